@@ -1,0 +1,80 @@
+#include "platform/MsgLibrary.h"
+
+#include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
+#include "platform/PeStrings.h"
+#include "platform/Text.h"
+
+namespace korvat {
+
+namespace {
+
+bool IsAbsolute(std::string_view p) {
+    return (!p.empty() && (p[0] == '/' || p[0] == '\\')) ||
+           (p.size() >= 2 && p[1] == ':');
+}
+
+std::string WithExtension(std::string_view path, std::string_view ext) {
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.find_last_of('.');
+    std::string base(path);
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
+        base.resize(dot);
+    }
+    return base + std::string(ext);
+}
+
+std::string Unescape(std::string_view s) {
+    std::string r;
+    r.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'n' || s[i + 1] == '\\')) {
+            r += s[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            r += s[i];
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+std::unique_ptr<MsgLibrary> MsgLibrary::FromMsgText(std::string_view bytes) {
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    std::string text = IsUtf8NonAscii(bytes) ? FromUtf8(bytes) : std::string(bytes);
+    std::map<uint32_t, std::string> texts;
+    for (auto line : SplitLines(text)) {
+        if (line.empty() || line[0] == ';') continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const auto code = StrToInt(Trim(line.substr(0, eq)));
+        if (!code || *code < 0) continue;
+        texts.emplace(static_cast<uint32_t>(*code), Unescape(line.substr(eq + 1)));
+    }
+    return std::make_unique<MsgLibrary>(std::move(texts));
+}
+
+std::unique_ptr<MsgLibrary> MsgLibrary::Load(std::string_view name) {
+    if (name.empty()) return nullptr;
+    const std::string path = IsAbsolute(name) ? std::string(name) : ProgramFolder() + std::string(name);
+    if (auto image = ReadFileBytes(path)) {
+        if (auto table = ReadPeStringTable(*image)) {
+            return std::make_unique<MsgLibrary>(std::move(*table), path);
+        }
+    }
+    const std::string msgPath = WithExtension(path, ".msg");
+    if (auto text = ReadFileBytes(msgPath)) {
+        auto lib = FromMsgText(*text);
+        lib->source_ = msgPath;
+        return lib;
+    }
+    return nullptr;
+}
+
+std::string MsgLibrary::Get(uint32_t id) const {
+    auto it = texts_.find(id);
+    return it == texts_.end() ? std::string() : it->second;
+}
+
+}  // namespace korvat

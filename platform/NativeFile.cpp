@@ -1,0 +1,134 @@
+#include "platform/NativeFile.h"
+
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+#include "platform/Cp1251.h"
+
+namespace fs = std::filesystem;
+
+namespace korvat {
+
+namespace {
+
+std::mutex g_folderMutex;
+std::string g_programFolder;
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+}  // namespace
+
+fs::path NativePath(std::string_view path) {
+    std::string text(path);
+    for (auto& c : text) {
+        if (c == '\\') c = '/';
+    }
+    fs::path exact(ToUtf8(text));
+    if (text.empty() || Exists(exact)) return exact;
+
+    // Walk the components, matching each one without case where the exact one is absent.
+    fs::path cur = exact.root_path();
+    bool matching = true;
+    for (const auto& comp : exact.relative_path()) {
+        if (!matching || comp == "." || comp == ".." || comp.empty()) {
+            cur /= comp;
+            continue;
+        }
+        fs::path exactNext = cur / comp;
+        if (Exists(exactNext)) {
+            cur = std::move(exactNext);
+            continue;
+        }
+        const std::string want = FromUtf8(comp.string());
+        std::error_code ec;
+        fs::directory_iterator it(cur.empty() ? fs::path(".") : cur, ec);
+        bool found = false;
+        for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            const std::string name = FromUtf8(it->path().filename().string());
+            if (UpperCase(name) == UpperCase(want)) {
+                cur /= it->path().filename();
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            cur /= comp;
+            matching = false;
+        }
+    }
+    return cur;
+}
+
+std::string EnginePath(const fs::path& p) { return FromUtf8(p.generic_string()); }
+
+bool FileExists(std::string_view path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return fs::is_regular_file(NativePath(path), ec);
+}
+
+bool DirectoryExists(std::string_view path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    return fs::is_directory(NativePath(path), ec);
+}
+
+std::optional<std::string> ReadFileBytes(std::string_view path) {
+    const fs::path p = NativePath(path);
+    std::error_code ec;
+    if (fs::is_directory(p, ec)) return std::nullopt;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        data.resize(static_cast<size_t>(size));
+        in.read(data.data(), size);
+        data.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        // Not seekable (a pipe, a special file): read on until the end.
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return data;
+}
+
+bool WriteFileBytes(std::string_view path, std::string_view data) {
+    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::string ProgramFolder() {
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    if (g_programFolder.empty()) {
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
+        std::string s = EnginePath(dir);
+        if (s.empty() || s.back() != '/') s += '/';
+        g_programFolder = s;
+    }
+    return g_programFolder;
+}
+
+void SetProgramFolder(std::string folder) {
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    g_programFolder = std::move(folder);
+}
+
+std::string ProgramFileName() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("Korvat") : FromUtf8(exe.filename().string());
+}
+
+}  // namespace korvat

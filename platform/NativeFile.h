@@ -1,0 +1,35 @@
+// Files and folders at the host file-system edge. Engine paths are CP1251 texts that
+// may use '\' (as Windows-made configuration files do) or '/'. Here they become native
+// paths: separators turn into '/', the text into the host's file-name encoding, and a
+// component that does not exist with the exact spelling is looked up without case, so
+// that sections made on Windows open unchanged.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvat {
+
+std::filesystem::path NativePath(std::string_view path);
+
+// A native path back into an engine text (CP1251, '/' separators).
+std::string EnginePath(const std::filesystem::path& p);
+
+bool FileExists(std::string_view path);       // a regular file (not a folder)
+bool DirectoryExists(std::string_view path);  // a folder
+
+// Whole-file reads and writes; nullopt / false when the file cannot be opened.
+std::optional<std::string> ReadFileBytes(std::string_view path);
+bool WriteFileBytes(std::string_view path, std::string_view data);
+
+// The folder of the running program as an engine path ending in '/'. Tests and tools
+// may set another one.
+std::string ProgramFolder();
+void SetProgramFolder(std::string folder);
+// The running program's file name without folder.
+std::string ProgramFileName();
+
+}  // namespace korvat

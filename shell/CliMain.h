@@ -1,0 +1,13 @@
+// The command-line tool over the engine: one entry that the program's main() calls and
+// the tests drive in-process.
+#pragma once
+
+#include <ostream>
+
+namespace korvat {
+
+// Runs korvat-cli with its arguments (UTF-8). Output texts are written to out, messages
+// to err. Returns the exit status.
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace korvat

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace korvat {
+
+class VError;
+
+// True when the file (fileTest) or the folder exists. Otherwise reports 2002 with the
+// path and returns false; with endOnFailure the application is asked to end.
+bool ExistsFileDir(VError* err, std::string_view path, bool fileTest, bool endOnFailure);
+
+}  // namespace korvat

@@ -1,0 +1,15 @@
+// Paths named by configuration files are taken relative to the folder of the file that
+// names them. Both '\' and '/' separate components; a drive letter, a network share or a
+// leading '/' makes a path full.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvat {
+
+// Full path of `path` against `base`, in folder form (ending in a separator) or file form.
+// "..\" components are folded; a single "." is left as it stands. The path is not tested.
+std::string PathNormal(std::string_view path, std::string_view base, bool folderForm);
+
+}  // namespace korvat

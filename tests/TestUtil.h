@@ -1,0 +1,26 @@
+// Helpers shared by the tests: temporary folders and fixture paths.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace korvat::test {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& Path() const { return path_; }
+    // An engine path (CP1251, '/' separators) of a name inside the folder.
+    std::string Engine(const std::string& utf8Name = "") const;
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string Fixture(const std::string& rel);  // path of a committed fixture
+std::string ReadAll(const std::filesystem::path& p);
+void WriteAll(const std::filesystem::path& p, const std::string& bytes);
+
+}  // namespace korvat::test

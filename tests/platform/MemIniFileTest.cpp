@@ -1,0 +1,91 @@
+#include "platform/MemIniFile.h"
+
+#include <gtest/gtest.h>
+
+#include "TestUtil.h"
+#include "platform/Cp1251.h"
+
+namespace korvat {
+namespace {
+
+TEST(MemIniFile, ReadsSectionsKeysAndValuesAsThePlatformDoes) {
+    MemIniFile ini;
+    std::string text =
+        "\xEF\xBB\xBF; leading comment\r\n"
+        "[Second]\r\n"
+        "  Name = Value with = inside  \r\n"
+        "flag=1\r\n"
+        "[first]\rnumber=$1F\rbad=12x\rnoequals line\r"
+        "[unterminated\nafter=1\n"
+        "[Second]\nname=later duplicate\nextra=2\n"
+        "[Nul]\n";
+    text.append("k=a\0b\n", 6);
+    text += "[ Spaced ]\nx=y";
+    ini.SetText(text);
+    // Sections in file order, duplicates folded into the first, names without case.
+    const std::vector<std::string> sections = {"Second", "first", "Nul", "Spaced"};
+    EXPECT_EQ(ini.ReadSections(), sections);
+    EXPECT_EQ(ini.ReadString("SECOND", "name", "-"), "Value with = inside");
+    EXPECT_EQ(ini.ReadString("second", "extra", "-"), "2");
+    EXPECT_EQ(ini.ReadInteger("First", "NUMBER", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("first", "bad", -5), -5);
+    EXPECT_EQ(ini.ReadInteger("first", "missing", 9), 9);
+    // "[unterminated" is no section: its line and "after" belong to [first].
+    EXPECT_EQ(ini.ReadString("first", "after", ""), "1");
+    EXPECT_FALSE(ini.SectionExists("unterminated"));
+    EXPECT_TRUE(ini.ReadBool("Second", "flag", false));
+    EXPECT_FALSE(ini.ReadBool("Second", "none", false));
+    EXPECT_EQ(ini.ReadString("Nul", "k", ""), std::string("a\0b", 3));
+    EXPECT_EQ(ini.ReadString("spaced", "x", ""), "y");
+    const std::vector<std::string> keys = {"Name", "flag", "name", "extra"};
+    EXPECT_EQ(ini.ReadSection("second"), keys);
+}
+
+TEST(MemIniFile, CyrillicNamesCompareWithoutCase) {
+    MemIniFile ini;
+    ini.SetText(W("[Осадки]\nПуть=D:\\Данные\n"));
+    EXPECT_EQ(ini.ReadString(W("ОСАДКИ"), W("путь"), ""), W("D:\\Данные"));
+}
+
+TEST(MemIniFile, WritesBackWithCrLfAndKeepsUnreadLines) {
+    MemIniFile ini;
+    ini.SetText("top comment\n[A]\n; note\nk=v\n[B]\nx=1\n");
+    ini.WriteString("a", "K", "new");
+    ini.WriteBool("B", "on", true);
+    ini.WriteBool("B", "off", false);
+    ini.WriteInteger("C", "n", -3);
+    EXPECT_EQ(ini.Text(),
+              "top comment\r\n[A]\r\n; note\r\nk=new\r\n\r\n[B]\r\nx=1\r\non=1\r\noff=0\r\n\r\n"
+              "[C]\r\nn=-3\r\n\r\n");
+    ini.EraseSection("b");
+    EXPECT_FALSE(ini.SectionExists("B"));
+    ini.DeleteKey("A", "k");
+    EXPECT_FALSE(ini.ValueExists("A", "k"));
+
+    test::TempDir dir;
+    const std::string path = dir.Engine("saved.ini");
+    ASSERT_TRUE(ini.SaveToFile(path));
+    MemIniFile back(path);
+    EXPECT_TRUE(back.Loaded());
+    EXPECT_EQ(back.ReadInteger("C", "n", 0), -3);
+    EXPECT_EQ(back.Text(), ini.Text());
+}
+
+TEST(MemIniFile, MissingFileGivesAnEmptyIni) {
+    MemIniFile ini("/nonexistent/korvat/x.ini");
+    EXPECT_FALSE(ini.Loaded());
+    EXPECT_TRUE(ini.ReadSections().empty());
+    EXPECT_EQ(ini.ReadString("a", "b", "def"), "def");
+}
+
+TEST(MemIniFile, VeryLongLinesAndManySections) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "[S" + std::to_string(i) + "]\nk=" + std::string(5000, 'x') + "\n";
+    MemIniFile ini;
+    ini.SetText(text);
+    EXPECT_EQ(ini.ReadSections().size(), 2000u);
+    EXPECT_EQ(ini.ReadString("s1999", "k", "").size(), 5000u);
+}
+
+}  // namespace
+}  // namespace korvat

@@ -1,0 +1,51 @@
+#include "platform/NativeFile.h"
+
+#include <gtest/gtest.h>
+
+#include "TestUtil.h"
+#include "platform/Cp1251.h"
+
+namespace fs = std::filesystem;
+
+namespace korvat {
+namespace {
+
+TEST(NativeFile, WindowsMadePathsFindFilesWhateverTheirCase) {
+    test::TempDir dir;
+    fs::create_directories(dir.Path() / "Данные" / "Osadki");
+    test::WriteAll(dir.Path() / "Данные" / "Osadki" / "Table.TXT", "abc");
+    const std::string base = dir.Engine();
+
+    // Backslashes, other case, Cyrillic in CP1251.
+    const std::string windowsStyle = base + W("\\ДАННЫЕ\\osadki\\table.txt");
+    EXPECT_TRUE(FileExists(windowsStyle));
+    EXPECT_EQ(ReadFileBytes(windowsStyle).value_or(""), "abc");
+    EXPECT_TRUE(DirectoryExists(base + W("/данные/OSADKI/")));
+    EXPECT_FALSE(FileExists(base + W("/данные/OSADKI")));  // a folder is no file
+    EXPECT_FALSE(DirectoryExists(windowsStyle));           // a file is no folder
+    EXPECT_FALSE(FileExists(base + W("/данные/missing.txt")));
+    EXPECT_FALSE(FileExists(""));
+
+    // A new file in an existing folder of other case lands in that folder.
+    ASSERT_TRUE(WriteFileBytes(base + W("/ДАННЫЕ/new.txt"), "x"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "Данные" / "new.txt"));
+}
+
+TEST(NativeFile, ReadOfMissingOrFolderGivesNothing) {
+    test::TempDir dir;
+    EXPECT_FALSE(ReadFileBytes(dir.Engine("none")).has_value());
+    EXPECT_FALSE(ReadFileBytes(dir.Engine()).has_value());
+    EXPECT_FALSE(WriteFileBytes(dir.Engine("no/such/folder/f"), "x"));
+}
+
+TEST(NativeFile, ProgramFolderEndsWithSeparatorAndCanBeSet) {
+    const std::string saved = ProgramFolder();
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.back(), '/');
+    SetProgramFolder("/opt/korvat");
+    EXPECT_EQ(ProgramFolder(), "/opt/korvat/");
+    SetProgramFolder(saved);
+}
+
+}  // namespace
+}  // namespace korvat

@@ -1,0 +1,67 @@
+#include "shell/PathNormal.h"
+
+#include <gtest/gtest.h>
+
+#include "TestUtil.h"
+#include "messages/VError.h"
+#include "platform/Ui.h"
+#include "shell/ExistsFileDir.h"
+
+namespace korvat {
+namespace {
+
+TEST(PathNormal, Cases) {
+    const struct {
+        const char* path;
+        const char* base;
+        bool folder;
+        const char* want;
+    } cases[] = {
+        {"..\\data", "C:\\prog\\", true, "C:\\data\\"},
+        {"D:\\x\\", "C:\\prog\\", false, "D:\\x"},
+        {"", "C:\\prog\\", false, "C:\\prog"},
+        {"\\sub", "C:\\prog\\", true, "C:\\prog\\sub\\"},
+        {"a\\b\\..\\..\\c", "C:\\p", false, "C:\\p\\c"},
+        {"C:\\a\\b\\..\\c", "X:\\", false, "C:\\a\\c"},
+        {"\\\\server\\share\\f", "C:\\p", false, "\\\\server\\share\\f"},
+        {".\\x", "C:\\p", false, "C:\\p\\.\\x"},          // a single dot stays
+        {"C:\\..\\x", "", false, "C:\\x"},                // never above the root
+        // POSIX paths: '/' makes a path full and separates like '\'.
+        {"/srv/db/", "C:\\p", false, "/srv/db"},
+        {"data", "/opt/korvat/", true, "/opt/korvat/data/"},
+        {"..\\tdl\\x.tdl", "/opt/korvat/sec/", false, "/opt/korvat/tdl\\x.tdl"},
+        {"../../x", "/a/b/c", true, "/a/x/"},
+        {"../../../../x", "/a", false, "/x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathNormal(c.path, c.base, c.folder), c.want) << c.path << " | " << c.base;
+    }
+}
+
+TEST(ExistsFileDir, ReportsMissingPathsAndEndsWhenAsked) {
+    test::TempDir dir;
+    test::WriteAll(dir.Path() / "f.txt", "x");
+    std::string buf;
+    test::WriteAll(dir.Path() / "none.msg", "2002=missing: #1");
+    VError err(dir.Engine("none.dll"), &buf, '|');
+    int ends = 0;
+    SetAppEndHook([&] { ++ends; });
+
+    EXPECT_TRUE(ExistsFileDir(&err, dir.Engine("f.txt"), true, true));
+    EXPECT_TRUE(ExistsFileDir(&err, dir.Engine(), false, true));
+    EXPECT_EQ(err.GetErr(), 0);
+    EXPECT_EQ(ends, 0);
+
+    // The file test on an existing folder fails.
+    EXPECT_FALSE(ExistsFileDir(&err, dir.Engine(), true, false));
+    EXPECT_EQ(err.GetErr(), 2002);
+    EXPECT_EQ(buf, "\n\n*** Trovik:  missing: " + dir.Engine());
+    EXPECT_EQ(ends, 0);
+
+    EXPECT_FALSE(ExistsFileDir(&err, dir.Engine("f.txt"), false, true));
+    EXPECT_EQ(ends, 1);
+    SetAppEndHook(nullptr);
+}
+
+}  // namespace
+}  // namespace korvat
