@@ -18,7 +18,7 @@ MemIniFile::MemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
 void MemIniFile::SetText(std::string_view text) {
     preamble_.clear();
     sections_.clear();
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    while (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Section* cur = nullptr;
     for (auto raw : SplitLines(text)) {
         const std::string_view s = Trim(raw);

@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-liberation
   binutils-mingw-w64-x86-64
   python3
+  qt6-qpa-plugins
 )
 
 missing=()

@@ -71,6 +71,15 @@ TEST(MemIniFile, WritesBackWithCrLfAndKeepsUnreadLines) {
     EXPECT_EQ(back.Text(), ini.Text());
 }
 
+TEST(MemIniFile, ByteOrderMarksAtTheStartAreSkipped) {
+    MemIniFile ini;
+    ini.SetText("\xEF\xBB\xBF\xEF\xBB\xBF[A]\nk=v\n");
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "v");
+    MemIniFile again;
+    again.SetText(ini.Text());
+    EXPECT_EQ(again.Text(), ini.Text());
+}
+
 TEST(MemIniFile, MissingFileGivesAnEmptyIni) {
     MemIniFile ini("/nonexistent/korvat/x.ini");
     EXPECT_FALSE(ini.Loaded());
