@@ -1,0 +1,1098 @@
+#include "tdl/VTdl.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "messages/VError.h"
+#include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
+#include "platform/Text.h"
+#include "messages/Protocol.h"
+
+namespace korvat {
+
+namespace {
+
+// Keyword starts by type code; "" marks codes that no keyword selects.
+constexpr const char* kKeywords[30] = {
+    "TIT", "REC", "REC", "RCI", "RBO", "RBI", "LGR", "LNA", "LST", "GRE",
+    "GRP", "GRV", "GRK", "GKv", "GKk", "GKr", "GKx", "GRR", "CAT", "",
+    "END", "KEY", "IND", "MRC", "MIT", "CHA", "CNT", "LNG", "REF", "",
+};
+
+constexpr const char* kStorage[13] = {"FA", "F", "BI", "B", "BN", "", "BP", "", "LF", "L", "AA", "A", "FC"};
+constexpr const char* kConv[7] = {"N", "S", "", "", "D", "C", "T"};
+constexpr const char* kKeyKinds = "IDNLU";
+
+constexpr const char* kTopLevel[10] = {"FAMILY", "RECORDS", "RECORD", "LGRR", "LSTO",
+                                       "LNAT",   "END",     "TITLE",  "COCH", "CATALOG"};
+
+void CopyName(char (&dst)[9], std::string_view src) {
+    std::memset(dst, 0, sizeof dst);
+    std::memcpy(dst, src.data(), std::min<size_t>(src.size(), 8));
+}
+
+std::string NameOf(const char (&n)[9]) { return std::string(n, strnlen(n, 9)); }
+
+int32_t FloatBits(double d) {
+    const float f = static_cast<float>(d);
+    int32_t b;
+    std::memcpy(&b, &f, 4);
+    return b;
+}
+
+// Little-endian writers and readers over byte strings.
+void Put8(std::string& o, int v) { o += static_cast<char>(v & 0xFF); }
+void Put16(std::string& o, int v) {
+    Put8(o, v);
+    Put8(o, v >> 8);
+}
+void Put32(std::string& o, int32_t v) {
+    Put16(o, v & 0xFFFF);
+    Put16(o, static_cast<int32_t>(static_cast<uint32_t>(v) >> 16));
+}
+void PutBytes(std::string& o, const char* p, size_t n) { o.append(p, n); }
+
+uint8_t Get8(std::string_view b, size_t at) { return static_cast<uint8_t>(b[at]); }
+int16_t Get16(std::string_view b, size_t at) {
+    return static_cast<int16_t>(Get8(b, at) | (Get8(b, at + 1) << 8));
+}
+int32_t Get32(std::string_view b, size_t at) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(Get16(b, at))) |
+                                (static_cast<uint32_t>(static_cast<uint16_t>(Get16(b, at + 2))) << 16));
+}
+
+void PutRecord(std::string& o, const Record& r) {
+    Put8(o, r.L);
+    PutBytes(o, r.Name, 9);
+    Put8(o, r.Rl);
+    Put8(o, r.Cnv);
+    Put32(o, r.CnvA);
+    Put32(o, r.CnvB);
+    Put16(o, r.NRp);
+    Put16(o, r.Ofs);
+    Put16(o, r.Len);
+    Put16(o, r.Rf);
+    Put16(o, r.FrmSto);
+    Put16(o, r.FrmPrt);
+    Put8(o, r.Flags);
+}
+
+Record GetRecord(std::string_view b, size_t at) {
+    Record r;
+    r.L = static_cast<int8_t>(Get8(b, at));
+    std::memcpy(r.Name, b.data() + at + 1, 9);
+    r.Rl = static_cast<int8_t>(Get8(b, at + 10));
+    r.Cnv = static_cast<int8_t>(Get8(b, at + 11));
+    r.CnvA = Get32(b, at + 12);
+    r.CnvB = Get32(b, at + 16);
+    r.NRp = Get16(b, at + 20);
+    r.Ofs = Get16(b, at + 22);
+    r.Len = Get16(b, at + 24);
+    r.Rf = Get16(b, at + 26);
+    r.FrmSto = static_cast<uint16_t>(Get16(b, at + 28));
+    r.FrmPrt = static_cast<uint16_t>(Get16(b, at + 30));
+    r.Flags = Get8(b, at + 32);
+    return r;
+}
+
+void PutSeg(std::string& o, const SegTab& s) {
+    PutBytes(o, s.Name, 9);
+    Put32(o, s.Offset);
+    Put16(o, s.LenStr);
+    Put16(o, s.NStr);
+}
+
+SegTab GetSeg(std::string_view b, size_t at) {
+    SegTab s;
+    std::memcpy(s.Name, b.data() + at, 9);
+    s.Offset = Get32(b, at + 9);
+    s.LenStr = Get16(b, at + 13);
+    s.NStr = Get16(b, at + 15);
+    return s;
+}
+
+}  // namespace
+
+std::string Record::NameStr() const { return NameOf(Name); }
+void Record::SetName(std::string_view n) { CopyName(Name, n); }
+bool Record::operator==(const Record& o) const {
+    return L == o.L && std::memcmp(Name, o.Name, 9) == 0 && Rl == o.Rl && Cnv == o.Cnv &&
+           CnvA == o.CnvA && CnvB == o.CnvB && NRp == o.NRp && Ofs == o.Ofs && Len == o.Len &&
+           Rf == o.Rf && FrmSto == o.FrmSto && FrmPrt == o.FrmPrt && Flags == o.Flags;
+}
+std::string SegTab::NameStr() const { return NameOf(Name); }
+void SegTab::SetName(std::string_view n) { CopyName(Name, n); }
+bool SegTab::operator==(const SegTab& o) const {
+    return std::memcmp(Name, o.Name, 9) == 0 && Offset == o.Offset && LenStr == o.LenStr &&
+           NStr == o.NStr;
+}
+bool SIdent::operator==(const SIdent& o) const {
+    return std::memcmp(IdName, o.IdName, 9) == 0 && IdForm == o.IdForm && IdLen == o.IdLen &&
+           IdT == o.IdT;
+}
+
+// ---------------------------------------------------------------------------------------
+// Construction and the file pair rules
+
+VTdl::VTdl(std::string_view name, VError* err) : Err(err) {
+    const std::string ext = UpperCase(name.size() >= 4 ? name.substr(name.size() - 4) : "");
+    if (ext == ".TDL") {
+        TdlPath = std::string(name);
+    } else {
+        DdlPath = std::string(name);
+    }
+}
+
+VTdl::VTdl(std::string_view name, std::string_view dir, VError* err) : Err(err) {
+    const size_t slash = name.find_last_of("/\\");
+    const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    if (name.empty() && dir.empty()) return;
+    if (file.empty()) {
+        TdlPath = std::string(name);
+        return;
+    }
+    const size_t dot = file.find_last_of('.');
+    const std::string ext = dot == std::string_view::npos ? "" : UpperCase(file.substr(dot));
+    const std::string base(file.substr(0, dot == std::string_view::npos ? file.size() : dot));
+    std::string d(dir);
+    if (!d.empty() && d.back() != '\\' && d.back() != '/') d += d.find('/') != std::string::npos ? '/' : '\\';
+    if (ext == ".DDL") {
+        DdlPath = std::string(name);
+        TdlPath = d + base + ".tdl";
+        Translate();
+    } else if (ext == ".TDL") {
+        TdlPath = std::string(name);
+        DdlPath = d + base + ".ddl";
+        if (LdTdl() == 0) CreateComments();
+    }
+}
+
+VTdl::~VTdl() = default;
+
+void VTdl::Error(int code, const std::vector<MsgArg>& args) {
+    ++NErr;
+    if (Err) Err->MsgErr(code, args);
+}
+
+template <class... A>
+void VTdl::Fail(int code, const A&... a) {
+    Error(code, std::vector<MsgArg>{MsgArg(a)...});
+}
+
+int VTdl::Keyword(std::string_view lex) const {
+    if (lex == "RECORD") return RL_RECORD;
+    if (lex.size() < 3) return -1;
+    const std::string_view head = lex.substr(0, 3);
+    for (int i = 0; i < 30; ++i) {
+        if (kKeywords[i][0] && head == kKeywords[i]) return i;
+    }
+    return -1;
+}
+
+int VTdl::FindOrAddSeg(std::string_view name) {
+    const std::string n(name.substr(0, 8));
+    for (size_t i = 0; i < segs_.size(); ++i) {
+        if (segs_[i].name == n) return static_cast<int>(i);
+    }
+    segs_.push_back(ReadSeg{n, 0, 0, 0, -1});
+    return static_cast<int>(segs_.size() - 1);
+}
+
+void VTdl::clear(Record& r) { r = Record{}; }
+
+// ---------------------------------------------------------------------------------------
+// Reading the text
+
+int VTdl::Translate() {
+    auto text = ReadFileBytes(DdlPath);
+    if (!text) {
+        Fail(8, DdlPath);
+        return 1;
+    }
+    lex_ = std::make_unique<VTxtPars>(VTxtPars::FromFileText(std::move(*text)));
+    reading_.clear();
+    segs_.clear();
+    codeStrings_.clear();
+    lists_.clear();
+    lastMit_ = -1;
+    prevType_ = RL_RECORD;
+    mrcWidth_ = 0;
+    Ident = SIdent{};
+
+    eof_ = false;
+    GetLex();
+    for (;;) {
+        const int kind = lex_->TypLex;
+        const std::string word(lex_->LexView());
+        if (kind == VTxtPars::kCapital) {
+            if (std::find_if(std::begin(kTopLevel), std::end(kTopLevel),
+                             [&](const char* k) { return word == k; }) == std::end(kTopLevel)) {
+                Fail(4005, Line(), word);
+                lex_.reset();
+                return 1;
+            }
+            if (word == "FAMILY") {
+                ident();
+            } else if (word == "LSTO" || word == "LNAT") {
+                listval();
+            } else if (word != "END" && word != "COCH") {
+                STRPAR sp;
+                recd(1, sp);
+            }
+        } else if (kind >= VTxtPars::kName && kind <= VTxtPars::kOther) {
+            Fail(4003, Line(), word);
+        } else if (kind == VTxtPars::kNone) {
+            break;
+        }
+        if (eof_) break;
+        GetLex();
+    }
+    recdzap();
+    lex_.reset();
+    CreateComments();
+    return 0;
+}
+
+void VTdl::ident() {
+    Ident = SIdent{};
+    std::string family;
+    while (lex_->Term != ';') {
+        if (eof_) break;
+        GetLex();
+        const std::string lx(lex_->LexView());
+        if (lex_->Term == ' ') {
+            family = lx;
+        } else if (lex_->Term == '(') {
+            const char c = lx.empty() ? 0 : lx[0];
+            if (c == 'F' || c == 'V') {
+                Ident.IdForm = c;
+                GetLex();
+                Ident.IdLen = static_cast<int16_t>(lex_->IVal);
+            } else if (c == 'T') {
+                GetLex();
+                Ident.IdT = static_cast<int16_t>(lex_->IVal);
+            } else {
+                Fail(4002, lx);
+            }
+        }
+        if (eof_) break;
+    }
+    CopyName(Ident.IdName, family);
+    segs_.push_back(ReadSeg{family.substr(0, 8), 6, 14, 1, -1});
+}
+
+void VTdl::ObrSkobka(int levelFirst, Record& r, STRPAR&, bool& hadRef) {
+    GetLex();
+    const int kind = lex_->TypLex;
+    const std::string lx(lex_->LexView());
+    if (kind == VTxtPars::kCapital || kind == VTxtPars::kName) {
+        switch (r.Rl) {
+            case RL_RBO:
+                codeStrings_.push_back(lx);
+                break;
+            case RL_CHA:
+            case RL_GRV:
+            case RL_GRK: {
+                int found = -1;
+                for (int i = levelFirst; i < static_cast<int>(reading_.size()); ++i) {
+                    if (reading_[i].NameStr() == lx.substr(0, 8)) {
+                        found = i;
+                        break;
+                    }
+                }
+                if (found < 0) {
+                    Fail(4008, Line(), lx);
+                } else {
+                    r.Rf = static_cast<int16_t>(found);
+                    hadRef = true;
+                }
+                break;
+            }
+            case RL_GRR:
+                r.Rf = static_cast<int16_t>(FindOrAddSeg(lx));
+                hadRef = true;
+                break;
+            case RL_KEY: {
+                const char* p = lx.size() == 1 ? std::strchr(kKeyKinds, lx[0]) : nullptr;
+                if (p) {
+                    r.Flags = static_cast<uint8_t>((r.Flags & ~0x70) | ((p - kKeyKinds) << 4));
+                } else {
+                    Fail(4017, Line(), lx);
+                }
+                if (lex_->Term == ',') {
+                    r.Flags |= 0x08;
+                    GetLex();
+                    r.Rf = static_cast<int16_t>(FindOrAddSeg(lex_->LexView()));
+                    hadRef = true;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    } else if (kind == VTxtPars::kInteger || kind == VTxtPars::kReal) {
+        if (r.Rl == RL_RBO) {
+            codeStrings_.push_back(lx);
+        } else if (r.Rl == RL_IND) {
+            r.NRp = static_cast<int16_t>(lex_->IVal);
+        } else {
+            Fail(4016, Line(), static_cast<int>(r.Rl),
+                 kind == VTxtPars::kInteger ? lex_->IVal : static_cast<int32_t>(lex_->DVal));
+        }
+    }
+}
+
+// Reads the numbers of a clause after its word: one, or (packed) up to three.
+// Returns 0, or 2 after reporting a malformed clause.
+static int ReadNumbers(VTxtPars& lx, bool triple, int n[3], int& count, int line, VError* err, int& nerr) {
+    count = 0;
+    for (;;) {
+        lx.GetLex();
+        n[count++] = lx.IVal;
+        const char t = lx.Term;
+        if (t == ')') return 0;
+        if (t == ',' && triple && count < 3) continue;
+        ++nerr;
+        if (err) err->MsgErr(4009, line, t, std::string(lx.LexView()));
+        return 2;
+    }
+}
+
+int VTdl::ObrFrmPc(Record& r, STRPAR&) {
+    const std::string_view w = lex_->LexView();
+    int code;
+    if (w == "PC") {
+        code = 12;
+    } else if (w == "PF") {
+        code = 0;
+    } else if (w == "PA") {
+        code = 10;
+    } else {
+        return 1;
+    }
+    int n[3] = {0, 0, 0}, count = 0;
+    const int rc = ReadNumbers(*lex_, code == 12, n, count, Line(), Err, NErr);
+    int value = n[0] & 0x7FF;
+    if (count > 1) value = (n[0] & 0x0F) | ((n[1] & 0x0F) << 4) | ((n[2] & 0x07) << 8);
+    r.FrmPrt = static_cast<uint16_t>((r.FrmPrt & 0x10) | code | (value << 5));
+    return rc;
+}
+
+int VTdl::ObrFrmSto(Record& r, STRPAR& sp) {
+    const std::string_view w = lex_->LexView();
+    int idx = -1;
+    for (int i = 0; i < 13; ++i) {
+        if (kStorage[i][0] && w == kStorage[i]) {
+            idx = i;
+            break;
+        }
+    }
+    if (idx < 0) return 1;
+    int n[3] = {0, 0, 0}, count = 0;
+    const int rc = ReadNumbers(*lex_, idx == 12, n, count, Line(), Err, NErr);
+    r.Len = static_cast<int16_t>(n[0]);
+    r.Ofs = static_cast<int16_t>(sp.CurOfs);
+    uint16_t word = static_cast<uint16_t>((r.FrmSto & 0x10) | idx);
+    if (idx == 12 && count > 1) {
+        const int triple = (n[0] & 0x0F) | ((n[1] & 0x0F) << 4) | ((n[2] & 0x07) << 8);
+        word = static_cast<uint16_t>(word | (triple << 5));
+        sp.CurOfs += r.Len;
+    } else if (idx == 4 || idx == 6) {
+        word = static_cast<uint16_t>(word | ((n[0] & 0xFF) << 8));
+    } else {
+        word = static_cast<uint16_t>(word | ((n[0] & 0x7FF) << 5));
+        if (r.Rl != RL_REF) sp.CurOfs += r.Len;
+    }
+    r.FrmSto = word;
+    return rc;
+}
+
+int VTdl::ObrConv(Record& r, STRPAR&) {
+    const std::string_view w = lex_->LexView();
+    int idx = -1;
+    for (int i = 0; i < 7; ++i) {
+        if (kConv[i][0] && w == kConv[i]) {
+            idx = i;
+            break;
+        }
+    }
+    if (idx < 0) return 1;
+    r.Cnv = static_cast<int8_t>(idx);
+    if (idx == 1 || idx == 4) {
+        GetLex();
+        const bool aReal = lex_->TypLex == VTxtPars::kReal;
+        const double a = aReal ? lex_->DVal : lex_->IVal;
+        r.CnvA = aReal ? FloatBits(a) : lex_->IVal;
+        if (aReal) r.Flags |= 0x80;
+        if (lex_->Term == ',') {
+            GetLex();
+            const bool bReal = lex_->TypLex == VTxtPars::kReal;
+            if (aReal || bReal) {
+                r.CnvA = FloatBits(a);
+                r.CnvB = FloatBits(bReal ? lex_->DVal : lex_->IVal);
+                r.Flags |= 0x80;
+            } else {
+                r.CnvB = lex_->IVal;
+            }
+        }
+    } else if (idx == 5 || idx == 6) {
+        GetLex();
+        if (lex_->TypLex == VTxtPars::kCapital || lex_->TypLex == VTxtPars::kName) {
+            r.Flags |= 0x08;
+            r.CnvA = FindOrAddSeg(lex_->LexView());
+            if (lex_->Term == ',') {
+                GetLex();
+                if (lex_->TypLex == VTxtPars::kCapital || lex_->TypLex == VTxtPars::kName) {
+                    r.CnvB = FindOrAddSeg(lex_->LexView());
+                }
+            }
+        } else {
+            Fail(4018, Line(), w[0]);
+            if (lex_->Term == ',') GetLex();
+        }
+    }
+    return 0;
+}
+
+int VTdl::recd(int level, STRPAR& sp) {
+    sp.CurOfs = 0;
+    const int levelFirst = static_cast<int>(reading_.size());
+    int count = 0;
+    int indProd = 0;
+    bool varSeen = false;
+    auto atEnd = [&] { return eof_; };
+
+    for (;;) {
+        if (lex_->LenLex == 0 && atEnd()) return count;
+        // Keyword step.
+        const std::string kw(lex_->LexView());
+        int t = Keyword(kw);
+        Record r;
+        bool hadRef = false;
+        const int32_t ofsBefore = sp.CurOfs;
+        if (t == RL_LNA || t == RL_LST) {
+            Fail(4010, Line(), kw);
+            return 1;
+        }
+        if (t < 0) {
+            Fail(4010, Line(), kw);
+            t = prevType_;
+        }
+        clear(r);
+        r.Rl = static_cast<int8_t>(t);
+        r.L = static_cast<int8_t>(level);
+        if (t == RL_MIT || t == RL_CHA) {
+            r.FrmSto |= 0x10;
+            r.FrmPrt |= 0x10;
+        }
+        if (lex_->Term == '(') ObrSkobka(levelFirst, r, sp, hadRef);
+        prevType_ = t;
+
+        // Name and clause steps.
+        bool restart = false;
+        if (lex_->Term != ';') {
+            if (atEnd()) return count;
+            GetLex();
+            r.SetName(lex_->LexView());
+            bool pcDone = false, stoDone = false, cnvDone = false;
+            while (lex_->Term != ';') {
+                if (atEnd()) return count;
+                GetLex();
+                const std::string lx(lex_->LexView());
+                const char term = lex_->Term;
+                if (lx == "NA") {
+                    r.FrmSto &= static_cast<uint16_t>(~0x10);
+                    r.FrmPrt &= static_cast<uint16_t>(~0x10);
+                    continue;
+                }
+                if (term == '(' || term == ' ') {
+                    if (term == '(') {
+                        int rc = 1;
+                        if (!pcDone && (rc = ObrFrmPc(r, sp)) != 1) {
+                            pcDone = true;
+                        } else if (!stoDone && (rc = ObrFrmSto(r, sp)) != 1) {
+                            stoDone = true;
+                        } else if (!cnvDone && (rc = ObrConv(r, sp)) != 1) {
+                            cnvDone = true;
+                        }
+                        if (rc != 1) continue;
+                    }
+                    if (lx.empty()) continue;
+                    if (Keyword(lx) >= 0) {
+                        // A keyword where a clause was expected: this statement is
+                        // dropped and the keyword starts the next one.
+                        Fail(4011, Line());
+                        restart = true;
+                        break;
+                    }
+                    if (term == '(') {
+                        Fail(4010, Line(), lx);
+                    } else {
+                        Fail(4019, Line(), lx, term);
+                    }
+                } else if (!lx.empty()) {
+                    Fail(4019, Line(), lx, term);
+                } else if (term != ';' && !atEnd()) {
+                    Fail(4009, Line(), term, lx);
+                    for (int k = 0; k < 2 && lex_->Term == ',' && !atEnd(); ++k) GetLex();
+                }
+            }
+        }
+        if (restart) {
+            sp.CurOfs = ofsBefore;
+            continue;  // the current lexeme is the next statement's keyword
+        }
+
+        if (t >= RL_END) {
+            // End of an element statement.
+            if (t == RL_CHA && !hadRef) {
+                r.Rf = static_cast<int16_t>(lastMit_);
+                Fail(4015, Line());
+            }
+            if (t == RL_MRC) mrcWidth_ = (r.StoCode() == 10 || r.StoCode() == 11) ? r.StoValue() : 0;
+            if (t == RL_IND) indProd = indProd == 0 ? r.NRp : indProd * r.NRp;
+            if (t == RL_END) {
+                r.L = static_cast<int8_t>(level - 1);
+                reading_.push_back(r);
+                sp.NInd = indProd;
+                return count + 1;
+            }
+            if (t == RL_MIT) lastMit_ = static_cast<int>(reading_.size());
+            reading_.push_back(r);
+            ++count;
+            if (atEnd()) return count;
+            GetLex();
+            continue;
+        }
+
+        // End of a group statement.
+        if (t == RL_LGR) {
+            auto it = std::find_if(segs_.begin(), segs_.end(),
+                                   [&](const ReadSeg& s) { return s.name == r.NameStr(); });
+            if (it == segs_.end()) {
+                Fail(4010, Line(), r.NameStr());
+            } else {
+                it->NStr = static_cast<int32_t>(reading_.size());
+            }
+        }
+        const int32_t saved = sp.CurOfs;
+        sp.VarLen = 0;
+        if (varSeen) r.Flags |= 0x02;
+        r.Ofs = static_cast<int16_t>(saved);
+        const size_t gi = reading_.size();
+        reading_.push_back(r);
+        if (t != RL_RBO) ++count;
+        STRPAR inner;
+        int n = 0;
+        if (!atEnd()) {
+            GetLex();
+            n = recd(level + 1, inner);
+        }
+        if (t != RL_RBO) count += n;
+        const Record& last = reading_.back();
+        const std::string gname = r.NameStr();
+        if (gname != "RECORDS" && (reading_.size() == gi + 1 || last.Rl != RL_END || last.NameStr() != gname)) {
+            Fail(4012, Line(), last.Rl == RL_END ? last.NameStr() : std::string(), gname);
+        }
+        r.Flags = static_cast<uint8_t>((r.Flags & ~0x04) | (inner.VarLen ? 0x04 : 0));
+        sp.VarLen = inner.VarLen ? 1 : 0;
+        if (t == RL_GRV || t == RL_GRK || t == RL_GRR) {
+            sp.VarLen = 1;
+            if (t == RL_GRR) r.Flags |= 0x04;
+        }
+        if (sp.VarLen) varSeen = true;
+        r.Len = static_cast<int16_t>(inner.CurOfs);
+        r.NRp = static_cast<int16_t>(t == RL_GRE ? 1 : inner.NInd);
+        if (t == RL_RBO || sp.VarLen) {
+            sp.CurOfs = saved;
+        } else if (t == RL_GRE || t == RL_GRP) {
+            sp.CurOfs = saved + r.Len * r.NRp;
+        } else {
+            sp.CurOfs = saved + r.Len;
+        }
+        reading_[gi] = r;
+        if (level == 1) {
+            if (t != RL_LGR && t != RL_TIT) segs_.push_back(ReadSeg{gname, 20, 33, 0, -1});
+            return 0;
+        }
+        if (atEnd()) return count;
+        GetLex();
+    }
+}
+
+void VTdl::listval() {
+    if (eof_) return;
+    GetLex();
+    if (eof_ && lex_->LenLex == 0) return;
+    const int seg = FindOrAddSeg(lex_->LexView());
+    ReadList L;
+    struct Val {
+        int8_t type;
+        int32_t i;
+        double d;
+        std::string text;
+    };
+    std::vector<Val> vals;
+    while (lex_->Term != ';' && !eof_) {
+        GetLex();
+        const int kind = lex_->TypLex;
+        Val v{};
+        if (kind == VTxtPars::kCapital || kind == VTxtPars::kName) {
+            v = Val{10, 0, 0, std::string(lex_->LexView())};
+        } else if (kind == VTxtPars::kInteger) {
+            v = Val{2, lex_->IVal, static_cast<double>(lex_->IVal), std::string(lex_->LexView())};
+        } else if (kind == VTxtPars::kReal) {
+            v = Val{8, 0, lex_->DVal, std::string(lex_->LexView())};
+        } else {
+            continue;
+        }
+        const int width = v.type == 10 ? static_cast<int>(v.text.size()) : 4;
+        L.head.VType = v.type;
+        L.head.VWidth = static_cast<uint8_t>(std::max<int>(L.head.VWidth, std::min(width, 255)));
+        const char term = lex_->Term;
+        if (term == '(') {
+            L.head.VFirst = v.type == 8 ? FloatBits(v.d) : v.i;
+        } else if (term == ')') {
+            L.head.VCount = static_cast<int16_t>(v.i);
+        } else if (term == ';' || eof_) {
+            if (L.head.VCount == 0) vals.push_back(v);
+        } else {
+            vals.push_back(v);
+        }
+    }
+    const bool counted = L.head.VCount != 0;
+    if (counted) {
+        L.head.NVal = L.head.VCount;
+    } else {
+        // Values of another type take the list's type.
+        for (auto& v : vals) {
+            if (v.type == L.head.VType) continue;
+            if (L.head.VType == 8) {
+                v.d = v.type == 2 ? static_cast<double>(v.i) : 0.0;
+            } else if (L.head.VType == 2) {
+                v.i = v.type == 8 ? static_cast<int32_t>(v.d) : 0;
+            }
+            v.type = L.head.VType;
+        }
+        if (L.head.VType == 10) {
+            for (const auto& v : vals) {
+                L.head.VWidth = static_cast<uint8_t>(std::max<size_t>(L.head.VWidth, std::min<size_t>(v.text.size(), 255)));
+            }
+        }
+        int order = -1;
+        for (size_t k = 1; k < vals.size(); ++k) {
+            int o;
+            if (L.head.VType == 10) {
+                o = vals[k].text > vals[k - 1].text ? 2 : 3;
+            } else if (L.head.VType == 8) {
+                o = vals[k].d > vals[k - 1].d ? 0 : 1;
+            } else {
+                o = vals[k].i > vals[k - 1].i ? 0 : 1;
+            }
+            order = order < 0 ? o : (order == o ? o : 3);
+        }
+        L.head.VOrder = static_cast<int8_t>(order < 0 ? 0 : order);
+        // The length of a list segment is an int16.
+        const size_t room = (32767 - LstVal::kSize) / std::max<size_t>(L.head.VWidth, 1);
+        if (vals.size() > room) {
+            Fail(4009, Line(), ';', segs_[seg].name);
+            vals.resize(room);
+        }
+        L.head.NVal = static_cast<int16_t>(vals.size());
+        for (const auto& v : vals) {
+            std::string b;
+            if (L.head.VType == 10) {
+                b = v.text.substr(0, L.head.VWidth);
+                b.resize(L.head.VWidth, '\0');
+            } else if (L.head.VType == 8) {
+                Put32(b, FloatBits(v.d));
+            } else {
+                Put32(b, v.i);
+            }
+            L.values.push_back(std::move(b));
+        }
+    }
+    lists_.push_back(std::move(L));
+    ReadSeg& s = segs_[seg];
+    s.list = static_cast<int>(lists_.size() - 1);
+    s.Offset = s.list;
+    s.NStr = -1;
+    s.LenStr = static_cast<int32_t>(LstVal::kSize + (counted ? 0 : lists_.back().head.NVal * lists_.back().head.VWidth));
+}
+
+void VTdl::recdzap() {
+    // Record codes.
+    NCodes = 0;
+    Codes.clear();
+    CodeWidth = 0;
+    if (!codeStrings_.empty()) {
+        // Without a text width the codes are int16 values in two-byte slots.
+        const int slot = mrcWidth_ == 0 ? 2 : mrcWidth_;
+        CodeWidth = slot;
+        segs_.push_back(ReadSeg{"MRC", 0, slot, static_cast<int32_t>(codeStrings_.size()), -1});
+        for (const auto& c : codeStrings_) {
+            if (CodeWidth == 0) {
+                Put16(Codes, StrToIntDef(c, 0));
+            } else {
+                std::string s = c.substr(0, static_cast<size_t>(slot));
+                s.resize(static_cast<size_t>(slot), '\0');
+                Codes += s;
+            }
+        }
+        NCodes = static_cast<int>(codeStrings_.size());
+    }
+    Recs = std::move(reading_);
+    reading_.clear();
+    for (auto& s : segs_) {
+        if (s.LenStr == 33) s.NStr = static_cast<int32_t>(Recs.size());
+    }
+    for (auto& r : Recs) {
+        if (r.Rl == RL_GRR && r.Rf >= 0 && r.Rf < static_cast<int>(segs_.size())) {
+            r.Rf = static_cast<int16_t>(segs_[r.Rf].NStr);
+        }
+    }
+    // File placement: identification, records, codes, lists, segment table.
+    const int32_t codesAt = static_cast<int32_t>(20 + Record::kSize * Recs.size());
+    ListsOffset = codesAt + static_cast<int32_t>(Codes.size());
+    Lists.clear();
+    std::vector<int32_t> listAt(lists_.size(), 0);
+    for (size_t i = 0; i < lists_.size(); ++i) {
+        listAt[i] = ListsOffset + static_cast<int32_t>(Lists.size());
+        const LstVal& h = lists_[i].head;
+        Put16(Lists, h.NVal);
+        Put8(Lists, h.VType);
+        Put8(Lists, h.VWidth);
+        Put8(Lists, h.VOrder);
+        Put16(Lists, h.VCount);
+        // A written list's values follow its header directly.
+        Put32(Lists, h.VCount == 0 ? listAt[i] + static_cast<int32_t>(LstVal::kSize) : h.VFirst);
+        for (const auto& v : lists_[i].values) Lists += v;
+    }
+    Segs.clear();
+    for (const auto& s : segs_) {
+        if (s.LenStr == 0) continue;
+        SegTab t;
+        t.SetName(s.name);
+        t.LenStr = static_cast<int16_t>(s.LenStr);
+        t.NStr = static_cast<int16_t>(s.NStr);
+        t.Offset = s.Offset;
+        if (s.name == "MRC" && &s == &segs_.back() && NCodes > 0) t.Offset = codesAt;
+        if (s.list >= 0) {
+            t.Offset = listAt[static_cast<size_t>(s.list)];
+            t.NStr = 0;
+        }
+        Segs.push_back(t);
+    }
+    SegOfs = ListsOffset + static_cast<int32_t>(Lists.size());
+    segs_.clear();
+    lists_.clear();
+    codeStrings_.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// The compiled file
+
+std::string VTdl::CompiledBytes() const {
+    std::string o;
+    Put32(o, 0);
+    Put16(o, 0);
+    PutBytes(o, Ident.IdName, 9);
+    Put8(o, Ident.IdForm);
+    Put16(o, Ident.IdLen);
+    Put16(o, Ident.IdT);
+    for (const auto& r : Recs) PutRecord(o, r);
+    o += Codes;
+    o += Lists;
+    const int32_t table = static_cast<int32_t>(o.size());
+    for (const auto& sg : Segs) PutSeg(o, sg);
+    // The header is written last, with the table's place filled in.
+    std::string head;
+    Put32(head, table);
+    Put16(head, static_cast<int>(Segs.size()));
+    o.replace(0, 6, head);
+    return o;
+}
+
+int VTdl::SaveTdl() {
+    const std::string bytes = CompiledBytes();
+    // Written beside the target and renamed over it, so a failed write never leaves a
+    // damaged description behind.
+    const std::string tmp = TdlPath + ".tmp";
+    if (TdlPath.empty() || !WriteFileBytes(tmp, bytes)) {
+        std::error_code ec;
+        std::filesystem::remove(NativePath(tmp), ec);
+        Fail(3, DdlPath);
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::rename(NativePath(tmp), NativePath(TdlPath), ec);
+    if (ec) {
+        std::filesystem::remove(NativePath(tmp), ec);
+        Fail(3, DdlPath);
+        return 1;
+    }
+    return 0;
+}
+
+int VTdl::LdTdl() {
+    auto bytes = ReadFileBytes(TdlPath);
+    if (!bytes) {
+        Fail(9, TdlPath);
+        return 9;
+    }
+    return LoadCompiled(*bytes);
+}
+
+int VTdl::LdTdlC() {
+    auto bytes = ReadFileBytes(TdlPath);
+    if (!bytes) {
+        Fail(9, TdlPath);
+        return 9;
+    }
+    const int rc = LoadCompiled(*bytes);
+    return rc;
+}
+
+const SegTab* VTdl::FindSeg(std::string_view name) const {
+    for (const auto& s : Segs) {
+        if (s.NameStr() == name) return &s;
+    }
+    return nullptr;
+}
+
+int VTdl::LoadCompiled(std::string_view b) {
+    auto reject = [&] {
+        Fail(9, TdlPath);
+        return 9;
+    };
+    const uint64_t size = b.size();
+    if (size < 6) return reject();
+    const int64_t table = Get32(b, 0);
+    const int nseg = Get16(b, 4);
+    if (table < 6 || nseg < 1 || static_cast<uint64_t>(table) + 17ull * nseg > size) return reject();
+
+    std::vector<SegTab> segs;
+    for (int i = 0; i < nseg; ++i) segs.push_back(GetSeg(b, static_cast<size_t>(table) + 17u * i));
+
+    // Every piece of data must lie between the header and the segment table, and no two
+    // pieces may overlap (the record segments all name the one record block).
+    struct Range {
+        uint64_t from, to;
+    };
+    std::vector<Range> used;
+    auto claim = [&](int64_t off, int64_t len) {
+        if (off < 6 || len < 0 || static_cast<uint64_t>(off) + static_cast<uint64_t>(len) > static_cast<uint64_t>(table)) {
+            return false;
+        }
+        const Range r{static_cast<uint64_t>(off), static_cast<uint64_t>(off + len)};
+        for (const auto& u : used) {
+            if (r.from < u.to && u.from < r.to) return false;
+        }
+        if (len > 0) used.push_back(r);
+        return true;
+    };
+
+    const SegTab& id = segs[0];
+    if (!claim(id.Offset, SIdent::kSize)) return reject();
+    SIdent ident;
+    std::memcpy(ident.IdName, b.data() + id.Offset, 9);
+    ident.IdForm = static_cast<char>(Get8(b, static_cast<size_t>(id.Offset) + 9));
+    ident.IdLen = Get16(b, static_cast<size_t>(id.Offset) + 10);
+    ident.IdT = Get16(b, static_cast<size_t>(id.Offset) + 12);
+
+    int ncodes = 0, width = 0;
+    std::string codes;
+    size_t last = segs.size();
+    if (segs.size() > 1 && segs.back().NameStr() == "MRC") {
+        last = segs.size() - 1;
+        const SegTab& m = segs.back();
+        ncodes = m.NStr;
+        width = m.LenStr;
+        if (ncodes < 0 || width < 1 || !claim(m.Offset, int64_t{ncodes} * width)) return reject();
+        codes.assign(b.substr(static_cast<size_t>(m.Offset), static_cast<size_t>(ncodes) * width));
+    }
+
+    std::vector<Record> recs;
+    bool haveRecords = false;
+    int32_t recOffset = 0;
+    std::string lists;
+    std::vector<SegTab> outSegs(segs.begin(), segs.end());
+    for (size_t i = 1; i < last; ++i) {
+        const SegTab& s = segs[i];
+        if (s.LenStr == static_cast<int16_t>(Record::kSize) && s.NStr != 0) {
+            if (haveRecords) {
+                // Every record segment names the one record block.
+                if (s.NStr != static_cast<int16_t>(recs.size()) || s.Offset != recOffset) return reject();
+                continue;
+            }
+            if (s.NStr < 0 || !claim(s.Offset, int64_t{s.NStr} * Record::kSize)) return reject();
+            for (int k = 0; k < s.NStr; ++k) recs.push_back(GetRecord(b, static_cast<size_t>(s.Offset) + Record::kSize * k));
+            haveRecords = true;
+            recOffset = s.Offset;
+        } else if (s.NStr == 0 && s.LenStr != 33) {
+            // A list: its header and, for a written list, its values.
+            if (s.LenStr < static_cast<int16_t>(LstVal::kSize) || !claim(s.Offset, s.LenStr)) return reject();
+            const size_t at = static_cast<size_t>(s.Offset);
+            const int nval = Get16(b, at);
+            const int vwidth = Get8(b, at + 3);
+            const int vcount = Get16(b, at + 5);
+            if (nval < 0 || (vcount == 0 && static_cast<int64_t>(LstVal::kSize) + int64_t{nval} * vwidth > s.LenStr)) {
+                return reject();
+            }
+            lists.append(b.substr(at, static_cast<size_t>(s.LenStr)));
+        } else if (s.LenStr == 33 && s.NStr == 0) {
+            // A record segment of an empty description.
+        } else {
+            return reject();
+        }
+    }
+
+    Ident = ident;
+    Recs = std::move(recs);
+    NCodes = ncodes;
+    CodeWidth = width;
+    Codes = std::move(codes);
+    Lists = std::move(lists);
+    Segs = std::move(outSegs);
+    // Place everything as SaveTdl writes it, so a model lists the same however it came.
+    const int32_t codesAt = static_cast<int32_t>(20 + Record::kSize * Recs.size());
+    ListsOffset = codesAt + static_cast<int32_t>(Codes.size());
+    int32_t listAt = ListsOffset;
+    for (size_t i = 0; i < Segs.size(); ++i) {
+        SegTab& s = Segs[i];
+        if (i == 0) {
+            s.Offset = 6;
+        } else if (i == Segs.size() - 1 && last != segs.size()) {
+            s.Offset = codesAt;
+        } else if (s.LenStr == 33) {
+            s.Offset = 20;
+        } else {
+            // Written lists point at their values, which follow the header.
+            const size_t local = static_cast<size_t>(listAt - ListsOffset);
+            if (Get16(Lists, local + 5) == 0) {
+                std::string v;
+                Put32(v, listAt + static_cast<int32_t>(LstVal::kSize));
+                Lists.replace(local + 7, 4, v);
+            }
+            s.Offset = listAt;
+            listAt += s.LenStr;
+        }
+    }
+    SegOfs = ListsOffset + static_cast<int32_t>(Lists.size());
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Comments
+
+namespace {
+
+bool IsTokenSep(char c) { return c == ' ' || c == ';' || c == ')' || c == '('; }
+
+// Position of `name` as a whole token in line at or after start, or npos.
+size_t FindToken(std::string_view line, std::string_view name, size_t start) {
+    size_t i = start;
+    while (i < line.size()) {
+        while (i < line.size() && IsTokenSep(line[i])) ++i;
+        size_t j = i;
+        while (j < line.size() && !IsTokenSep(line[j])) ++j;
+        if (j > i && line.substr(i, j - i) == name) return i;
+        i = j;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+int VTdl::CreateComments() {
+    Comments.assign(Recs.size(), " ");
+    auto text = ReadFileBytes(DdlPath);
+    if (!text) {
+        Fail(8, DdlPath);
+        return 1;
+    }
+    const auto lines = SplitLines(*text);
+    size_t li = 0, col = 0;
+    for (size_t i = 0; i < Recs.size(); ++i) {
+        const Record& r = Recs[i];
+        const std::string name = r.NameStr();
+        if (r.Rl == RL_END || r.Rl == RL_RBI || name.empty()) continue;
+        for (size_t l = li; l < lines.size(); ++l) {
+            const std::string_view line = lines[l];
+            const size_t pos = FindToken(line, name, l == li ? col : 0);
+            if (pos == std::string_view::npos) continue;
+            const size_t after = pos + name.size();
+            const size_t c = line.find("//", after);
+            if (c != std::string_view::npos) Comments[i] = std::string(Trim(line.substr(c + 2))) + " ";
+            li = l;
+            col = after;
+            break;
+        }
+        // A name found on no further line keeps the blank entry and the search place.
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Listing
+
+void VTdl::PrintTdl() {
+    if (prt_ < 0) return;
+    PrtclWrt(prt_, "%s%s", W("\n\nЯОД-ОПИСАНИЕ СЕМЕЙСТВА ФАЙЛОВ ").c_str(), DdlPath.c_str());
+    PrtclWrt(prt_, "%s", W("\n\n*** Заголовок ЯОД-описания\n").c_str());
+    PrtclWrt(prt_, "%s%04i", W("\n    Смещение Таблицы сегментов:       ").c_str(), static_cast<int>(SegOfs));
+    PrtclWrt(prt_, "%s%3i", W("\n    Число строк Таблицы сегментов:     ").c_str(), NSeg());
+    PrtclWrt(prt_, "%s", W("\n\n*** Таблица сегментов\n").c_str());
+    PrtclWrt(prt_, "\n    #Str   Name       Offset    LenStr    NStr\n");
+    for (int i = 0; i < NSeg(); ++i) {
+        const SegTab& s = Segs[static_cast<size_t>(i)];
+        PrtclWrt(prt_, "\n    %3i)   %-8s   %06li%10i%8i", i, s.NameStr().c_str(), static_cast<long>(s.Offset),
+                 static_cast<int>(s.LenStr), static_cast<int>(s.NStr));
+    }
+    if (NCodes > 0 && CodeWidth > 0) {
+        PrtclWrt(prt_, "%s", W("\n\n*** Список значений MRC\n\n    ").c_str());
+        const int w = 2 * CodeWidth;
+        for (int i = 0; i < NCodes; ++i) {
+            const std::string_view slot = std::string_view(Codes).substr(static_cast<size_t>(i * CodeWidth), static_cast<size_t>(CodeWidth));
+            if (CodeWidth <= 4) {
+                // Up to four bytes: the slot as a little-endian number.
+                unsigned v = 0;
+                for (int k = CodeWidth - 1; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(slot[static_cast<size_t>(k)]);
+                PrtclWrt(prt_, "%*.*X  ", w, w, v);
+            } else {
+                std::string hex;
+                char h[3];
+                for (char c : slot) {
+                    std::snprintf(h, sizeof h, "%02X", static_cast<unsigned char>(c));
+                    hex += h;
+                }
+                PrtclWrt(prt_, "%s  ", hex.c_str());
+            }
+        }
+    }
+    PrtclWrt(prt_, "%s", W("\n\n*** Структура записи (записей)").c_str());
+    for (int i = 0; i < NRec(); ++i) PrtRecd(Recs[static_cast<size_t>(i)], i);
+    PrtclWrt(prt_, "\n\n");
+}
+
+void VTdl::PrtRecd(const Record& r, int i) {
+    if (prt_ < 0) return;
+    if (i == 0) {
+        PrtclWrt(prt_, "\n\n    #Str L Name     Rl   CnvNat   NRp Ofs Len ");
+        PrtclWrt(prt_, " Rf   FrmSto      FrmPrt     LOLRKC\n");
+        PrtclWrt(prt_, "%46s", "");
+        PrtclWrt(prt_, "%29sCTTTOT", "");
+    }
+    PrtclWrt(prt_, "\n    %3i)%2i %-8s%3i ", i, static_cast<int>(r.L), r.NameStr().c_str(), static_cast<int>(r.Rl));
+    PrtclWrt(prt_, "{%1i", static_cast<int>(r.Cnv));
+    PrtclWrt(prt_, "%2li%5li}", static_cast<long>(r.CnvA), static_cast<long>(r.CnvB));
+    const int pv = r.PrtValue();
+    PrtclWrt(prt_, "%4i%4i%4i%4i {%2i%2i%3i} {%2i%2i%3i%2i%2i}", r.NRp, r.Ofs, r.Len, r.Rf, r.StoCode(),
+             (r.FrmSto >> 4) & 1, r.StoValue(), r.PrtCode(), (r.FrmPrt >> 4) & 1, (pv >> 8) & 7,
+             (pv >> 4) & 15, pv & 15);
+    PrtclWrt(prt_, " {%i%i%i%i%i%i}", r.Flags & 1, (r.Flags >> 1) & 1, (r.Flags >> 2) & 1,
+             (r.Flags >> 3) & 1, (r.Flags >> 4) & 7, (r.Flags >> 7) & 1);
+}
+
+}  // namespace korvat
