@@ -1,14 +1,17 @@
 #include "shell/CliMain.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "messages/Protocol.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/MsgLibrary.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
+#include "tdl/VTdl.h"
 
 namespace korvat {
 
@@ -23,6 +26,14 @@ const char* const kUsage =
     "      message reporter writes it into a text buffer. The parameter's parts are\n"
     "      separated by '/'. --library names the message library (a PE DLL or a .msg\n"
     "      text table) instead of Pelnor.dll beside the program.\n"
+    "  tdl compile FILE.ddl [--dir DIR] [--force]\n"
+    "      Read a table description text and write its compiled description (.tdl)\n"
+    "      into DIR (default: the text's own folder). Messages go to standard error.\n"
+    "      When the text has errors nothing is written and the status is 1; with\n"
+    "      --force the compiled file is written all the same (the status is still 1).\n"
+    "  tdl list FILE [--out LISTING]\n"
+    "      Write the listing of a description (.ddl or .tdl) to LISTING or to\n"
+    "      standard output, in CP1251 with CR LF line ends.\n"
     "  help, --help\n"
     "      Show this text.\n";
 
@@ -78,6 +89,133 @@ int CmdMessage(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 0;
 }
 
+// Options of the form --name VALUE or --flag; everything else is positional.
+struct Args {
+    std::vector<std::string> pos;
+    std::vector<std::pair<std::string, std::string>> opts;
+    std::string error;
+
+    Args(const std::vector<std::string>& args, const std::vector<std::string>& withValue,
+         const std::vector<std::string>& flags) {
+        for (size_t i = 0; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            if (a.size() > 2 && a[0] == '-' && a[1] == '-') {
+                if (std::find(withValue.begin(), withValue.end(), a) != withValue.end()) {
+                    if (i + 1 >= args.size()) {
+                        error = a + " needs a value";
+                        return;
+                    }
+                    opts.emplace_back(a, args[++i]);
+                } else if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
+                    opts.emplace_back(a, "");
+                } else {
+                    error = "unknown option " + a;
+                    return;
+                }
+            } else {
+                pos.push_back(a);
+            }
+        }
+    }
+    bool Has(const std::string& o) const {
+        for (const auto& [k, v] : opts) {
+            if (k == o) return true;
+        }
+        return false;
+    }
+    std::string Get(const std::string& o) const {
+        for (const auto& [k, v] : opts) {
+            if (k == o) return v;
+        }
+        return {};
+    }
+};
+
+std::string Extension(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return UpperCase(path.substr(dot));
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+int CmdTdlCompile(const std::vector<std::string>& args, std::ostream& err) {
+    const Args a(args, {"--dir"}, {"--force"});
+    if (!a.error.empty() || a.pos.size() != 1) {
+        err << "korvat-cli tdl compile: " << (a.error.empty() ? "expected one FILE.ddl" : a.error) << "\n";
+        return 2;
+    }
+    const std::string ddl = ArgPath(a.pos[0]);
+    if (Extension(ddl) != ".DDL") {
+        err << "korvat-cli tdl compile: not a description text (.ddl): " << a.pos[0] << "\n";
+        return 2;
+    }
+    const std::string dir = a.Has("--dir") ? ArgPath(a.Get("--dir")) : FolderOf(ddl);
+    err.flush();
+    VError reporter("Pelnor.dll", 2, '/');
+    VTdl tdl(ddl, dir, &reporter);
+    const bool faulty = tdl.NErr > 0;
+    if (faulty && !a.Has("--force")) {
+        PrtclWrt(2, "\n");
+        err << "korvat-cli tdl compile: " << tdl.NErr << " error(s); nothing written\n";
+        return 1;
+    }
+    if (tdl.SaveTdl() != 0) {
+        PrtclWrt(2, "\n");
+        return 1;
+    }
+    if (faulty) PrtclWrt(2, "\n");
+    return faulty ? 1 : 0;
+}
+
+int CmdTdlList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Args a(args, {"--out"}, {});
+    if (!a.error.empty() || a.pos.size() != 1) {
+        err << "korvat-cli tdl list: " << (a.error.empty() ? "expected one FILE" : a.error) << "\n";
+        return 2;
+    }
+    const std::string file = ArgPath(a.pos[0]);
+    const std::string ext = Extension(file);
+    if (ext != ".DDL" && ext != ".TDL") {
+        err << "korvat-cli tdl list: not a description (.ddl or .tdl): " << a.pos[0] << "\n";
+        return 2;
+    }
+    err.flush();
+    VError reporter("Pelnor.dll", 2, '/');
+    VTdl tdl(file, FolderOf(file), &reporter);
+    int handle = 1;
+    if (a.Has("--out")) {
+        handle = PrtclOpen(ArgPath(a.Get("--out")), false);
+        if (handle < 0) {
+            err << "korvat-cli tdl list: cannot write " << a.Get("--out") << "\n";
+            return 1;
+        }
+    } else {
+        out.flush();
+    }
+    tdl.SetPrt(handle);
+    tdl.PrintTdl();
+    if (handle != 1) PrtclClose(handle);
+    if (tdl.NErr > 0) PrtclWrt(2, "\n");
+    return tdl.NErr > 0 ? 1 : 0;
+}
+
+int CmdTdl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << "korvat-cli tdl: expected compile or list\n";
+        return 2;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "compile") return CmdTdlCompile(rest, err);
+    if (args[0] == "list") return CmdTdlList(rest, out, err);
+    err << "korvat-cli tdl: unknown command '" << args[0] << "'\n";
+    return 2;
+}
+
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -93,6 +231,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return 0;
     }
     if (cmd == "message") return CmdMessage(args, out, err);
+    if (cmd == "tdl") return CmdTdl(args, out, err);
     err << "korvat-cli: unknown command '" << cmd << "'\n\n" << kUsage;
     return 2;
 }

@@ -210,13 +210,16 @@ int VTdl::Translate() {
         Fail(8, DdlPath);
         return 1;
     }
-    lex_ = std::make_unique<VTxtPars>(VTxtPars::FromFileText(std::move(*text)));
+    return TranslateText(std::move(*text));
+}
+
+int VTdl::TranslateText(std::string text) {
+    lex_ = std::make_unique<VTxtPars>(VTxtPars::FromFileText(text));
     reading_.clear();
     segs_.clear();
     codeStrings_.clear();
     lists_.clear();
     lastMit_ = -1;
-    prevType_ = RL_RECORD;
     mrcWidth_ = 0;
     Ident = SIdent{};
 
@@ -250,7 +253,7 @@ int VTdl::Translate() {
     }
     recdzap();
     lex_.reset();
-    CreateComments();
+    FillComments(text);
     return 0;
 }
 
@@ -261,7 +264,7 @@ void VTdl::ident() {
         if (eof_) break;
         GetLex();
         const std::string lx(lex_->LexView());
-        if (lex_->Term == ' ') {
+        if (lex_->Term == ' ' || (lex_->Term == ';' && !lx.empty())) {
             family = lx;
         } else if (lex_->Term == '(') {
             const char c = lx.empty() ? 0 : lx[0];
@@ -279,6 +282,13 @@ void VTdl::ident() {
         if (eof_) break;
     }
     CopyName(Ident.IdName, family);
+    // A second FAMILY statement renames the one identification segment.
+    for (auto& sg : segs_) {
+        if (sg.LenStr == 14 && sg.NStr == 1 && sg.Offset == 6) {
+            sg.name = family.substr(0, 8);
+            return;
+        }
+    }
     segs_.push_back(ReadSeg{family.substr(0, 8), 6, 14, 1, -1});
 }
 
@@ -461,6 +471,7 @@ int VTdl::recd(int level, STRPAR& sp) {
     int count = 0;
     int indProd = 0;
     bool varSeen = false;
+    int prevType = RL_MIT;  // an unknown first keyword is read as an element
     auto atEnd = [&] { return eof_; };
 
     for (;;) {
@@ -477,7 +488,7 @@ int VTdl::recd(int level, STRPAR& sp) {
         }
         if (t < 0) {
             Fail(4010, Line(), kw);
-            t = prevType_;
+            t = prevType;
         }
         clear(r);
         r.Rl = static_cast<int8_t>(t);
@@ -487,7 +498,7 @@ int VTdl::recd(int level, STRPAR& sp) {
             r.FrmPrt |= 0x10;
         }
         if (lex_->Term == '(') ObrSkobka(levelFirst, r, sp, hadRef);
-        prevType_ = t;
+        prevType = t;
 
         // Name and clause steps.
         bool restart = false;
@@ -528,12 +539,15 @@ int VTdl::recd(int level, STRPAR& sp) {
                     }
                     if (term == '(') {
                         Fail(4010, Line(), lx);
+                        // Its numbers belong to it: skip to the closing bracket.
+                        while (!atEnd() && lex_->Term != ')' && lex_->Term != ';') GetLex();
                     } else {
                         Fail(4019, Line(), lx, term);
                     }
                 } else if (!lx.empty()) {
                     Fail(4019, Line(), lx, term);
-                } else if (term != ';' && !atEnd()) {
+                } else if (term != ';' && term != ')' && !atEnd()) {
+                    // (An empty lexeme before ')' closes a clause without numbers, as in N().)
                     Fail(4009, Line(), term, lx);
                     for (int k = 0; k < 2 && lex_->Term == ',' && !atEnd(); ++k) GetLex();
                 }
@@ -568,8 +582,10 @@ int VTdl::recd(int level, STRPAR& sp) {
 
         // End of a group statement.
         if (t == RL_LGR) {
-            auto it = std::find_if(segs_.begin(), segs_.end(),
-                                   [&](const ReadSeg& s) { return s.name == r.NameStr(); });
+            // Only a name that a reference created (no data of its own) can be defined here.
+            auto it = std::find_if(segs_.begin(), segs_.end(), [&](const ReadSeg& s) {
+                return s.name == r.NameStr() && s.LenStr == 0 && s.list < 0;
+            });
             if (it == segs_.end()) {
                 Fail(4010, Line(), r.NameStr());
             } else {
@@ -581,6 +597,16 @@ int VTdl::recd(int level, STRPAR& sp) {
         if (varSeen) r.Flags |= 0x02;
         r.Ofs = static_cast<int16_t>(saved);
         const size_t gi = reading_.size();
+        if (level >= 127) {
+            // The level would not fit its byte: the group is not entered, its statements
+            // are read at this level.
+            Fail(4010, Line(), kw);
+            reading_.push_back(r);
+            ++count;
+            if (atEnd()) return count;
+            GetLex();
+            continue;
+        }
         reading_.push_back(r);
         if (t != RL_RBO) ++count;
         STRPAR inner;
@@ -710,6 +736,8 @@ void VTdl::listval() {
             } else {
                 Put32(b, v.i);
             }
+            // Every value takes VWidth bytes, also a number in a list widened by a text.
+            b.resize(L.head.VWidth, '\0');
             L.values.push_back(std::move(b));
         }
     }
@@ -893,18 +921,27 @@ int VTdl::LoadCompiled(std::string_view b) {
         return true;
     };
 
-    const SegTab& id = segs[0];
-    if (!claim(id.Offset, SIdent::kSize)) return reject();
+    // The identification segment comes first; a description without a FAMILY
+    // statement has none.
+    size_t identAt = 0;
+    while (identAt < segs.size() && !(segs[identAt].LenStr == 14 && segs[identAt].NStr == 1)) ++identAt;
+    const bool hasIdent = identAt < segs.size();
+    const SegTab& id = segs[hasIdent ? identAt : 0];
     SIdent ident;
-    std::memcpy(ident.IdName, b.data() + id.Offset, 9);
-    ident.IdForm = static_cast<char>(Get8(b, static_cast<size_t>(id.Offset) + 9));
-    ident.IdLen = Get16(b, static_cast<size_t>(id.Offset) + 10);
-    ident.IdT = Get16(b, static_cast<size_t>(id.Offset) + 12);
+    if (hasIdent) {
+        if (!claim(id.Offset, SIdent::kSize)) return reject();
+        std::memcpy(ident.IdName, b.data() + id.Offset, 9);
+        ident.IdForm = static_cast<char>(Get8(b, static_cast<size_t>(id.Offset) + 9));
+        ident.IdLen = Get16(b, static_cast<size_t>(id.Offset) + 10);
+        ident.IdT = Get16(b, static_cast<size_t>(id.Offset) + 12);
+    }
 
     int ncodes = 0, width = 0;
     std::string codes;
     size_t last = segs.size();
-    if (segs.size() > 1 && segs.back().NameStr() == "MRC") {
+    // (A record group may itself be named MRC: its segment holds records, not codes.)
+    if (segs.size() > 1 && segs.back().NameStr() == "MRC" && segs.back().LenStr != 33 &&
+        !(hasIdent && identAt == segs.size() - 1)) {
         last = segs.size() - 1;
         const SegTab& m = segs.back();
         ncodes = m.NStr;
@@ -917,8 +954,10 @@ int VTdl::LoadCompiled(std::string_view b) {
     bool haveRecords = false;
     int32_t recOffset = 0;
     std::string lists;
+    std::vector<size_t> listSegs;
     std::vector<SegTab> outSegs(segs.begin(), segs.end());
-    for (size_t i = 1; i < last; ++i) {
+    for (size_t i = 0; i < last; ++i) {
+        if (hasIdent && i == identAt) continue;
         const SegTab& s = segs[i];
         if (s.LenStr == static_cast<int16_t>(Record::kSize) && s.NStr != 0) {
             if (haveRecords) {
@@ -940,11 +979,28 @@ int VTdl::LoadCompiled(std::string_view b) {
             if (nval < 0 || (vcount == 0 && static_cast<int64_t>(LstVal::kSize) + int64_t{nval} * vwidth > s.LenStr)) {
                 return reject();
             }
-            lists.append(b.substr(at, static_cast<size_t>(s.LenStr)));
+            listSegs.push_back(i);
         } else if (s.LenStr == 33 && s.NStr == 0) {
             // A record segment of an empty description.
         } else {
             return reject();
+        }
+    }
+
+    // The lists keep their order in the file.
+    std::sort(listSegs.begin(), listSegs.end(), [&](size_t x, size_t y) { return segs[x].Offset < segs[y].Offset; });
+    std::vector<int32_t> newListAt(segs.size(), 0);
+    const int32_t codesAt = static_cast<int32_t>(20 + Record::kSize * recs.size());
+    const int32_t listsAt = codesAt + static_cast<int32_t>(codes.size());
+    for (size_t i : listSegs) {
+        newListAt[i] = listsAt + static_cast<int32_t>(lists.size());
+        const size_t local = lists.size();
+        lists.append(b.substr(static_cast<size_t>(segs[i].Offset), static_cast<size_t>(segs[i].LenStr)));
+        // Written lists point at their values, which follow the header.
+        if (Get16(lists, local + 5) == 0) {
+            std::string v;
+            Put32(v, newListAt[i] + static_cast<int32_t>(LstVal::kSize));
+            lists.replace(local + 7, 4, v);
         }
     }
 
@@ -956,27 +1012,17 @@ int VTdl::LoadCompiled(std::string_view b) {
     Lists = std::move(lists);
     Segs = std::move(outSegs);
     // Place everything as SaveTdl writes it, so a model lists the same however it came.
-    const int32_t codesAt = static_cast<int32_t>(20 + Record::kSize * Recs.size());
-    ListsOffset = codesAt + static_cast<int32_t>(Codes.size());
-    int32_t listAt = ListsOffset;
+    ListsOffset = listsAt;
     for (size_t i = 0; i < Segs.size(); ++i) {
         SegTab& s = Segs[i];
-        if (i == 0) {
+        if (hasIdent && i == identAt) {
             s.Offset = 6;
         } else if (i == Segs.size() - 1 && last != segs.size()) {
             s.Offset = codesAt;
         } else if (s.LenStr == 33) {
             s.Offset = 20;
         } else {
-            // Written lists point at their values, which follow the header.
-            const size_t local = static_cast<size_t>(listAt - ListsOffset);
-            if (Get16(Lists, local + 5) == 0) {
-                std::string v;
-                Put32(v, listAt + static_cast<int32_t>(LstVal::kSize));
-                Lists.replace(local + 7, 4, v);
-            }
-            s.Offset = listAt;
-            listAt += s.LenStr;
+            s.Offset = newListAt[i];
         }
     }
     SegOfs = ListsOffset + static_cast<int32_t>(Lists.size());
@@ -1012,7 +1058,13 @@ int VTdl::CreateComments() {
         Fail(8, DdlPath);
         return 1;
     }
-    const auto lines = SplitLines(*text);
+    FillComments(*text);
+    return 0;
+}
+
+void VTdl::FillComments(std::string_view text) {
+    Comments.assign(Recs.size(), " ");
+    const auto lines = SplitLines(text);
     size_t li = 0, col = 0;
     for (size_t i = 0; i < Recs.size(); ++i) {
         const Record& r = Recs[i];
@@ -1031,7 +1083,6 @@ int VTdl::CreateComments() {
         }
         // A name found on no further line keeps the blank entry and the search place.
     }
-    return 0;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -110,6 +110,8 @@ public:
     ~VTdl();
 
     int Translate();
+    // Reads a description text given in memory (the text path names it in messages).
+    int TranslateText(std::string text);
     int LdTdl();
     int LdTdlC();
     int SaveTdl();
@@ -165,6 +167,7 @@ private:
     void listval();
     void recdzap();
     static void clear(Record& r);
+    void FillComments(std::string_view text);
     void ObrSkobka(int levelFirst, Record& r, STRPAR& sp, bool& hadRef);
     int ObrFrmPc(Record& r, STRPAR& sp);
     int ObrFrmSto(Record& r, STRPAR& sp);
@@ -188,7 +191,6 @@ private:
     std::vector<std::string> codeStrings_;
     std::vector<ReadList> lists_;
     int lastMit_ = -1;
-    int prevType_ = RL_RECORD;
     int mrcWidth_ = 0;
     int prt_ = -1;
     bool eof_ = false;

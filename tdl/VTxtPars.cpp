@@ -75,19 +75,20 @@ VTxtPars::VTxtPars(std::string_view text) : in_(text), fileMode_(false) {
     if (z != std::string_view::npos) in_ = in_.substr(0, z);
 }
 
-VTxtPars::VTxtPars(std::string owned, bool fileMode) : owned_(std::move(owned)), fileMode_(fileMode) {
-    in_ = owned_;
-}
+VTxtPars::VTxtPars(std::string owned, bool fileMode) : owned_(std::move(owned)), fileMode_(fileMode) {}
+
+std::string_view VTxtPars::In() const { return fileMode_ ? std::string_view(owned_) : in_; }
 
 VTxtPars VTxtPars::FromFileText(std::string text) { return VTxtPars(std::move(text), true); }
 
-bool VTxtPars::AtEnd() const { return InPtr >= in_.size(); }
+bool VTxtPars::AtEnd() const { return InPtr >= In().size(); }
 
 int VTxtPars::Class(int ch) { return Classes().c[static_cast<unsigned char>(ch)]; }
 
 int VTxtPars::NextS() {
-    if (InPtr >= in_.size()) return -1;
-    const int ch = static_cast<unsigned char>(in_[InPtr++]);
+    const std::string_view in = In();
+    if (InPtr >= in.size()) return -1;
+    const int ch = static_cast<unsigned char>(in[InPtr++]);
     if (fileMode_ && ch == '\n') ++NLine;
     return ch;
 }
@@ -95,7 +96,7 @@ int VTxtPars::NextS() {
 int VTxtPars::Prev_S(int ch) {
     if (ch >= 0 && InPtr > 0) {
         --InPtr;
-        if (fileMode_ && in_[InPtr] == '\n') --NLine;
+        if (fileMode_ && In()[InPtr] == '\n') --NLine;
     }
     return ch;
 }

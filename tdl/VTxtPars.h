@@ -65,6 +65,9 @@ public:
 
 private:
     VTxtPars(std::string owned, bool fileMode);
+    // The input: the owned file text in file mode (so the lexer may be moved), the
+    // caller's string in string mode.
+    std::string_view In() const;
 
     std::string owned_;
     std::string_view in_;

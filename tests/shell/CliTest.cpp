@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TestUtil.h"
+#include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 
 namespace korvat {
@@ -73,6 +74,72 @@ TEST_F(CliTest, BadCommandLinesAndMissingTexts) {
         EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
     }
     EXPECT_EQ(Cli({"--help"}).status, 0);
+}
+
+}  // namespace
+}  // namespace korvat
+
+namespace korvat {
+namespace {
+
+class CliTdlTest : public CliTest {
+protected:
+    test::TempDir dir;
+    std::string Path(const std::string& n) { return (dir.Path() / n).string(); }
+};
+
+TEST_F(CliTdlTest, CompileWritesTheCompiledPartnerAndListsAgree) {
+    test::WriteAll(dir.Path() / "Осадки.ddl",
+                   W("FAMILY OSADKI F(96);\nRECORD MES; // месячные\n KEY(I) ST FA(5) PA(5);\n"
+                     " GRP M; IND(12) I; MIT R FA(6) PC(6,1); END M;\nEND MES;\n"));
+    std::filesystem::create_directories(dir.Path() / "с пробелом");
+    CliRun r = Cli({"tdl", "compile", Path("Осадки.ddl"), "--dir", Path("с пробелом")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "с пробелом" / "Осадки.tdl"));
+
+    r = Cli({"tdl", "compile", Path("Осадки.ddl")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(std::filesystem::exists(dir.Path() / "Осадки.tdl"));
+    EXPECT_EQ(test::ReadAll(dir.Path() / "Осадки.tdl"), test::ReadAll(dir.Path() / "с пробелом" / "Осадки.tdl"));
+
+    EXPECT_EQ(Cli({"tdl", "list", Path("Осадки.ddl"), "--out", Path("a.lst")}).status, 0);
+    EXPECT_EQ(Cli({"tdl", "list", Path("Осадки.tdl"), "--out", Path("b.lst")}).status, 0);
+    const std::string a = test::ReadAll(dir.Path() / "a.lst");
+    EXPECT_EQ(a, test::ReadAll(dir.Path() / "b.lst"));
+    EXPECT_NE(a.find("\r\n      1)   MES        000020        33"), std::string::npos);
+    EXPECT_NE(a.find(W("ЯОД-ОПИСАНИЕ")), std::string::npos);
+}
+
+TEST_F(CliTdlTest, ErrorsWriteNothingUnlessForced) {
+    test::WriteAll(dir.Path() / "bad.ddl", "RECORD R;\n MIT A FA(5) PF(5)\n MIT B FA(3) PF(3);\nEND R;\n");
+    test::WriteAll(dir.Path() / "bad.tdl", "old compiled file");
+    CliRun r = Cli({"tdl", "compile", Path("bad.ddl")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("*** Trovik: "), std::string::npos);  // the message, as in a protocol
+    EXPECT_NE(r.err.find("\r\n"), std::string::npos);
+    EXPECT_EQ(test::ReadAll(dir.Path() / "bad.tdl"), "old compiled file");
+    r = Cli({"tdl", "compile", Path("bad.ddl"), "--force"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(test::ReadAll(dir.Path() / "bad.tdl"), "old compiled file");
+
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"tdl"}, 2},
+        {{"tdl", "frob"}, 2},
+        {{"tdl", "compile"}, 2},
+        {{"tdl", "compile", "x.txt"}, 2},
+        {{"tdl", "compile", "x.ddl", "--dir"}, 2},
+        {{"tdl", "list", "x.doc"}, 2},
+        {{"tdl", "compile", "/nonexistent/none.ddl"}, 1},
+        {{"tdl", "list", "/nonexistent/none.tdl"}, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Cli(c.args).status, c.status) << c.args.back();
+    // A damaged compiled file is rejected with code 9.
+    test::WriteAll(dir.Path() / "damaged.tdl", std::string("\x10\x00\x00\x00\x05\x00", 6));
+    r = Cli({"tdl", "list", Path("damaged.tdl"), "--out", Path("d.lst")});
+    EXPECT_EQ(r.status, 1);
 }
 
 }  // namespace
