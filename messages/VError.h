@@ -18,6 +18,11 @@ namespace korvat {
 
 class MsgLibrary;
 
+// The parameter separator of the programs' reporters. The documented '/' would cut every
+// path on this platform into parts, so the programs use '|' and callers join the parts of
+// a parameter with Separator(). (The message texts and the placeholder rules are the same.)
+constexpr char kParmSep = '|';
+
 // One argument of a formatted message. Arguments are typed, so a library text whose
 // conversions do not match what the program passes can never read a wrong argument.
 struct MsgArg {

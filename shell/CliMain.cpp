@@ -156,7 +156,7 @@ int CmdTdlCompile(const std::vector<std::string>& args, std::ostream& err) {
     }
     const std::string dir = a.Has("--dir") ? ArgPath(a.Get("--dir")) : FolderOf(ddl);
     err.flush();
-    VError reporter("Pelnor.dll", 2, '/');
+    VError reporter("Pelnor.dll", 2, kParmSep);
     VTdl tdl(ddl, dir, &reporter);
     const bool faulty = tdl.NErr > 0;
     if (faulty && !a.Has("--force")) {
@@ -185,7 +185,7 @@ int CmdTdlList(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 2;
     }
     err.flush();
-    VError reporter("Pelnor.dll", 2, '/');
+    VError reporter("Pelnor.dll", 2, kParmSep);
     VTdl tdl(file, FolderOf(file), &reporter);
     int handle = 1;
     if (a.Has("--out")) {

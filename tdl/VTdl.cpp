@@ -680,7 +680,11 @@ void VTdl::listval() {
         if (term == '(') {
             L.head.VFirst = v.type == 8 ? FloatBits(v.d) : v.i;
         } else if (term == ')') {
-            L.head.VCount = static_cast<int16_t>(v.i);
+            if (v.i < 0 || v.i > 32767) {
+                Fail(4009, Line(), term, std::string(lex_->LexView()));  // a count must fit and not be negative
+            } else {
+                L.head.VCount = static_cast<int16_t>(v.i);
+            }
         } else if (term == ';' || eof_) {
             if (L.head.VCount == 0) vals.push_back(v);
         } else {
