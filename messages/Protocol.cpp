@@ -70,13 +70,17 @@ bool VFormat(std::string& out, const char* format, va_list ap) {
     return true;
 }
 
+int PrtclVWrt(int handle, const char* format, va_list ap) {
+    std::string text;
+    return VFormat(text, format, ap) ? PrtclPut(handle, text) : -1;
+}
+
 int PrtclWrt(int handle, const char* format, ...) {
     va_list ap;
     va_start(ap, format);
-    std::string text;
-    const bool ok = VFormat(text, format, ap);
+    const int n = PrtclVWrt(handle, format, ap);
     va_end(ap);
-    return ok ? PrtclPut(handle, text) : -1;
+    return n;
 }
 
 void PrtclClose(int handle) {

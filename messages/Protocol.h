@@ -17,6 +17,9 @@ int PrtclOpen(std::string_view fileName, bool append);
 // (nothing is written then).
 int PrtclWrt(int handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// PrtclWrt over a va_list.
+int PrtclVWrt(int handle, const char* format, va_list ap);
+
 // Writes a text with every line feed turned into CR LF; the bytes written or -1.
 int PrtclPut(int handle, std::string_view text);
 

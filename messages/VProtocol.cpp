@@ -23,10 +23,9 @@ int VProtocol::PrtclWrt(const char* format, ...) {
     if (handle_ < 0) return -1;
     va_list ap;
     va_start(ap, format);
-    std::string text;
-    const bool ok = VFormat(text, format, ap);
+    const int n = PrtclVWrt(handle_, format, ap);
     va_end(ap);
-    return ok ? PrtclPut(handle_, text) : -1;
+    return n;
 }
 
 }  // namespace korvat

@@ -27,6 +27,14 @@ constexpr const char* kKeyKinds = "IDNLU";
 constexpr const char* kTopLevel[10] = {"FAMILY", "RECORDS", "RECORD", "LGRR", "LSTO",
                                        "LNAT",   "END",     "TITLE",  "COCH", "CATALOG"};
 
+// Index of w among n words ("" never matches), or -1.
+int WordIndex(const char* const* words, int n, std::string_view w) {
+    for (int i = 0; i < n; ++i) {
+        if (words[i][0] && w == words[i]) return i;
+    }
+    return -1;
+}
+
 void CopyName(char (&dst)[9], std::string_view src) {
     std::memset(dst, 0, sizeof dst);
     std::memcpy(dst, src.data(), std::min<size_t>(src.size(), 8));
@@ -183,11 +191,7 @@ void VTdl::Fail(int code, const A&... a) {
 int VTdl::Keyword(std::string_view lex) const {
     if (lex == "RECORD") return RL_RECORD;
     if (lex.size() < 3) return -1;
-    const std::string_view head = lex.substr(0, 3);
-    for (int i = 0; i < 30; ++i) {
-        if (kKeywords[i][0] && head == kKeywords[i]) return i;
-    }
-    return -1;
+    return WordIndex(kKeywords, 30, lex.substr(0, 3));
 }
 
 int VTdl::FindOrAddSeg(std::string_view name) {
@@ -390,14 +394,7 @@ int VTdl::ObrFrmPc(Record& r, STRPAR&) {
 }
 
 int VTdl::ObrFrmSto(Record& r, STRPAR& sp) {
-    const std::string_view w = lex_->LexView();
-    int idx = -1;
-    for (int i = 0; i < 13; ++i) {
-        if (kStorage[i][0] && w == kStorage[i]) {
-            idx = i;
-            break;
-        }
-    }
+    const int idx = WordIndex(kStorage, 13, lex_->LexView());
     if (idx < 0) return 1;
     int n[3] = {0, 0, 0}, count = 0;
     const int rc = ReadNumbers(*lex_, idx == 12, n, count, Line(), Err, NErr);
@@ -420,13 +417,7 @@ int VTdl::ObrFrmSto(Record& r, STRPAR& sp) {
 
 int VTdl::ObrConv(Record& r, STRPAR&) {
     const std::string_view w = lex_->LexView();
-    int idx = -1;
-    for (int i = 0; i < 7; ++i) {
-        if (kConv[i][0] && w == kConv[i]) {
-            idx = i;
-            break;
-        }
-    }
+    const int idx = WordIndex(kConv, 7, w);
     if (idx < 0) return 1;
     r.Cnv = static_cast<int8_t>(idx);
     if (idx == 1 || idx == 4) {
