@@ -11,6 +11,7 @@
 #include "platform/MsgLibrary.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
+#include "table/VTabMemFile.h"
 #include "tdl/VTdl.h"
 
 namespace korvat {
@@ -34,6 +35,10 @@ const char* const kUsage =
     "  tdl list FILE [--out LISTING]\n"
     "      Write the listing of a description (.ddl or .tdl) to LISTING or to\n"
     "      standard output, in CP1251 with CR LF line ends.\n"
+    "  tdl layout FILE.tdl [--dir DIR]\n"
+    "      Print the table layout built from a description (its columns and header\n"
+    "      entries, as the layout dump writes them). DIR holds the text partner that\n"
+    "      gives the captions (default: the description's own folder).\n"
     "  help, --help\n"
     "      Show this text.\n";
 
@@ -204,14 +209,45 @@ int CmdTdlList(const std::vector<std::string>& args, std::ostream& out, std::ost
     return tdl.NErr > 0 ? 1 : 0;
 }
 
+int CmdTdlLayout(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Args a(args, {"--dir"}, {});
+    if (!a.error.empty() || a.pos.size() != 1) {
+        err << "korvat-cli tdl layout: " << (a.error.empty() ? "expected one FILE.tdl" : a.error) << "\n";
+        return 2;
+    }
+    const std::string file = ArgPath(a.pos[0]);
+    const std::string ext = Extension(file);
+    if (ext != ".TDL" && ext != ".DDL") {
+        err << "korvat-cli tdl layout: not a description (.tdl or .ddl): " << a.pos[0] << "\n";
+        return 2;
+    }
+    err.flush();
+    VError reporter("Pelnor.dll", 2, kParmSep);
+    VTabTdl layout(file, a.Has("--dir") ? ArgPath(a.Get("--dir")) : FolderOf(file), std::nullopt, &reporter);
+    const bool loadFailed = ext == ".TDL" && layout.NRec() == 0 && layout.NErr > 0;
+    if (loadFailed) {
+        PrtclWrt(2, "\n");
+        return 1;
+    }
+    VTabMemFile table(layout.Flds, layout.Heads);
+    table.NKey = layout.NKey;
+    table.HideCol = layout.HideCol;
+    table.Title = std::string(TrimRight(layout.Title));
+    out.flush();
+    table.WriteTab(1, table.Title);
+    PrtclWrt(1, "\n");
+    return 0;
+}
+
 int CmdTdl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
-        err << "korvat-cli tdl: expected compile or list\n";
+        err << "korvat-cli tdl: expected compile, list or layout\n";
         return 2;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "compile") return CmdTdlCompile(rest, err);
     if (args[0] == "list") return CmdTdlList(rest, out, err);
+    if (args[0] == "layout") return CmdTdlLayout(rest, out, err);
     err << "korvat-cli tdl: unknown command '" << args[0] << "'\n";
     return 2;
 }

@@ -108,6 +108,15 @@ TEST_F(CliTdlTest, CompileWritesTheCompiledPartnerAndListsAgree) {
     EXPECT_EQ(a, test::ReadAll(dir.Path() / "b.lst"));
     EXPECT_NE(a.find("\r\n      1)   MES        000020        33"), std::string::npos);
     EXPECT_NE(a.find(W("ЯОД-ОПИСАНИЕ")), std::string::npos);
+
+    testing::internal::CaptureStdout();
+    r = Cli({"tdl", "layout", Path("Осадки.tdl")});
+    const std::string dump = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(dump.find(W("\r\n\r\n*** месячные")), std::string::npos);
+    EXPECT_NE(dump.find("\r\n  1) R_1               1   5   6  1  0"), std::string::npos);
+    EXPECT_NE(dump.find("\r\n 12) R_12              1  71   6  1  0"), std::string::npos);
+    EXPECT_EQ(Cli({"tdl", "layout", Path("missing.tdl")}).status, 1);
 }
 
 TEST_F(CliTdlTest, ErrorsWriteNothingUnlessForced) {

@@ -1,0 +1,39 @@
+// The lines of a table: one contiguous buffer and an index of line offsets, so that a
+// table of millions of lines costs one allocation for its text and twelve bytes a line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvat {
+
+class VLines {
+public:
+    VLines() = default;
+    // Takes a file's bytes; lines end at CR, LF or CR LF. A DOS end-of-file mark (0x1A)
+    // at the very end is not part of the text.
+    static VLines FromBytes(std::string data);
+
+    size_t Count() const { return off_.size(); }
+    bool Empty() const { return off_.empty(); }
+    std::string_view operator[](size_t i) const {
+        return std::string_view(buf_.data() + off_[i], len_[i]);
+    }
+    // Appends a line (the views handed out before may move).
+    void Add(std::string_view line);
+    void Reserve(size_t lines, size_t bytes);
+    void Clear();
+    // The lines in a new order: line i becomes old line order[i].
+    void Permute(const std::vector<uint32_t>& order);
+    // Bytes held (text and index), for memory accounting.
+    size_t Bytes() const { return buf_.capacity() + off_.capacity() * 8 + len_.capacity() * 4; }
+
+private:
+    std::string buf_;
+    std::vector<uint64_t> off_;
+    std::vector<uint32_t> len_;
+};
+
+}  // namespace korvat

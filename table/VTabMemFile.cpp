@@ -1,0 +1,184 @@
+#include "table/VTabMemFile.h"
+
+#include "messages/Protocol.h"
+#include "messages/VError.h"
+#include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
+#include "platform/Text.h"
+
+namespace korvat {
+
+VTabMemFile::VTabMemFile(std::string_view dataPath, std::string_view descName, std::string_view descDir) {
+    Init(dataPath, descName, descDir, std::nullopt);
+}
+
+VTabMemFile::VTabMemFile(std::string_view dataPath, std::string_view descName, std::string_view descDir,
+                         std::optional<std::string> defCaption) {
+    Init(dataPath, descName, descDir, std::move(defCaption));
+}
+
+VTabMemFile::VTabMemFile(VLines lines, std::vector<STabFld> flds, std::vector<SHeadScl> heads)
+    : Flds(std::move(flds)), Heads(std::move(heads)), Lines(std::move(lines)) {
+    LineLen = Lines.Empty() ? 0 : static_cast<int>(Lines[0].size());
+    InitFont();
+    MakeReporter();
+}
+
+VTabMemFile::VTabMemFile(std::vector<STabFld> flds, std::vector<SHeadScl> heads)
+    : VTabMemFile(VLines(), std::move(flds), std::move(heads)) {}
+
+VTabMemFile::~VTabMemFile() = default;
+
+void VTabMemFile::MakeReporter() { Err = std::make_unique<VError>("Pelnor.dll", kParmSep); }
+
+void VTabMemFile::Init(std::string_view dataPath, std::string_view descName, std::string_view descDir,
+                       std::optional<std::string> defCaption) {
+    FileName = std::string(dataPath);
+    Separated = true;
+    {
+        VTabTdl layout(descName, descDir, std::move(defCaption), nullptr);
+        NKey = layout.NKey;
+        HideCol = layout.HideCol;
+        Title = std::string(TrimRight(layout.Title));
+        Flds = std::move(layout.Flds);
+        Heads = std::move(layout.Heads);
+        OwnsLayout = true;
+    }
+    Open();
+    InitFont();
+    MakeReporter();
+    MarkedCol = -1;
+}
+
+bool VTabMemFile::Open() {
+    Cursor = -1;
+    auto data = ReadFileBytes(FileName);
+    Lines = data ? VLines::FromBytes(std::move(*data)) : VLines();
+    LineLen = Lines.Empty() ? 0 : static_cast<int>(Lines[0].size());
+    return data.has_value();
+}
+
+void VTabMemFile::Close() {
+    Lines.Clear();
+    Cursor = -1;
+}
+
+void VTabMemFile::SetLines(VLines lines) {
+    Lines = std::move(lines);
+    LineLen = Lines.Empty() ? 0 : static_cast<int>(Lines[0].size());
+    Cursor = -1;
+}
+
+int VTabMemFile::GetCursor(int move) {
+    const int n = NLines();
+    if (n == 0) return -1;
+    switch (move) {
+        case -1:
+            if (Cursor <= 0) return 1;
+            --Cursor;
+            return 0;
+        case 0:
+            return Cursor >= 0 && Cursor < n ? 0 : -1;
+        case 1:
+            if (Cursor >= n - 1) return 1;
+            ++Cursor;
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+std::string_view VTabMemFile::Field(std::string_view line, int i) const {
+    if (i < 0 || i >= NFld()) return {};
+    const STabFld& f = Flds[static_cast<size_t>(i)];
+    const size_t at = static_cast<size_t>(f.O) + (Separated ? static_cast<size_t>(i) : 0);
+    if (at >= line.size() || f.W <= 0) return {};
+    return line.substr(at, static_cast<size_t>(f.W));
+}
+
+int VTabMemFile::GetFieldData(int i, std::string& dest) const {
+    dest.clear();
+    if (i < 0 || i >= NFld()) return 0;
+    if (Cursor >= 0 && Cursor < NLines()) dest = std::string(Field(Lines[static_cast<size_t>(Cursor)], i));
+    return Flds[static_cast<size_t>(i)].W;
+}
+
+void VTabMemFile::CorrDscs(const std::vector<int>& columns) {
+    std::vector<STabFld> nf;
+    int o = 0;
+    for (int idx : columns) {
+        if (idx < 0 || idx >= NFld()) continue;
+        STabFld f = Flds[static_cast<size_t>(idx)];
+        f.O = o;
+        o += f.W;
+        nf.push_back(std::move(f));
+    }
+    std::vector<SHeadScl> nh;
+    size_t want = 0;  // next wanted old column (position in columns)
+    for (const SHeadScl& h : Heads) {
+        if (h.Fl == -1) {
+            // An earlier spanning entry at this level or deeper spans nothing any more.
+            if (!nh.empty() && nh.back().Fl == -1 && nh.back().Lv >= h.Lv) nh.pop_back();
+            nh.push_back(h);
+            continue;
+        }
+        while (want < columns.size() && columns[want] < h.Fl) ++want;
+        if (want < columns.size() && columns[want] == h.Fl) {
+            SHeadScl k = h;
+            k.Fl = static_cast<int32_t>(want);
+            nh.push_back(std::move(k));
+            ++want;
+        }
+    }
+    while (!nh.empty() && nh.back().Fl == -1) nh.pop_back();
+    Flds = std::move(nf);
+    Heads = std::move(nh);
+}
+
+void VTabMemFile::InitFont() {
+    FontSize = 8;
+    TabFont = SFontDesc{"Courier New", 8, 204, 0};
+    HeadFont = TabFont;
+    HeadFont.Size = 7;
+    HeadFont.Style = 0;
+    TitFont = HeadFont;
+    TitFont.Name = "MS Sans Serif";
+    TitFont.Size = 8;
+}
+
+void VTabMemFile::WriteTab(int h, const std::string& title) const {
+    const std::string no = W("№");
+    const std::string minus(62, '-');
+    PrtclWrt(h, "\n\n*** %s", title.c_str());
+    if (!Flds.empty()) {
+        PrtclWrt(h, "\n\n");
+        PrtclWrt(h, "\n%3s  %-16s%3s%4s%4s%3s%3s  %-s", no.c_str(), "Name", "T", "O", "W", "D", "S", "FullName");
+        PrtclWrt(h, "\n %s", minus.c_str());
+        for (int i = 0; i < NFld(); ++i) {
+            const STabFld& f = Flds[static_cast<size_t>(i)];
+            PrtclWrt(h, "\n%3i) %-16s%3i%4i%4i%3i%3i %-s", i, f.Name.c_str(), f.T, f.O, f.W, f.D, f.S,
+                     f.FullName.c_str());
+        }
+    }
+    if (!Heads.empty()) {
+        PrtclWrt(h, "\n\n");
+        PrtclWrt(h, "\n%3s  %3s%4s  %-s", no.c_str(), "Lv", "Fl", "ColName");
+        PrtclWrt(h, "\n %s", minus.c_str());
+        for (int i = 0; i < NHead(); ++i) {
+            const SHeadScl& e = Heads[static_cast<size_t>(i)];
+            PrtclWrt(h, "\n%3i) %3i%4i  %-s", i, e.Lv, e.Fl, e.ColName.c_str());
+        }
+    }
+    if (!HeadCells.empty()) {
+        PrtclWrt(h, "\n\n");
+        PrtclWrt(h, "\n%3s  %3s%4s%5s%5s%5s%5s %-s", no.c_str(), "Lv", "Fl", "T", "L", "H", "W", "ColName");
+        PrtclWrt(h, "\n %s", minus.c_str());
+        for (size_t i = 0; i < HeadCells.size(); ++i) {
+            const SHeadCell& c = HeadCells[i];
+            PrtclWrt(h, "\n%3i) %3i%4i%5i%5i%5i%5i   %-s", static_cast<int>(i), c.Lv, c.Fl, c.T, c.L, c.H,
+                     c.W, c.ColName.c_str());
+        }
+    }
+}
+
+}  // namespace korvat

@@ -1,0 +1,97 @@
+// One table in memory: the lines of a fixed-width text table with its column layout and
+// header entries. Every later stage works on it: the query reads it, the selection run
+// replaces its lines and narrows its columns, the result windows show it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table/VLines.h"
+#include "tdl/VTabTdl.h"
+
+namespace korvat {
+
+class VError;
+class StringList;
+struct SPrintParm;
+
+// A font as the engine keeps it; the windows turn it into a QFont.
+struct SFontDesc {
+    std::string Name;
+    int Size = 8;
+    int Charset = 204;
+    int Style = 0;  // 0 normal, 1 italic, 2 bold, 3 bold italic
+};
+
+// One drawn header cell (made by the table output).
+struct SHeadCell {
+    int32_t Lv = 0, Fl = -1, T = 0, L = 0, H = 0, W = 0;
+    std::string ColName;
+};
+
+class VTabMemFile {
+public:
+    // From a data file and its description (the description directory holds the compiled
+    // partner); with or without a default caption.
+    VTabMemFile(std::string_view dataPath, std::string_view descName, std::string_view descDir);
+    VTabMemFile(std::string_view dataPath, std::string_view descName, std::string_view descDir,
+                std::optional<std::string> defCaption);
+    // From lines and a given layout.
+    VTabMemFile(VLines lines, std::vector<STabFld> flds, std::vector<SHeadScl> heads);
+    // An empty table with a given layout.
+    VTabMemFile(std::vector<STabFld> flds, std::vector<SHeadScl> heads);
+    ~VTabMemFile();
+
+    // Loads the lines of the data file anew; false when it cannot be read (no lines then).
+    bool Open();
+    void Close();
+    // Hands the table a new line list (after Close, as the selection run does).
+    void SetLines(VLines lines);
+
+    // -1 previous, 0 test, 1 next; see the table of results in the implementation.
+    int GetCursor(int move);
+    // The column's text of the current line (at most W characters); returns W.
+    int GetFieldData(int column, std::string& dest) const;
+    // The column's text in a line.
+    std::string_view Field(std::string_view line, int column) const;
+    // Keeps only the listed columns (ascending indexes of the current layout).
+    void CorrDscs(const std::vector<int>& columns);
+    void InitFont();
+    void SetPrint(const SPrintParm* p) { PrintParm = p; }
+    // Writes the layout dump to a protocol handle (CR LF line ends).
+    void WriteTab(int handle, const std::string& title) const;
+
+    int NFld() const { return static_cast<int>(Flds.size()); }
+    int NHead() const { return static_cast<int>(Heads.size()); }
+    int NLines() const { return static_cast<int>(Lines.Count()); }
+
+    int FontSize = 8;
+    SFontDesc TitFont, TabFont, HeadFont;
+    int IntTT = 5, IntTL = 40;
+    int MarkedCol = -1;
+    std::unique_ptr<VError> Err;
+    bool OwnsLayout = false;
+    std::string FileName;
+    std::string Title;
+    int Cursor = -1;
+    bool Separated = true;
+    int LineLen = 0;
+    int NKey = 0;
+    int HideCol = -1;
+    std::vector<STabFld> Flds;
+    std::vector<SHeadScl> Heads;
+    std::vector<SHeadCell> HeadCells;
+    const SPrintParm* PrintParm = nullptr;
+    StringList* HtmlLines = nullptr;
+    VLines Lines;
+
+private:
+    void Init(std::string_view dataPath, std::string_view descName, std::string_view descDir,
+              std::optional<std::string> defCaption);
+    void MakeReporter();
+};
+
+}  // namespace korvat

@@ -1,0 +1,172 @@
+#include "table/VTabMemFile.h"
+
+#include <gtest/gtest.h>
+
+#include "TestUtil.h"
+#include "messages/Protocol.h"
+#include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
+
+namespace korvat {
+namespace {
+
+// Writes a description (UTF-8 here, CP1251 in the file) and builds its layout.
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = ProgramFolder();
+        SetProgramFolder(KORVAT_BIN);
+    }
+    void TearDown() override { SetProgramFolder(saved_); }
+
+    VTabTdl Layout(const std::string& utf8, std::optional<std::string> def = std::nullopt) {
+        test::WriteAll(dir.Path() / "t.ddl", W(utf8));
+        return VTabTdl(dir.Engine("t.ddl"), dir.Engine(), std::move(def), nullptr);
+    }
+    std::vector<std::string> Names(const VTabTdl& t) {
+        std::vector<std::string> r;
+        for (const auto& f : t.Flds) r.push_back(f.Name);
+        return r;
+    }
+    test::TempDir dir;
+    std::string saved_;
+};
+
+TEST_F(LayoutTest, ColumnsFromPrintFormats) {
+    const VTabTdl t = Layout(
+        "RECORD R; // Таблица|Температура и давление\n"
+        " KEY(I) STATION FA(5) PF(5);\n MIT T FA(5) PC(5,1);\n MIT P FA(6) PC(6,1,2);\n"
+        " MIT N FA(3) PC(3);\nEND R;\n");
+    ASSERT_EQ(t.NFld(), 4);
+    const int o[] = {0, 5, 10, 16}, w[] = {5, 5, 6, 3}, kind[] = {3, 1, 2, 0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(t.Flds[i].O, o[i]) << i;
+        EXPECT_EQ(t.Flds[i].W, w[i]) << i;
+        EXPECT_EQ(t.Flds[i].T, kind[i]) << i;
+    }
+    EXPECT_EQ(t.Flds[2].D, 1);
+    EXPECT_EQ(t.Flds[2].S, 2);
+    EXPECT_EQ(t.LineW, 19);
+    EXPECT_EQ(t.NKey, 1);
+    EXPECT_EQ(t.Title, W("Температура и давление"));
+    ASSERT_EQ(t.NHead(), 5);
+    EXPECT_EQ(t.Heads[0].Fl, -1);
+    EXPECT_EQ(t.Heads[0].ColName, "");
+    EXPECT_EQ(t.Heads[1].Fl, 0);
+    EXPECT_EQ(t.Heads[4].Fl, 3);
+}
+
+TEST_F(LayoutTest, RepeatedGroupsAndTheirCaptions) {
+    const VTabTdl t = Layout(
+        "RECORD R; // Осадки\n KEY(I) ST FA(5) PF(5);\n"
+        " GRP M; // Месяц\n  IND(3) I PF(4); // Jan Feb Mar \n  MIT T FA(5) PC(5,1); // *Сумма\n END M;\n"
+        " GRE G; // Воздух\n  MIT A FA(4) PC(4,1); // *Температура\n  MIT B FA(4) PC(4,1); // **Влажность\n END G;\n"
+        "END R;\n");
+    EXPECT_EQ(Names(t), (std::vector<std::string>{"ST", "T_1", "T_2", "T_3", "A", "B"}));
+    // Each repetition takes its 4-character piece of the IND caption as the group's caption.
+    EXPECT_EQ(t.Flds[1].FullName, W("Jan , Сумма"));
+    EXPECT_EQ(t.Flds[3].FullName, W("Mar, Сумма"));  // the comment is trimmed
+    EXPECT_EQ(t.Flds[4].FullName, W("Воздух, Температура"));
+    EXPECT_EQ(t.Flds[5].FullName, W("Осадки, Воздух, Влажность"));
+    // One MIT in the GRP: the IND entry of each repetition stands over its column.
+    std::vector<int> indFl;
+    for (const auto& h : t.Heads) {
+        if (h.ColName == "Jan " || h.ColName == "Feb " || h.ColName == "Mar") indFl.push_back(h.Fl);
+    }
+    EXPECT_EQ(indFl, (std::vector<int>{1, 2, 3}));
+    // Two MITs in the GRE: each has its own entry; the group's entry spans them.
+    int g = -1;
+    for (int i = 0; i < t.NHead(); ++i) {
+        if (t.Heads[i].ColName == W("Воздух")) g = i;
+    }
+    ASSERT_GE(g, 0);
+    EXPECT_EQ(t.Heads[g].Fl, -1);
+    EXPECT_EQ(t.Heads[g + 1].Fl, 4);
+    EXPECT_EQ(t.Heads[g + 2].Fl, 5);
+}
+
+TEST_F(LayoutTest, HiddenAndSkippedColumnsAndDefaults) {
+    const VTabTdl t = Layout(
+        "RECORD R;\n KEY(I) HideKey1 FA(5) PF(5);\n MIT EOS__ FA(1) PF(1);\n MIT X FA(2) PF(2); // --\n"
+        " MIT V FA(3) PF(3); // *\n MIT U FA(1) PF(1);\nEND R;\n",
+        W("Станция"));
+    EXPECT_EQ(Names(t), (std::vector<std::string>{"HideKey1", "V", "U"}));
+    EXPECT_EQ(t.HideCol, 0);
+    EXPECT_EQ(t.Flds[1].O, 5);
+    // The default caption stands for the missing caption of the level above.
+    EXPECT_EQ(t.Flds[1].FullName, W("Станция"));
+    EXPECT_EQ(t.Flds[2].FullName, "");
+
+    EXPECT_EQ(Layout("LGRR X;\n MIT A FA(1) PF(1);\nEND X;\n").NFld(), 0);
+}
+
+TEST_F(LayoutTest, TableInMemoryReadsItsLinesAndColumns) {
+    test::WriteAll(dir.Path() / "t.ddl", "RECORD R;\n KEY(I) K FA(5) PF(5);\n MIT A FA(5) PF(5);\n MIT B FA(6) PF(6);\nEND R;\n");
+    test::WriteAll(dir.Path() / "data.txt", "11111 aaaaa bbbbbb \r\n22222 ccc\n33333 ddddd eeeeee \r\x1A");
+    VTabMemFile t(dir.Engine("data.txt"), dir.Engine("t.ddl"), dir.Engine());
+    ASSERT_EQ(t.NLines(), 3);
+    EXPECT_EQ(t.LineLen, 19);
+    EXPECT_EQ(t.GetCursor(0), -1);
+    EXPECT_EQ(t.GetCursor(-1), 1);
+    std::string s;
+    ASSERT_EQ(t.GetCursor(1), 0);
+    EXPECT_EQ(t.GetFieldData(2, s), 6);
+    EXPECT_EQ(s, "bbbbbb");
+    ASSERT_EQ(t.GetCursor(1), 0);
+    t.GetFieldData(1, s);
+    EXPECT_EQ(s, "ccc");  // a short line gives what it has
+    t.GetFieldData(2, s);
+    EXPECT_EQ(s, "");
+    ASSERT_EQ(t.GetCursor(1), 0);
+    EXPECT_EQ(t.GetCursor(1), 1);
+    EXPECT_EQ(t.Cursor, 2);
+    EXPECT_EQ(t.GetCursor(-1), 0);
+    EXPECT_EQ(t.GetCursor(7), 0);
+
+    test::WriteAll(dir.Path() / "empty.txt", "");
+    VTabMemFile e(dir.Engine("empty.txt"), dir.Engine("t.ddl"), dir.Engine());
+    EXPECT_EQ(e.LineLen, 0);
+    EXPECT_EQ(e.GetCursor(1), -1);
+
+    VLines one;
+    one.Add("x");
+    VTabMemFile single(std::move(one), t.Flds, t.Heads);
+    EXPECT_EQ(single.GetCursor(1), 0);
+    EXPECT_EQ(single.GetCursor(1), 1);
+}
+
+TEST_F(LayoutTest, NarrowingKeepsTheEntriesOfKeptColumns) {
+    std::vector<STabFld> f(3);
+    const int w[] = {5, 5, 6};
+    const char* names[] = {"C0", "C1", "C2"};
+    for (int i = 0, o = 0; i < 3; o += w[i], ++i) f[i] = STabFld{names[i], 3, o, w[i], 0, 0, ""};
+    // grp spans only b, which goes: the spanning entry after it drops it; the one at the end goes too.
+    std::vector<SHeadScl> h = {{1, -1, "rec"}, {2, 0, "a"},  {2, -1, "grp"},
+                               {3, 1, "b"},    {2, -1, "g2"}, {3, 2, "c"}, {2, -1, "tail"}};
+    VTabMemFile t(f, h);
+    t.CorrDscs({0, 2});
+    ASSERT_EQ(t.NFld(), 2);
+    EXPECT_EQ(t.Flds[0].O, 0);
+    EXPECT_EQ(t.Flds[1].O, 5);
+    EXPECT_EQ(t.Flds[1].Name, "C2");
+    const std::vector<SHeadScl> want = {{1, -1, "rec"}, {2, 0, "a"}, {2, -1, "g2"}, {3, 1, "c"}};
+    EXPECT_EQ(t.Heads, want);
+}
+
+TEST_F(LayoutTest, LayoutDump) {
+    test::WriteAll(dir.Path() / "t.ddl", W("RECORD R;\n KEY(I) K FA(5) PF(5); // Ключ\nEND R;\n"));
+    VTabTdl l(dir.Engine("t.ddl"), dir.Engine(), std::nullopt, nullptr);
+    VTabMemFile t(l.Flds, l.Heads);
+    const int h = PrtclOpen(dir.Engine("dump.txt"), false);
+    t.WriteTab(h, "T");
+    PrtclClose(h);
+    const std::string minus(62, '-');
+    EXPECT_EQ(test::ReadAll(dir.Path() / "dump.txt"),
+              W("\r\n\r\n*** T\r\n\r\n\r\n  №  Name              T   O   W  D  S  FullName\r\n ") + minus +
+                  W("\r\n  0) K                 3   0   5  0  0 Ключ") +
+                  W("\r\n\r\n\r\n  №   Lv  Fl  ColName\r\n ") + minus + "\r\n  0)   1  -1  " +
+                  W("\r\n  1)   2   0  Ключ"));
+}
+
+}  // namespace
+}  // namespace korvat
