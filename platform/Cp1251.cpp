@@ -194,6 +194,19 @@ int CompareText(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+int CompareStr(std::string_view a, std::string_view b) {
+    const int r = CompareText(a, b);
+    if (r != 0) return r;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        const bool xSmall = LowerCp1251(x) == x, ySmall = LowerCp1251(y) == y;
+        if (xSmall != ySmall) return xSmall ? -1 : 1;
+        return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
 int CompareBytes(std::string_view a, std::string_view b) {
     const int c = a.compare(b);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);

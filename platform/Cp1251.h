@@ -40,6 +40,10 @@ std::string LowerCase(std::string_view s);
 int CompareText(std::string_view a, std::string_view b);
 inline bool SameText(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
 
+// The platform's case-sensitive locale order: as CompareText, and where two texts differ
+// only in case, a small letter before its capital.
+int CompareStr(std::string_view a, std::string_view b);
+
 // Plain byte order (key texts, binary searches).
 int CompareBytes(std::string_view a, std::string_view b);
 

@@ -28,6 +28,8 @@ VTabMemFile::VTabMemFile(std::vector<STabFld> flds, std::vector<SHeadScl> heads)
     : VTabMemFile(VLines(), std::move(flds), std::move(heads)) {}
 
 VTabMemFile::~VTabMemFile() = default;
+VTabMemFile::VTabMemFile(VTabMemFile&&) noexcept = default;
+VTabMemFile& VTabMemFile::operator=(VTabMemFile&&) noexcept = default;
 
 void VTabMemFile::MakeReporter() { Err = std::make_unique<VError>("Pelnor.dll", kParmSep); }
 

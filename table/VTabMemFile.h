@@ -44,6 +44,8 @@ public:
     // An empty table with a given layout.
     VTabMemFile(std::vector<STabFld> flds, std::vector<SHeadScl> heads);
     ~VTabMemFile();
+    VTabMemFile(VTabMemFile&&) noexcept;
+    VTabMemFile& operator=(VTabMemFile&&) noexcept;
 
     // Loads the lines of the data file anew; false when it cannot be read (no lines then).
     bool Open();
@@ -63,6 +65,21 @@ public:
     void SetPrint(const SPrintParm* p) { PrintParm = p; }
     // Writes the layout dump to a protocol handle (CR LF line ends).
     void WriteTab(int handle, const std::string& title) const;
+
+    // Sorting and joining (the lines keep their order where they compare equal).
+    // Sort by a column; sepOfs is the number of separators before it in a line.
+    void SortDataForFld(int column, int sepOfs);
+    void SortDataForFldD(int column, int sepOfs);
+    // Sort into the order of an object list: keyText holds keyCount keys of the key
+    // column's width, in the user's order. A line whose key the list lacks goes last.
+    void SortDataForLst(int keyColumn, std::string_view keyText, int keyCount, int keyColumns, int sepFlag);
+    // Removes the hidden key column from the layout and the lines.
+    void DelHideKey();
+    // Puts the catalogue's columns of each line's object in front of the line; both tables
+    // are in object-list order. Returns the number of line groups joined.
+    int JoinLeft(const VTabMemFile& cat);
+    // Merges with the catalogue by key (both in ascending key order).
+    int JoinSort(const VTabMemFile& cat);
 
     int NFld() const { return static_cast<int>(Flds.size()); }
     int NHead() const { return static_cast<int>(Heads.size()); }
@@ -92,6 +109,9 @@ private:
     void Init(std::string_view dataPath, std::string_view descName, std::string_view descDir,
               std::optional<std::string> defCaption);
     void MakeReporter();
+    void SortByColumn(int column, int sepOfs, bool descending);
+    // The layout after a join: the catalogue's columns and header entries in front.
+    void JoinLayout(const VTabMemFile& cat);
 };
 
 }  // namespace korvat

@@ -1,0 +1,265 @@
+// Sorting and joining of a table in memory. The sorts order an index of the lines (never
+// the text itself) and are stable, so lines that compare equal keep their file order.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <numeric>
+#include <unordered_map>
+
+#include "platform/Cp1251.h"
+#include "platform/Text.h"
+#include "table/VTabMemFile.h"
+
+namespace korvat {
+
+namespace {
+
+// A column value prepared once per line for the comparisons.
+struct SortKey {
+    bool empty = true;
+    double num = 0;
+    std::string_view text;
+};
+
+bool ParseNumber(std::string_view s, bool integer, double& out) {
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    if (integer) {
+        long long v = 0;
+        auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+        out = static_cast<double>(v);
+        return true;
+    }
+    std::string t(s);
+    for (auto& c : t) {
+        if (c == ',') c = '.';
+    }
+    auto r = std::from_chars(t.data(), t.data() + t.size(), out);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
+std::string_view At(std::string_view line, size_t at, size_t w) {
+    if (at >= line.size()) return {};
+    return line.substr(at, w);
+}
+
+}  // namespace
+
+void VTabMemFile::SortDataForFld(int column, int sepOfs) { SortByColumn(column, sepOfs, false); }
+void VTabMemFile::SortDataForFldD(int column, int sepOfs) { SortByColumn(column, sepOfs, true); }
+
+void VTabMemFile::SortByColumn(int column, int sepOfs, bool descending) {
+    if (column < 0 || column >= NFld()) return;
+    const STabFld& f = Flds[static_cast<size_t>(column)];
+    const size_t n = Lines.Count();
+    std::vector<SortKey> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        const std::string_view v =
+            Trim(At(Lines[i], static_cast<size_t>(f.O) + static_cast<size_t>(std::max(sepOfs, 0)), static_cast<size_t>(f.W)));
+        SortKey& k = keys[i];
+        if (v.empty() || v == "-") continue;
+        k.text = v;
+        // A text that is not a number compares as an empty value.
+        k.empty = f.T != 3 && !ParseNumber(v, f.T == 0, k.num);
+    }
+    auto cmp = [&](uint32_t a, uint32_t b) -> int {
+        const SortKey &x = keys[a], &y = keys[b];
+        if (x.empty || y.empty) {
+            if (x.empty != y.empty) return x.empty ? -1 : 1;
+        } else if (f.T == 3) {
+            const int c = CompareStr(x.text, y.text);
+            if (c != 0) return c;
+        } else if (x.num != y.num) {
+            return x.num < y.num ? -1 : 1;
+        }
+        return CompareStr(Lines[a], Lines[b]);
+    };
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        const int c = cmp(a, b);
+        return descending ? c > 0 : c < 0;
+    });
+    Lines.Permute(order);
+}
+
+void VTabMemFile::SortDataForLst(int keyColumn, std::string_view keyText, int keyCount, int keyColumns,
+                                 int sepFlag) {
+    if (keyColumn < 0 || keyColumn >= NFld()) return;
+    const STabFld& kf = Flds[static_cast<size_t>(keyColumn)];
+    const size_t w = static_cast<size_t>(std::max(kf.W, 0));
+    // Each key gets its list position once (the first place it stands in the list).
+    std::unordered_map<std::string_view, uint32_t> pos;
+    pos.reserve(static_cast<size_t>(std::max(keyCount, 0)) * 2);
+    for (int i = 0; i < keyCount && (static_cast<size_t>(i) + 1) * w <= keyText.size(); ++i) {
+        pos.emplace(keyText.substr(static_cast<size_t>(i) * w, w), static_cast<uint32_t>(i));
+    }
+    const size_t n = Lines.Count();
+    std::vector<uint32_t> rank(n);
+    for (size_t i = 0; i < n; ++i) {
+        auto it = pos.find(At(Lines[i], static_cast<size_t>(kf.O), w));
+        // A key that the list lacks sorts after the listed ones.
+        rank[i] = it == pos.end() ? static_cast<uint32_t>(keyCount) : it->second;
+    }
+    std::vector<uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    const int further = std::min(keyColumns, NFld());
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        if (rank[a] != rank[b]) return rank[a] < rank[b];
+        for (int c = 1; c < further; ++c) {
+            const STabFld& f = Flds[static_cast<size_t>(c)];
+            const size_t at = static_cast<size_t>(f.O) + static_cast<size_t>(c) * static_cast<size_t>(sepFlag);
+            const int r = CompareBytes(At(Lines[a], at, static_cast<size_t>(f.W)), At(Lines[b], at, static_cast<size_t>(f.W)));
+            if (r != 0) return r < 0;
+        }
+        return false;
+    });
+    Lines.Permute(order);
+}
+
+void VTabMemFile::DelHideKey() {
+    const int h = HideCol;
+    if (h < 0 || h >= NFld()) return;
+    const STabFld hf = Flds[static_cast<size_t>(h)];
+    const size_t at = static_cast<size_t>(hf.O) + (Separated ? static_cast<size_t>(h) : 0);
+    const size_t cut = static_cast<size_t>(hf.W) + (Separated ? 1 : 0);
+    VLines out;
+    out.Reserve(Lines.Count(), Lines.Count() * static_cast<size_t>(std::max(LineLen, 1)));
+    std::string line;
+    for (size_t i = 0; i < Lines.Count(); ++i) {
+        const std::string_view l = Lines[i];
+        line.assign(l.substr(0, std::min(at, l.size())));
+        if (at + cut < l.size()) line.append(l.substr(at + cut));
+        out.Add(line);
+    }
+    std::vector<int> keep;
+    for (int i = 0; i < NFld(); ++i) {
+        if (i != h) keep.push_back(i);
+    }
+    CorrDscs(keep);
+    if (h < NKey) --NKey;
+    HideCol = -1;
+    SetLines(std::move(out));
+}
+
+void VTabMemFile::JoinLayout(const VTabMemFile& K) {
+    std::vector<STabFld> nf(K.Flds.begin(), K.Flds.end());
+    nf.insert(nf.end(), Flds.begin() + std::min<size_t>(1, Flds.size()), Flds.end());
+    int o = 0;
+    for (auto& f : nf) {
+        f.O = o;
+        o += f.W;
+    }
+    std::vector<SHeadScl> nh(K.Heads.begin(), K.Heads.begin() + std::min(K.Heads.size(), K.Flds.size() + 1));
+    nh.insert(nh.end(), Heads.begin() + std::min<size_t>(2, Heads.size()), Heads.end());
+    int k = 0;
+    for (auto& e : nh) {
+        if (e.Fl != -1) e.Fl = k++;
+    }
+    NKey += K.NFld() - 1;
+    if (HideCol > 0) HideCol += K.NFld() - 1;
+    Flds = std::move(nf);
+    Heads = std::move(nh);
+}
+
+int VTabMemFile::JoinLeft(const VTabMemFile& K) {
+    if (K.NFld() <= 1 || NFld() < 1) return 0;
+    const std::string s = Separated ? " " : "";
+    const size_t kw = static_cast<size_t>(K.Flds[0].W);
+    const size_t r = static_cast<size_t>(std::max(LineLen - Flds[0].W, 0));
+    const size_t from = static_cast<size_t>(NFld() > 1 ? Flds[1].O + (Separated ? 1 : 0) : Flds[0].W + (Separated ? 1 : 0));
+
+    // The catalogue columns of one catalogue line, each followed by the separator; blank
+    // columns for a key that the catalogue lacks.
+    auto prefixOf = [&](std::string_view kline) {
+        std::string p;
+        for (int j = 0; j < K.NFld(); ++j) {
+            const STabFld& f = K.Flds[static_cast<size_t>(j)];
+            std::string v(kline.empty() ? std::string_view() : K.Field(kline, j));
+            v.resize(static_cast<size_t>(f.W), ' ');
+            p += v;
+            p += s;
+        }
+        return p;
+    };
+
+    VLines out;
+    const size_t n = Lines.Count();
+    out.Reserve(n, n * (r + kw + 64));
+    size_t kc = 0;  // catalogue cursor: moves forward only
+    int groups = 0;
+    std::string prefix, line;
+    std::string_view lastKey;
+    bool haveLast = false;
+    for (size_t i = 0; i < n; ++i) {
+        const std::string_view tl = Lines[i];
+        const std::string_view key = At(tl, 0, kw);
+        if (!(NKey > 1 && haveLast && key == lastKey)) {
+            size_t c = kc;
+            while (c < K.Lines.Count() && At(K.Lines[c], 0, kw) != key) ++c;
+            if (c < K.Lines.Count()) {
+                kc = c;
+                prefix = prefixOf(K.Lines[c]);
+            } else {
+                prefix = prefixOf({});  // not in the catalogue: blank columns, cursor stays
+            }
+            ++groups;
+            lastKey = key;
+            haveLast = true;
+        }
+        line = prefix;
+        if (from < tl.size()) line.append(tl.substr(from, r));
+        out.Add(line);
+    }
+    JoinLayout(K);
+    SetLines(std::move(out));
+    return groups;
+}
+
+int VTabMemFile::JoinSort(const VTabMemFile& K) {
+    if (K.NFld() < 1 || NFld() < 1) return 0;
+    const std::string s = Separated ? " " : "";
+    const size_t kw = static_cast<size_t>(K.Flds[0].W);
+    const size_t r = static_cast<size_t>(std::max(LineLen - Flds[0].W, 0));
+    const size_t from = static_cast<size_t>(NFld() > 1 ? Flds[1].O + (Separated ? 1 : 0) : Flds[0].W + (Separated ? 1 : 0));
+    const std::string nines(kw, '9');
+    auto kcols = [&](std::string_view kline) {
+        std::string p;
+        for (int j = 0; j < K.NFld(); ++j) {
+            std::string v(K.Field(kline, j));
+            v.resize(static_cast<size_t>(K.Flds[static_cast<size_t>(j)].W), ' ');
+            p += v + s;
+        }
+        return p;
+    };
+    VLines out;
+    size_t a = 0, b = 0;
+    while (a < K.Lines.Count() || b < Lines.Count()) {
+        const std::string ka = a < K.Lines.Count() ? std::string(At(K.Lines[a], 0, kw)) : nines;
+        const std::string kb = b < Lines.Count() ? std::string(At(Lines[b], 0, kw)) : nines;
+        std::string line;
+        const int c = CompareBytes(ka, kb);
+        if (c == 0 && a < K.Lines.Count() && b < Lines.Count()) {
+            line = kcols(K.Lines[a]);
+            if (from < Lines[b].size()) line.append(Lines[b].substr(from, r));
+            ++a, ++b;
+        } else if ((c < 0 && a < K.Lines.Count()) || b >= Lines.Count()) {
+            line = kcols(K.Lines[a]) + std::string(r > 0 ? r - 1 : 0, ' ');
+            ++a;
+        } else {
+            line = kb;
+            for (int j = 1; j < K.NFld(); ++j) line += std::string(static_cast<size_t>(K.Flds[static_cast<size_t>(j)].W), ' ') + s;
+            line += ' ';
+            if (from < Lines[b].size()) line.append(Lines[b].substr(from));
+            ++b;
+        }
+        out.Add(line);
+    }
+    const int keys = K.NFld();
+    JoinLayout(K);
+    NKey = keys;
+    SetLines(std::move(out));
+    return 0;
+}
+
+}  // namespace korvat
