@@ -12,6 +12,7 @@
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "table/VTabMemFile.h"
+#include "table/VTabMemQuery.h"
 #include "tdl/VTdl.h"
 
 namespace korvat {
@@ -39,6 +40,14 @@ const char* const kUsage =
     "      Print the table layout built from a description (its columns and header\n"
     "      entries, as the layout dump writes them). DIR holds the text partner that\n"
     "      gives the captions (default: the description's own folder).\n"
+    "  query DATA FILE.tdl [--dir DIR] [--key KEY]... [--keys KEYFILE] [--cols I,J,...]\n"
+    "        [--cond COLUMN:TEXT [--link L]]... [--sort COLUMN[:desc]]\n"
+    "      Select lines of a table: condition 0 is the key list (none: any non-blank key),\n"
+    "      then the row conditions as typed in the condition dialog (e.g. \"<=10\",\n"
+    "      \"=[1,5)\", \"=AB,CD\"); --link sets the preceding condition's link (& | ;).\n"
+    "      --cols outputs the key columns and the columns I,J,... instead of whole lines;\n"
+    "      --sort orders the output by a column. Lines go to standard output in CP1251\n"
+    "      with CR LF.\n"
     "  help, --help\n"
     "      Show this text.\n";
 
@@ -252,6 +261,166 @@ int CmdTdl(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 2;
 }
 
+// A key typed or read from a file: CP1251, padded with blanks to the key width.
+std::string KeyText(std::string k, size_t width) {
+    if (IsUtf8NonAscii(k)) k = FromUtf8(k);
+    k.resize(width, ' ');
+    return k;
+}
+
+int CmdQuery(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // --cond and --link are read in order, so walk the arguments by hand.
+    std::vector<std::string> pos, keys;
+    std::string dir, keyFile, cols, sort;
+    std::vector<std::pair<std::string, char>> conds;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--dir" || a == "--keys" || a == "--cols" || a == "--sort" || a == "--key" ||
+            a == "--cond" || a == "--link") {
+            if (!value(v)) {
+                err << "korvat-cli query: " << a << " needs a value\n";
+                return 2;
+            }
+            if (a == "--dir") dir = v;
+            if (a == "--keys") keyFile = v;
+            if (a == "--cols") cols = v;
+            if (a == "--sort") sort = v;
+            if (a == "--key") keys.push_back(v);
+            if (a == "--cond") conds.emplace_back(v, ';');
+            if (a == "--link") {
+                if (conds.empty() || v.size() != 1 || std::string_view("&|;").find(v[0]) == std::string_view::npos) {
+                    err << "korvat-cli query: --link takes &, | or ; after a --cond\n";
+                    return 2;
+                }
+                conds.back().second = v[0];
+            }
+        } else if (a.size() > 2 && a[0] == '-' && a[1] == '-') {
+            err << "korvat-cli query: unknown option " << a << "\n";
+            return 2;
+        } else {
+            pos.push_back(a);
+        }
+    }
+    if (pos.size() != 2) {
+        err << "korvat-cli query: expected DATA and FILE.tdl\n";
+        return 2;
+    }
+    const std::string data = ArgPath(pos[0]), tdl = ArgPath(pos[1]);
+    if (!FileExists(data) || !FileExists(tdl)) {
+        err << "korvat-cli query: cannot read " << (FileExists(data) ? pos[1] : pos[0]) << "\n";
+        return 1;
+    }
+    VTabMemFile tab(data, tdl, dir.empty() ? FolderOf(tdl) : ArgPath(dir));
+    if (tab.NFld() == 0) {
+        err << "korvat-cli query: the description gives no columns: " << pos[1] << "\n";
+        return 1;
+    }
+    const size_t kw = static_cast<size_t>(tab.Flds[0].W);
+    std::vector<std::string> keyList;
+    for (const auto& k : keys) keyList.push_back(KeyText(FromUtf8(k), kw));
+    if (!keyFile.empty()) {
+        auto text = ReadFileBytes(ArgPath(keyFile));
+        if (!text) {
+            err << "korvat-cli query: cannot read " << keyFile << "\n";
+            return 1;
+        }
+        const bool utf8 = IsUtf8NonAscii(*text);
+        for (auto line : SplitLines(*text)) {
+            if (Trim(line).empty()) continue;
+            keyList.push_back(KeyText(utf8 ? FromUtf8(line) : std::string(line), kw));
+        }
+    }
+    std::sort(keyList.begin(), keyList.end());
+    keyList.erase(std::unique(keyList.begin(), keyList.end()), keyList.end());
+    std::string keyText;
+    for (const auto& k : keyList) keyText += k;
+
+    auto columnByName = [&](const std::string& name) {
+        const std::string n = FromUtf8(name);
+        for (int i = 0; i < tab.NFld(); ++i) {
+            if (tab.Flds[static_cast<size_t>(i)].Name == n) return i;
+        }
+        return -1;
+    };
+
+    std::vector<int> outCols;
+    if (!cols.empty()) {
+        for (int k = 0; k < std::min(std::max(tab.NKey, 1), tab.NFld()); ++k) outCols.push_back(k);
+        for (auto part : Split(cols, ',')) {
+            const auto n = StrToInt(part);
+            if (!n || *n < 0 || *n >= tab.NFld()) {
+                err << "korvat-cli query: no column " << std::string(part) << " (the table has " << tab.NFld() << ")\n";
+                return 2;
+            }
+            outCols.push_back(*n);
+        }
+        std::sort(outCols.begin(), outCols.end());
+        outCols.erase(std::unique(outCols.begin(), outCols.end()), outCols.end());
+    }
+
+    SCond key;
+    key.Col = 0;
+    key.IsCmp = 0;
+    key.List = keyText;
+    key.Val2 = static_cast<int32_t>(keyList.size());
+    key.Link = ';';
+    VTabMemQuery q(&tab, cols.empty(), outCols, {key});
+    std::vector<STxtCond> text;
+    for (const auto& [c, link] : conds) {
+        const size_t colon = c.find(':');
+        const int col = colon == std::string::npos ? -1 : columnByName(c.substr(0, colon));
+        if (col < 0) {
+            err << "korvat-cli query: --cond wants COLUMN:TEXT with a column name of the table: " << c << "\n";
+            return 2;
+        }
+        text.push_back(STxtCond{col, FromUtf8(c.substr(colon + 1)) + "?", link});
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (q.SetConds({text[i]}, true) != 0) {
+            err << "korvat-cli query: the condition does not compile: " << conds[i].first << "\n";
+            return 1;
+        }
+    }
+
+    VLines found;
+    q.ChsRun(found);
+    // The output as a table of its own, so that it can be sorted by its columns.
+    VTabMemFile result(std::move(found), tab.Flds, tab.Heads);
+    result.NKey = tab.NKey;
+    if (!cols.empty()) result.CorrDscs(outCols);
+    if (!sort.empty()) {
+        const bool desc = sort.size() > 5 && sort.substr(sort.size() - 5) == ":desc";
+        const std::string name = desc ? sort.substr(0, sort.size() - 5) : sort;
+        int col = -1;
+        for (int i = 0; i < result.NFld(); ++i) {
+            if (result.Flds[static_cast<size_t>(i)].Name == FromUtf8(name)) col = i;
+        }
+        if (col < 0) {
+            err << "korvat-cli query: --sort names no output column: " << name << "\n";
+            return 2;
+        }
+        if (desc) {
+            result.SortDataForFldD(col, col);
+        } else {
+            result.SortDataForFld(col, col);
+        }
+    }
+    std::string bytes;
+    for (size_t i = 0; i < result.Lines.Count(); ++i) {
+        bytes.append(result.Lines[i]);
+        bytes += "\r\n";
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    return 0;
+}
+
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -268,6 +437,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
     if (cmd == "message") return CmdMessage(args, out, err);
     if (cmd == "tdl") return CmdTdl(args, out, err);
+    if (cmd == "query") return CmdQuery(args, out, err);
     err << "korvat-cli: unknown command '" << cmd << "'\n\n" << kUsage;
     return 2;
 }

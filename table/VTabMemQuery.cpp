@@ -1,0 +1,198 @@
+#include "table/VTabMemQuery.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <optional>
+
+#include "platform/Text.h"
+#include "table/VTabMemFile.h"
+
+namespace korvat {
+
+namespace {
+
+bool Blank(std::string_view s) {
+    for (char c : s) {
+        if (c != ' ') return false;
+    }
+    return true;
+}
+
+bool Passes(char op, int d) {
+    switch (op) {
+        case '=': return d == 0;
+        case '!': return d != 0;
+        case '<': return d < 0;
+        case '[': return d <= 0;
+        case '>': return d > 0;
+        case ']': return d >= 0;
+        default: return false;
+    }
+}
+
+bool ToInt(std::string_view s, long long& v) {
+    s = Trim(s);
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
+}
+
+bool ToFloat(std::string_view s, float& v) {
+    s = Trim(s);
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    std::string t(s);
+    for (auto& c : t) {
+        if (c == ',') c = '.';
+    }
+    double d = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || t.empty()) return false;
+    v = static_cast<float>(d);  // compared as the stored float value
+    return true;
+}
+
+}  // namespace
+
+VTabMemQuery::VTabMemQuery(VTabMemFile* tab, bool wholeLine, std::vector<int> outCols, std::vector<SCond> conds)
+    : WholeLine(wholeLine), OutCols(std::move(outCols)), Conds(std::move(conds)), Tab(tab) {}
+
+bool VTabMemQuery::Test(const SCond& c, std::string_view line) const {
+    if (c.Col < 0 || c.Col >= Tab->NFld()) return false;
+    const STabFld& f = Tab->Flds[static_cast<size_t>(c.Col)];
+    const std::string_view col = Tab->Field(line, c.Col);
+    if (Blank(col)) return false;  // a blank column fails
+    if (c.IsCmp == 0) {
+        if (c.Val2 == 0) return true;
+        const size_t w = static_cast<size_t>(f.W);
+        std::string key(col);
+        key.resize(w, ' ');
+        size_t lo = 0, hi = static_cast<size_t>(c.Val2);
+        if (w == 0 || c.List.size() < hi * w) return false;
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            const int r = std::memcmp(c.List.data() + mid * w, key.data(), w);
+            if (r == 0) return true;
+            if (r < 0) lo = mid + 1;
+            else hi = mid;
+        }
+        return false;
+    }
+    auto diff = [&](int32_t at) -> std::optional<int> {
+        if (at < 0) return std::nullopt;
+        const size_t a = static_cast<size_t>(at);
+        if (f.T == 0) {
+            long long v;
+            int32_t s;
+            if (!ToInt(col, v) || a + 4 > ValBuf.size()) return std::nullopt;
+            std::memcpy(&s, ValBuf.data() + a, 4);
+            const long long d = v - s;
+            return d < 0 ? -1 : (d > 0 ? 1 : 0);
+        }
+        if (f.T == 1 || f.T == 2) {
+            float v, s;
+            if (!ToFloat(col, v) || a + 4 > ValBuf.size()) return std::nullopt;
+            std::memcpy(&s, ValBuf.data() + a, 4);
+            return v < s ? -1 : (v > s ? 1 : 0);
+        }
+        if (f.T == 3) {
+            const size_t w = static_cast<size_t>(f.W);
+            if (a + w > ValBuf.size()) return std::nullopt;
+            std::string t(col);
+            t.resize(w, ' ');
+            const int r = std::memcmp(t.data(), ValBuf.data() + a, w);
+            return r < 0 ? -1 : (r > 0 ? 1 : 0);
+        }
+        return std::nullopt;
+    };
+    const auto d1 = diff(c.Val1);
+    if (!d1 || !Passes(c.Op1, *d1)) return false;
+    if (c.Op2 == '*') return true;
+    const auto d2 = diff(c.Val2);
+    return d2 && Passes(c.Op2, *d2);
+}
+
+bool VTabMemQuery::CheckLine(std::string_view line) const {
+    const size_t n = Conds.size();
+    size_t i = 0;
+    while (i < n) {
+        const SCond& c = Conds[i];
+        if (!Test(c, line)) {
+            if (c.Link == ';') return false;
+            // Skip the rest of this alternative, and the condition where it ends.
+            while (i < n && Conds[i].Link == '&') ++i;
+            if (i >= n) return false;
+            if (Conds[i].Link == ';') return false;
+            ++i;
+            continue;
+        }
+        if (c.Link == '|') {
+            // The group holds: skip to the end of it.
+            while (i < n && Conds[i].Link != ';') ++i;
+        }
+        ++i;
+    }
+    return true;
+}
+
+bool VTabMemQuery::CheckCond() const {
+    if (!Tab || Tab->Cursor < 0 || Tab->Cursor >= Tab->NLines()) return false;
+    return CheckLine(Tab->Lines[static_cast<size_t>(Tab->Cursor)]);
+}
+
+void VTabMemQuery::Output(std::string_view line, std::string& dest) const {
+    dest.clear();
+    if (WholeLine) {
+        dest.assign(line.substr(0, static_cast<size_t>(std::max(Tab->LineLen, 0))));
+        return;
+    }
+    for (int col : OutCols) {
+        if (col < 0 || col >= Tab->NFld()) continue;
+        const size_t w = static_cast<size_t>(Tab->Flds[static_cast<size_t>(col)].W);
+        const std::string_view v = Tab->Field(line, col);
+        dest.append(v);
+        dest.append(w - std::min(w, v.size()), ' ');  // a short line keeps the columns' places
+        if (Tab->Separated) dest += ' ';
+    }
+}
+
+int VTabMemQuery::Get(std::string& dest) {
+    while (Tab->GetCursor(1) == 0) {
+        const std::string_view line = Tab->Lines[static_cast<size_t>(Tab->Cursor)];
+        if (CheckLine(line)) {
+            Output(line, dest);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+int VTabMemQuery::ChsRun(VLines& out) {
+    out.Clear();
+    std::string line;
+    int count = 0;
+    while (Get(line) == 0) {
+        out.Add(line);
+        ++count;
+    }
+    return count;
+}
+
+void VTabMemQuery::BuildTstQuery() {
+    WholeLine = false;
+    OutCols.clear();
+    for (int i = 0; i < 20; ++i) OutCols.push_back(i);
+    static const std::string keys = [] {
+        std::string k;
+        for (int i = 0; i < 60; ++i) k += std::to_string(10001 + i * 10);
+        return k;
+    }();
+    SCond c;
+    c.Col = 0;
+    c.IsCmp = 0;
+    c.List = keys;
+    c.Val2 = 60;
+    Conds.assign(1, c);
+}
+
+}  // namespace korvat
