@@ -1,5 +1,11 @@
 #include "platform/NativeFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <system_error>
@@ -79,22 +85,49 @@ bool DirectoryExists(std::string_view path) {
 
 std::optional<std::string> ReadFileBytes(std::string_view path) {
     const fs::path p = NativePath(path);
-    std::error_code ec;
-    if (fs::is_directory(p, ec)) return std::nullopt;
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        data.resize(static_cast<size_t>(size));
-        in.read(data.data(), size);
-        data.resize(static_cast<size_t>(in.gcount()));
-    } else {
-        // Not seekable (a pipe, a special file): read on until the end.
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
     }
+    std::string data;
+    // Large reads straight into the buffer; a file that is not regular (a pipe) or that
+    // grows while it is read is read on to its end.
+    size_t size = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+    data.resize(size > 0 ? size : 65536);
+    size_t got = 0;
+    for (;;) {
+        if (got == data.size()) {
+            // Full: look for more before growing, so a file of the size it said costs
+            // no second buffer.
+            char probe[4096];
+            const ssize_t m = ::read(fd, probe, sizeof probe);
+            if (m < 0 && errno == EINTR) continue;
+            if (m <= 0) {
+                if (m < 0) {
+                    ::close(fd);
+                    return std::nullopt;
+                }
+                break;
+            }
+            data.resize(data.size() * 2);
+            std::memcpy(data.data() + got, probe, static_cast<size_t>(m));
+            got += static_cast<size_t>(m);
+            continue;
+        }
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
     return data;
 }
 

@@ -1,35 +1,78 @@
 #include "table/VLines.h"
 
+#include "platform/ByteBlock.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvat {
 
-VLines VLines::FromBytes(std::string data) {
-    VLines l;
-    size_t n = data.size();
-    if (n > 0 && data[n - 1] == '\x1A') --n;
-    // Count first, so the index is allocated once.
-    size_t count = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const char c = data[i];
-        if (c == '\n' || (c == '\r' && (i + 1 >= n || data[i + 1] != '\n'))) ++count;
+namespace {
+
+// Position of the next CR or LF at or after i, or n. Sixteen bytes at a time where the
+// processor has SSE2.
+size_t NextLineEnd(const char* p, size_t i, size_t n) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (m != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+        i += 16;
     }
-    l.off_.reserve(count + 1);
-    l.len_.reserve(count + 1);
+#endif
+    while (i < n && p[i] != '\n' && p[i] != '\r') ++i;
+    return i;
+}
+
+}  // namespace
+
+void VLines::Index(const char* p, size_t n) {
+    if (n > 0 && p[n - 1] == '\x1A') --n;
+    // The index is sized from the first line; it grows if the lines are shorter.
+    const size_t first = NextLineEnd(p, 0, n);
+    const size_t guess = n / (first + 1) + 16;
+    off_.reserve(guess);
+    len_.reserve(guess);
     size_t start = 0;
-    const char* p = data.data();
     while (start < n) {
-        // memchr-speed scan for the next line end.
-        size_t i = start;
-        while (i < n && p[i] != '\n' && p[i] != '\r') ++i;
-        l.off_.push_back(start);
-        l.len_.push_back(static_cast<uint32_t>(i - start));
+        size_t i = NextLineEnd(p, start, n);
+        off_.push_back(start);
+        len_.push_back(static_cast<uint32_t>(i - start));
         if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
         start = i + 1;
     }
+}
+
+VLines VLines::FromBytes(std::string data) {
+    VLines l;
     l.buf_ = std::move(data);
+    l.Index(l.buf_.data(), l.buf_.size());
     return l;
 }
 
+VLines VLines::FromBlock(std::shared_ptr<const ByteBlock> block) {
+    VLines l;
+    if (!block) return l;
+    l.block_ = std::move(block);
+    l.Index(l.block_->data(), l.block_->size());
+    return l;
+}
+
+const char* VLines::Base() const { return block_ ? block_->data() : buf_.data(); }
+
+size_t VLines::Bytes() const {
+    return (block_ ? block_->size() : buf_.capacity()) + off_.capacity() * 8 + len_.capacity() * 4;
+}
+
 void VLines::Add(std::string_view line) {
+    if (block_) {
+        // Lines read from a file are copied out once before the list grows.
+        std::string copy(block_->data(), block_->size());
+        block_.reset();
+        buf_ = std::move(copy);
+    }
     off_.push_back(buf_.size());
     len_.push_back(static_cast<uint32_t>(line.size()));
     buf_.append(line);
@@ -42,6 +85,7 @@ void VLines::Reserve(size_t lines, size_t bytes) {
 }
 
 void VLines::Clear() {
+    block_.reset();
     buf_.clear();
     buf_.shrink_to_fit();
     off_.clear();

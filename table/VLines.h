@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace korvat {
+
+class ByteBlock;
 
 class VLines {
 public:
@@ -15,12 +18,12 @@ public:
     // Takes a file's bytes; lines end at CR, LF or CR LF. A DOS end-of-file mark (0x1A)
     // at the very end is not part of the text.
     static VLines FromBytes(std::string data);
+    // The same over a block read from a file (held, not copied).
+    static VLines FromBlock(std::shared_ptr<const ByteBlock> block);
 
     size_t Count() const { return off_.size(); }
     bool Empty() const { return off_.empty(); }
-    std::string_view operator[](size_t i) const {
-        return std::string_view(buf_.data() + off_[i], len_[i]);
-    }
+    std::string_view operator[](size_t i) const { return std::string_view(Base() + off_[i], len_[i]); }
     // Appends a line (the views handed out before may move).
     void Add(std::string_view line);
     void Reserve(size_t lines, size_t bytes);
@@ -28,10 +31,14 @@ public:
     // The lines in a new order: line i becomes old line order[i].
     void Permute(const std::vector<uint32_t>& order);
     // Bytes held (text and index), for memory accounting.
-    size_t Bytes() const { return buf_.capacity() + off_.capacity() * 8 + len_.capacity() * 4; }
+    size_t Bytes() const;
 
 private:
-    std::string buf_;
+    const char* Base() const;
+    void Index(const char* p, size_t n);
+
+    std::shared_ptr<const ByteBlock> block_;  // lines read from a file
+    std::string buf_;                         // lines added one by one
     std::vector<uint64_t> off_;
     std::vector<uint32_t> len_;
 };

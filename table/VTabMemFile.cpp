@@ -2,6 +2,7 @@
 
 #include "messages/Protocol.h"
 #include "messages/VError.h"
+#include "platform/ByteBlock.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
@@ -54,10 +55,11 @@ void VTabMemFile::Init(std::string_view dataPath, std::string_view descName, std
 
 bool VTabMemFile::Open() {
     Cursor = -1;
-    auto data = ReadFileBytes(FileName);
-    Lines = data ? VLines::FromBytes(std::move(*data)) : VLines();
+    auto block = ReadFileBlock(FileName);
+    const bool ok = block != nullptr;
+    Lines = VLines::FromBlock(std::move(block));
     LineLen = Lines.Empty() ? 0 : static_cast<int>(Lines[0].size());
-    return data.has_value();
+    return ok;
 }
 
 void VTabMemFile::Close() {
