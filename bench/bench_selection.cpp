@@ -55,11 +55,13 @@ const Data& D() {
         }
         d.tdl = d.dir + "/monthly.tdl";
         d.catTdl = d.dir + "/catalog.tdl";
-        for (auto line : SplitLines(*ReadFileBytes(d.dir + "/userlist.txt"))) {
+        const std::string users = ReadFileBytes(d.dir + "/userlist.txt").value_or("");
+        for (auto line : SplitLines(users)) {
             d.userKeys += std::string(Trim(line));
             ++d.nkeys;
         }
-        for (auto line : SplitLines(*ReadFileBytes(d.dir + "/selected.txt"))) d.selectedKeys += std::string(Trim(line));
+        const std::string selected = ReadFileBytes(d.dir + "/selected.txt").value_or("");
+        for (auto line : SplitLines(selected)) d.selectedKeys += std::string(Trim(line));
         return d;
     }();
     return d;

@@ -187,6 +187,7 @@ int VTabMemFile::JoinLeft(const VTabMemFile& K) {
     const size_t n = Lines.Count();
     out.Reserve(n, n * (r + kw + 64));
     size_t kc = 0;  // catalogue cursor: moves forward only
+    size_t prefixOf_ = SIZE_MAX;
     int groups = 0;
     std::string prefix, line;
     std::string_view lastKey;
@@ -198,9 +199,12 @@ int VTabMemFile::JoinLeft(const VTabMemFile& K) {
             size_t c = kc;
             while (c < K.Lines.Count() && At(K.Lines[c], 0, kw) != key) ++c;
             if (c < K.Lines.Count()) {
+                // The prefix of a catalogue line is made once for all its lines.
+                if (c != prefixOf_ || prefix.empty()) prefix = prefixOf(K.Lines[c]);
+                prefixOf_ = c;
                 kc = c;
-                prefix = prefixOf(K.Lines[c]);
             } else {
+                prefixOf_ = SIZE_MAX;
                 prefix = prefixOf({});  // not in the catalogue: blank columns, cursor stays
             }
             ++groups;

@@ -1,6 +1,14 @@
 #include "table/VLines.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
 #include "platform/ByteBlock.h"
+#include "platform/NativeFile.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -28,6 +36,19 @@ size_t NextLineEnd(const char* p, size_t i, size_t n) {
 
 }  // namespace
 
+size_t VLines::IndexFrom(const char* p, size_t start, size_t n, bool last) {
+    while (start < n) {
+        size_t i = NextLineEnd(p, start, n);
+        if (i >= n && !last) break;  // the line goes on in the next piece
+        if (!last && p[i] == '\r' && i + 1 >= n) break;  // a CR LF may be cut between pieces
+        off_.push_back(start);
+        len_.push_back(static_cast<uint32_t>(i - start));
+        if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    return start;
+}
+
 void VLines::Index(const char* p, size_t n) {
     if (n > 0 && p[n - 1] == '\x1A') --n;
     // The index is sized from the first line; it grows if the lines are shorter.
@@ -35,14 +56,51 @@ void VLines::Index(const char* p, size_t n) {
     const size_t guess = n / (first + 1) + 16;
     off_.reserve(guess);
     len_.reserve(guess);
-    size_t start = 0;
-    while (start < n) {
-        size_t i = NextLineEnd(p, start, n);
-        off_.push_back(start);
-        len_.push_back(static_cast<uint32_t>(i - start));
-        if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
-        start = i + 1;
+    IndexFrom(p, 0, n, true);
+}
+
+VLines VLines::LoadFile(std::string_view path, bool& ok) {
+    VLines l;
+    ok = false;
+    const std::string native = NativePath(path).string();
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return l;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        auto block = ReadFileBlock(path);  // a pipe or device: read whole, then split
+        ok = block != nullptr;
+        return FromBlock(std::move(block));
     }
+    const size_t size = static_cast<size_t>(st.st_size);
+    auto block = std::make_shared<ByteBlock>(size);
+    char* p = block->data();
+    constexpr size_t kPiece = 2u << 20;
+    size_t got = 0, start = 0;
+    bool sized = false;
+    while (got < size) {
+        const ssize_t n = ::read(fd, p + got, std::min(kPiece, size - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // the file shrank while it was read: keep what was there
+        got += static_cast<size_t>(n);
+        if (!sized) {
+            // The index is sized from the first line; it grows if the lines are shorter.
+            const size_t first = NextLineEnd(p, 0, got);
+            const size_t guess = size / (first + 1) + 16;
+            l.off_.reserve(guess);
+            l.len_.reserve(guess);
+            sized = true;
+        }
+        start = l.IndexFrom(p, start, got, false);
+    }
+    ::close(fd);
+    block->Shrink(got);
+    size_t end = got;
+    if (end > 0 && p[end - 1] == '\x1A' && start <= end - 1) --end;
+    l.IndexFrom(p, start, end, true);
+    l.block_ = std::move(block);
+    ok = true;
+    return l;
 }
 
 VLines VLines::FromBytes(std::string data) {

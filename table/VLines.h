@@ -20,6 +20,9 @@ public:
     static VLines FromBytes(std::string data);
     // The same over a block read from a file (held, not copied).
     static VLines FromBlock(std::shared_ptr<const ByteBlock> block);
+    // Reads a file and splits it while its pieces are still in the cache. ok is false
+    // when the file cannot be read (the list is empty then).
+    static VLines LoadFile(std::string_view path, bool& ok);
 
     size_t Count() const { return off_.size(); }
     bool Empty() const { return off_.empty(); }
@@ -36,6 +39,9 @@ public:
 private:
     const char* Base() const;
     void Index(const char* p, size_t n);
+    // Indexes the lines that end before n (all of them when last); returns where the
+    // first unfinished line starts.
+    size_t IndexFrom(const char* p, size_t start, size_t n, bool last);
 
     std::shared_ptr<const ByteBlock> block_;  // lines read from a file
     std::string buf_;                         // lines added one by one

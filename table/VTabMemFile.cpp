@@ -55,9 +55,8 @@ void VTabMemFile::Init(std::string_view dataPath, std::string_view descName, std
 
 bool VTabMemFile::Open() {
     Cursor = -1;
-    auto block = ReadFileBlock(FileName);
-    const bool ok = block != nullptr;
-    Lines = VLines::FromBlock(std::move(block));
+    bool ok = false;
+    Lines = VLines::LoadFile(FileName, ok);
     LineLen = Lines.Empty() ? 0 : static_cast<int>(Lines[0].size());
     return ok;
 }

@@ -112,12 +112,13 @@ bool VTabMemQuery::Test(const SCond& c, std::string_view line) const {
     return d2 && Passes(c.Op2, *d2);
 }
 
-bool VTabMemQuery::CheckLine(std::string_view line) const {
+template <class TestFn>
+bool VTabMemQuery::Check(std::string_view line, TestFn test) const {
     const size_t n = Conds.size();
     size_t i = 0;
     while (i < n) {
         const SCond& c = Conds[i];
-        if (!Test(c, line)) {
+        if (!test(i, line)) {
             if (c.Link == ';') return false;
             // Skip the rest of this alternative, and the condition where it ends.
             while (i < n && Conds[i].Link == '&') ++i;
@@ -133,6 +134,64 @@ bool VTabMemQuery::CheckLine(std::string_view line) const {
         ++i;
     }
     return true;
+}
+
+bool VTabMemQuery::CheckLine(std::string_view line) const {
+    return Check(line, [this](size_t i, std::string_view l) { return Test(Conds[i], l); });
+}
+
+namespace {
+
+// A key of up to seven bytes as a number (little-endian, so a line's bytes load directly).
+inline uint64_t Pack(const char* p, size_t w) {
+    uint64_t k = 0;
+    std::memcpy(&k, p, w);
+    return k;
+}
+
+}  // namespace
+
+void VTabMemQuery::Prepare() {
+    sets_.assign(Conds.size(), KeySet{});
+    for (size_t i = 0; i < Conds.size(); ++i) {
+        const SCond& c = Conds[i];
+        if (c.IsCmp != 0 || c.Val2 <= 0 || c.Col < 0 || c.Col >= Tab->NFld()) continue;
+        const STabFld& f = Tab->Flds[static_cast<size_t>(c.Col)];
+        const size_t w = static_cast<size_t>(f.W);
+        if (w == 0 || w > 7 || c.List.size() < static_cast<size_t>(c.Val2) * w) continue;
+        KeySet& ks = sets_[i];
+        int bits = 4;
+        while ((size_t{1} << bits) < static_cast<size_t>(c.Val2) * 4) ++bits;
+        ks.keys.assign(size_t{1} << bits, KeySet::kEmpty);
+        ks.shift = 64 - bits;
+        ks.w = w;
+        ks.at = static_cast<size_t>(f.O) + (Tab->Separated ? static_cast<size_t>(c.Col) : 0);
+        const std::string blanks(w, ' ');
+        ks.blank = Pack(blanks.data(), w);
+        for (int v = 0; v < c.Val2; ++v) {
+            const uint64_t k = Pack(c.List.data() + static_cast<size_t>(v) * w, w);
+            size_t h = static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> ks.shift);
+            while (ks.keys[h] != KeySet::kEmpty && ks.keys[h] != k) h = (h + 1) & (ks.keys.size() - 1);
+            ks.keys[h] = k;
+        }
+    }
+}
+
+inline bool VTabMemQuery::TestFast(size_t i, std::string_view line) const {
+    const KeySet& ks = sets_[i];
+    if (ks.keys.empty()) return Test(Conds[i], line);
+    uint64_t k;
+    if (ks.at + 8 <= line.size()) {
+        std::memcpy(&k, line.data() + ks.at, 8);
+        k &= (uint64_t{1} << (8 * ks.w)) - 1;
+    } else {
+        // Near the end of a short line: the missing bytes count as blanks.
+        char key[8];
+        std::memset(key, ' ', sizeof key);
+        if (ks.at < line.size()) std::memcpy(key, line.data() + ks.at, std::min(ks.w, line.size() - ks.at));
+        k = Pack(key, ks.w);
+    }
+    return k != ks.blank && ks.Has(k);  // a blank column fails
 }
 
 bool VTabMemQuery::CheckCond() const {
@@ -169,12 +228,26 @@ int VTabMemQuery::Get(std::string& dest) {
 
 int VTabMemQuery::ChsRun(VLines& out) {
     out.Clear();
+    if (!Tab) return 0;
+    Prepare();
+    const size_t n = Tab->Lines.Count();
+    const size_t cut = static_cast<size_t>(std::max(Tab->LineLen, 0));
     std::string line;
     int count = 0;
-    while (Get(line) == 0) {
-        out.Add(line);
+    size_t i = Tab->Cursor < 0 ? 0 : static_cast<size_t>(Tab->Cursor) + 1;
+    auto test = [this](size_t k, std::string_view l) { return TestFast(k, l); };
+    for (; i < n; ++i) {
+        const std::string_view l = Tab->Lines[i];
+        if (!Check(l, test)) continue;
+        if (WholeLine) {
+            out.Add(l.substr(0, cut));
+        } else {
+            Output(l, line);
+            out.Add(line);
+        }
         ++count;
     }
+    if (n > 0) Tab->Cursor = static_cast<int>(n - 1);
     return count;
 }
 

@@ -64,8 +64,29 @@ public:
     int NCond() const { return static_cast<int>(Conds.size()); }
 
 private:
+    // A key list of short keys as a hash set of packed keys, made once per run.
+    struct KeySet {
+        static constexpr uint64_t kEmpty = ~0ull;  // no key of up to seven bytes packs to it
+        std::vector<uint64_t> keys;
+        int shift = 64;
+        size_t at = 0, w = 0;  // where the key column stands in a line, and its width
+        uint64_t blank = 0;    // the packed all-blank key
+        bool Has(uint64_t k) const {
+            for (size_t h = static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> shift);; h = (h + 1) & (keys.size() - 1)) {
+                if (keys[h] == k) return true;
+                if (keys[h] == kEmpty) return false;
+            }
+        }
+    };
+
     void Output(std::string_view line, std::string& dest) const;
     bool Test(const SCond& c, std::string_view line) const;
+    bool TestFast(size_t index, std::string_view line) const;
+    template <class TestFn>
+    bool Check(std::string_view line, TestFn test) const;
+    void Prepare();
+
+    std::vector<KeySet> sets_;  // per condition; empty when the plain test is used
 };
 
 }  // namespace korvat

@@ -170,3 +170,36 @@ TEST_F(LayoutTest, LayoutDump) {
 
 }  // namespace
 }  // namespace korvat
+
+namespace korvat {
+namespace {
+
+TEST(VLines, LoadingInPiecesSplitsLikeTheWholeText) {
+    test::TempDir dir;
+    // Lines of many lengths and every line end, across several read pieces (CR LF pairs
+    // land on the piece borders somewhere in five megabytes).
+    std::string text;
+    const char* ends[] = {"\r\n", "\n", "\r", "\r\n"};
+    for (int i = 0; text.size() < (5u << 20); ++i) {
+        text += std::string(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26));
+        text += ends[i % 4];
+    }
+    text += "last";
+    test::WriteAll(dir.Path() / "big.txt", text);
+    bool ok = false;
+    const VLines a = VLines::LoadFile(dir.Engine("big.txt"), ok);
+    ASSERT_TRUE(ok);
+    const VLines b = VLines::FromBytes(text);
+    ASSERT_EQ(a.Count(), b.Count());
+    for (size_t i = 0; i < a.Count(); ++i) ASSERT_EQ(a[i], b[i]) << i;
+    EXPECT_EQ(a[a.Count() - 1], "last");
+
+    test::WriteAll(dir.Path() / "eof.txt", "a\r\nb\r\n\x1A");
+    const VLines e = VLines::LoadFile(dir.Engine("eof.txt"), ok);
+    EXPECT_EQ(e.Count(), 2u);
+    VLines::LoadFile(dir.Engine("missing.txt"), ok);
+    EXPECT_FALSE(ok);
+}
+
+}  // namespace
+}  // namespace korvat
