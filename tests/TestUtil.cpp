@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,13 @@ TempDir::~TempDir() {
 std::string TempDir::Engine(const std::string& utf8Name) const {
     return FromUtf8((utf8Name.empty() ? path_ : path_ / utf8Name).generic_string());
 }
+
+void ProgramFolderTest::SetUp() {
+    saved_ = ProgramFolder();
+    SetProgramFolder(KORVAT_BIN);
+}
+
+void ProgramFolderTest::TearDown() { SetProgramFolder(saved_); }
 
 std::string Fixture(const std::string& rel) { return std::string(KORVAT_FIXTURES) + "/" + rel; }
 

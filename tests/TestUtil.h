@@ -1,6 +1,8 @@
 // Helpers shared by the tests: temporary folders and fixture paths.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
@@ -17,6 +19,17 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Tests whose objects load the shipped message table from the program folder: the folder
+// is the build's program folder for the test and restored afterwards.
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    std::string saved_;
 };
 
 std::string Fixture(const std::string& rel);  // path of a committed fixture

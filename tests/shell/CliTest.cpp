@@ -28,15 +28,8 @@ CliRun Cli(std::vector<std::string> args) {
     return {status, out.str(), err.str() + boxes};
 }
 
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = ProgramFolder();
-        SetProgramFolder(KORVAT_BIN);  // where the shipped message table is
-    }
-    void TearDown() override { SetProgramFolder(saved_); }
-    std::string saved_;
-};
+// The shipped message table is in the build's program folder.
+class CliTest : public test::ProgramFolderTest {};
 
 TEST_F(CliTest, MessageWithTheShippedTable) {
     const CliRun r = Cli({"message", "2002", "Осадки.txt"});

@@ -34,15 +34,7 @@ std::vector<std::string> LinesOf(const VTabMemFile& t) {
     return r;
 }
 
-class TabSortTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = ProgramFolder();
-        SetProgramFolder(KORVAT_BIN);
-    }
-    void TearDown() override { SetProgramFolder(saved_); }
-    std::string saved_;
-};
+class TabSortTest : public test::ProgramFolderTest {};
 
 TEST_F(TabSortTest, ColumnSortsPutEmptyValuesFirstOrLast) {
     const std::vector<std::string> lines = {"1 bb", "2   ", "3 aa", "4 - ", "5 Aa"};

@@ -11,13 +11,8 @@ namespace korvat {
 namespace {
 
 // Writes a description (UTF-8 here, CP1251 in the file) and builds its layout.
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public test::ProgramFolderTest {
 protected:
-    void SetUp() override {
-        saved_ = ProgramFolder();
-        SetProgramFolder(KORVAT_BIN);
-    }
-    void TearDown() override { SetProgramFolder(saved_); }
 
     VTabTdl Layout(const std::string& utf8, std::optional<std::string> def = std::nullopt) {
         test::WriteAll(dir.Path() / "t.ddl", W(utf8));
@@ -29,7 +24,6 @@ protected:
         return r;
     }
     test::TempDir dir;
-    std::string saved_;
 };
 
 TEST_F(LayoutTest, ColumnsFromPrintFormats) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestUtil.h"
 #include "platform/NativeFile.h"
 #include "table/VTabMemFile.h"
 
@@ -28,14 +29,8 @@ std::vector<std::string> RunQuery(VTabMemFile& t, VTabMemQuery& q) {
     return r;
 }
 
-class QueryTest : public ::testing::Test {
+class QueryTest : public test::ProgramFolderTest {
 protected:
-    void SetUp() override {
-        saved_ = ProgramFolder();
-        SetProgramFolder(KORVAT_BIN);
-    }
-    void TearDown() override { SetProgramFolder(saved_); }
-    std::string saved_;
     const std::vector<std::string> lines = {
         "AA   5   1.0 AB",  // 0
         "BB  10   4.9 CD",  // 1
