@@ -20,7 +20,7 @@ VTabMemFile::VTabMemFile(std::string_view dataPath, std::string_view descName, s
 
 VTabMemFile::VTabMemFile(VLines lines, std::vector<STabFld> flds, std::vector<SHeadScl> heads)
     : Flds(std::move(flds)), Heads(std::move(heads)), Lines(std::move(lines)) {
-    LineLen = Lines.Empty() ? 0 : static_cast<int>(Lines[0].size());
+    LineLen = static_cast<int>(Lines.First().size());
     InitFont();
     MakeReporter();
 }
@@ -57,7 +57,7 @@ bool VTabMemFile::Open() {
     Cursor = -1;
     bool ok = false;
     Lines = VLines::LoadFile(FileName, ok);
-    LineLen = Lines.Empty() ? 0 : static_cast<int>(Lines[0].size());
+    LineLen = static_cast<int>(Lines.First().size());
     return ok;
 }
 
@@ -68,7 +68,7 @@ void VTabMemFile::Close() {
 
 void VTabMemFile::SetLines(VLines lines) {
     Lines = std::move(lines);
-    LineLen = Lines.Empty() ? 0 : static_cast<int>(Lines[0].size());
+    LineLen = static_cast<int>(Lines.First().size());
     Cursor = -1;
 }
 

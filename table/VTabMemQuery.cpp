@@ -230,15 +230,12 @@ int VTabMemQuery::ChsRun(VLines& out) {
     out.Clear();
     if (!Tab) return 0;
     Prepare();
-    const size_t n = Tab->Lines.Count();
     const size_t cut = static_cast<size_t>(std::max(Tab->LineLen, 0));
     std::string line;
     int count = 0;
-    size_t i = Tab->Cursor < 0 ? 0 : static_cast<size_t>(Tab->Cursor) + 1;
     auto test = [this](size_t k, std::string_view l) { return TestFast(k, l); };
-    for (; i < n; ++i) {
-        const std::string_view l = Tab->Lines[i];
-        if (!Check(l, test)) continue;
+    auto take = [&](std::string_view l) {
+        if (!Check(l, test)) return;
         if (WholeLine) {
             out.Add(l.substr(0, cut));
         } else {
@@ -246,6 +243,13 @@ int VTabMemQuery::ChsRun(VLines& out) {
             out.Add(line);
         }
         ++count;
+    };
+    size_t n;
+    if (Tab->Cursor < 0) {
+        n = Tab->Lines.ForEach(take);  // a full run scans the text once
+    } else {
+        n = Tab->Lines.Count();
+        for (size_t i = static_cast<size_t>(Tab->Cursor) + 1; i < n; ++i) take(Tab->Lines[i]);
     }
     if (n > 0) Tab->Cursor = static_cast<int>(n - 1);
     return count;

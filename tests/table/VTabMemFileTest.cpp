@@ -168,25 +168,32 @@ TEST_F(LayoutTest, LayoutDump) {
 namespace korvat {
 namespace {
 
-TEST(VLines, LoadingInPiecesSplitsLikeTheWholeText) {
+TEST(VLines, LoadedFilesSplitLikeTheirText) {
     test::TempDir dir;
-    // Lines of many lengths and every line end, across several read pieces (CR LF pairs
-    // land on the piece borders somewhere in five megabytes).
+    // Lines of many lengths and every line end, in a file large enough for its own mapping.
     std::string text;
     const char* ends[] = {"\r\n", "\n", "\r", "\r\n"};
     for (int i = 0; text.size() < (5u << 20); ++i) {
         text += std::string(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26));
         text += ends[i % 4];
     }
+    while (text.size() < (9u << 20)) text += text.substr(0, 1u << 20);
     text += "last";
     test::WriteAll(dir.Path() / "big.txt", text);
     bool ok = false;
     const VLines a = VLines::LoadFile(dir.Engine("big.txt"), ok);
     ASSERT_TRUE(ok);
+    // Scanning without the index sees the same lines.
+    std::vector<std::string_view> scanned;
+    EXPECT_EQ(a.ForEach([&](std::string_view l) { scanned.push_back(l); }), a.Count() == 0 ? 0u : a.Count());
     const VLines b = VLines::FromBytes(text);
     ASSERT_EQ(a.Count(), b.Count());
-    for (size_t i = 0; i < a.Count(); ++i) ASSERT_EQ(a[i], b[i]) << i;
-    EXPECT_EQ(a[a.Count() - 1], "last");
+    ASSERT_EQ(scanned.size(), b.Count());
+    for (size_t i = 0; i < a.Count(); ++i) {
+        ASSERT_EQ(a[i], b[i]) << i;
+        ASSERT_EQ(scanned[i], b[i]) << i;
+    }
+    EXPECT_TRUE(a[a.Count() - 1].ends_with("last"));
 
     test::WriteAll(dir.Path() / "eof.txt", "a\r\nb\r\n\x1A");
     const VLines e = VLines::LoadFile(dir.Engine("eof.txt"), ok);
