@@ -149,6 +149,23 @@ void VTabMemFile::InitFont() {
     TitFont.Size = 8;
 }
 
+void VTabMemFile::SetFont(const SVieParm& v) {
+    TitFont = v.TitFont;
+    HeadFont = v.HeadFont;
+    TabFont = v.TabFont;
+    FontSize = v.TabFont.Size;
+    IntTT = v.IntTT;
+    IntTL = v.IntTL;
+}
+
+bool VTabMemFile::WriteTab(std::string_view path, const std::string& title) const {
+    const int h = PrtclOpen(path, true);
+    if (h < 0) return false;
+    WriteTab(h, title);
+    PrtclClose(h);
+    return true;
+}
+
 void VTabMemFile::WriteTab(int h, const std::string& title) const {
     const std::string no = W("№");
     const std::string minus(62, '-');

@@ -26,6 +26,17 @@ struct SFontDesc {
     int Style = 0;  // 0 normal, 1 italic, 2 bold, 3 bold italic
 };
 
+// View parameters: the fonts of a result table and the header intervals (per cent of the
+// font height).
+struct SVieParm {
+    SFontDesc TitFont{"MS Sans Serif", 10, 204, 2};
+    SFontDesc HeadFont{"MS Sans Serif", 8, 204, 2};
+    SFontDesc TabFont{"Courier New", 9, 204, 0};
+    SFontDesc DefFont{"Courier New", 9, 204, 0};
+    int IntTT = 5;
+    int IntTL = 40;
+};
+
 // One drawn header cell (made by the table output).
 struct SHeadCell {
     int32_t Lv = 0, Fl = -1, T = 0, L = 0, H = 0, W = 0;
@@ -62,9 +73,13 @@ public:
     // Keeps only the listed columns (ascending indexes of the current layout).
     void CorrDscs(const std::vector<int>& columns);
     void InitFont();
+    // Takes the title, header and body fonts and both intervals of the view parameters.
+    void SetFont(const SVieParm& v);
     void SetPrint(const SPrintParm* p) { PrintParm = p; }
-    // Writes the layout dump to a protocol handle (CR LF line ends).
+    // Writes the layout dump to a protocol handle (CR LF line ends), or appends it to the
+    // named file; false when that file cannot be opened.
     void WriteTab(int handle, const std::string& title) const;
+    bool WriteTab(std::string_view path, const std::string& title) const;
 
     // Sorting and joining (the lines keep their order where they compare equal).
     // Sort by a column; sepOfs is the number of separators before it in a line.

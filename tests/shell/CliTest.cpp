@@ -146,3 +146,52 @@ TEST_F(CliTdlTest, ErrorsWriteNothingUnlessForced) {
 
 }  // namespace
 }  // namespace korvat
+
+namespace korvat {
+namespace {
+
+TEST_F(CliTdlTest, QuerySelectsSortsAndOutputsColumns) {
+    test::WriteAll(dir.Path() / "m.ddl",
+                   "RECORD R;\n KEY(I) ST FA(5) PA(5);\n MIT GOD FA(4) PC(4);\n MIT V FA(5) PC(5,1);\nEND R;\n");
+    ASSERT_EQ(Cli({"tdl", "compile", Path("m.ddl")}).status, 0);
+    test::WriteAll(dir.Path() / "d.txt",
+                   "10001 1950   1.5 \n10002 1960  -2.0 \n10001 1991   3.0 \n10003 1955   0.5 \n     1970   9.9 \n");
+    test::WriteAll(dir.Path() / "keys.txt", "10003\n\n10001\n");
+    auto query = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"query", Path("d.txt"), Path("m.tdl")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        testing::internal::CaptureStdout();
+        const CliRun r = Cli(args);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out + out;
+    };
+    EXPECT_EQ(query({"--keys", Path("keys.txt"), "--cond", "GOD:=[1950,1990]"}),
+              "10001 1950   1.5 \r\n10003 1955   0.5 \r\n");
+    // No keys: any non-blank key; the output columns after the key; a descending sort.
+    EXPECT_EQ(query({"--cols", "2", "--sort", "V:desc"}),
+              "10001   3.0 \r\n10001   1.5 \r\n10003   0.5 \r\n10002  -2.0 \r\n");
+    EXPECT_EQ(query({"--key", "10002", "--cond", "V:<0", "--link", "|", "--cond", "V:>100"}),
+              "10002 1960  -2.0 \r\n");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } bad[] = {
+        {{"--cond", "GOD:<>5"}, 1},
+        {{"--cond", "NOPE:<5"}, 2},
+        {{"--cols", "9"}, 2},
+        {{"--sort", "NOPE"}, 2},
+        {{"--link", "&"}, 2},
+    };
+    for (const auto& b : bad) {
+        std::vector<std::string> args = {"query", Path("d.txt"), Path("m.tdl")};
+        args.insert(args.end(), b.args.begin(), b.args.end());
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Cli(args).status, b.status) << b.args[0] << " " << b.args.back();
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(Cli({"query", Path("missing.txt"), Path("m.tdl")}).status, 1);
+}
+
+}  // namespace
+}  // namespace korvat

@@ -147,13 +147,26 @@ TEST_F(LayoutTest, NarrowingKeepsTheEntriesOfKeptColumns) {
     EXPECT_EQ(t.Heads, want);
 }
 
+TEST_F(LayoutTest, FontsFromTheViewParameters) {
+    VTabMemFile t({}, {});
+    EXPECT_EQ(t.TabFont.Name, "Courier New");
+    EXPECT_EQ(t.HeadFont.Size, 7);
+    EXPECT_EQ(t.TitFont.Name, "MS Sans Serif");
+    SVieParm v;
+    v.TabFont.Size = 11;
+    v.IntTT = 7;
+    t.SetFont(v);
+    EXPECT_EQ(t.FontSize, 11);
+    EXPECT_EQ(t.IntTT, 7);
+    EXPECT_EQ(t.HeadFont.Style, 2);
+}
+
 TEST_F(LayoutTest, LayoutDump) {
     test::WriteAll(dir.Path() / "t.ddl", W("RECORD R;\n KEY(I) K FA(5) PF(5); // Ключ\nEND R;\n"));
     VTabTdl l(dir.Engine("t.ddl"), dir.Engine(), std::nullopt, nullptr);
     VTabMemFile t(l.Flds, l.Heads);
-    const int h = PrtclOpen(dir.Engine("dump.txt"), false);
-    t.WriteTab(h, "T");
-    PrtclClose(h);
+    test::WriteAll(dir.Path() / "dump.txt", "");
+    ASSERT_TRUE(t.WriteTab(dir.Engine("dump.txt"), "T"));  // appended to the named file
     const std::string minus(62, '-');
     EXPECT_EQ(test::ReadAll(dir.Path() / "dump.txt"),
               W("\r\n\r\n*** T\r\n\r\n\r\n  №  Name              T   O   W  D  S  FullName\r\n ") + minus +
