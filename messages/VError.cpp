@@ -50,9 +50,9 @@ std::vector<std::string_view> NonEmptyLines(std::string_view s) {
     return lines;
 }
 
-std::string FormatOne(const std::string& spec, char conv, const MsgArg* arg) {
+std::string FormatOne(const std::string& directive, char conv, const MsgArg* arg) {
     char buf[2 * kMaxWidth + 64];
-    std::string f = spec;
+    std::string f = directive;
     static const MsgArg kMissing{std::string()};
     if (!arg) arg = &kMissing;
     const bool intConv = std::string_view("diouxXc").find(conv) != std::string_view::npos;
@@ -91,18 +91,18 @@ std::string FormatOne(const std::string& spec, char conv, const MsgArg* arg) {
     }
     const std::string& s = std::get<std::string>(arg->v);
     // Strings are placed whole (the width pads them); no length limit applies.
-    const std::string precision = spec.find('.') != std::string::npos ? spec : std::string();
+    const std::string precision = directive.find('.') != std::string::npos ? directive : std::string();
     std::string body = s;
     if (!precision.empty()) {
-        const int prec = std::atoi(spec.c_str() + spec.find('.') + 1);
+        const int prec = std::atoi(directive.c_str() + directive.find('.') + 1);
         if (prec >= 0 && static_cast<size_t>(prec) < body.size()) body.resize(static_cast<size_t>(prec));
     }
     int width = 0;
     bool left = false;
-    for (size_t k = 1; k < spec.size() && spec[k] != '.'; ++k) {
-        if (spec[k] == '-') left = true;
-        else if (spec[k] >= '1' && spec[k] <= '9') {
-            width = std::atoi(spec.c_str() + k);
+    for (size_t k = 1; k < directive.size() && directive[k] != '.'; ++k) {
+        if (directive[k] == '-') left = true;
+        else if (directive[k] >= '1' && directive[k] <= '9') {
+            width = std::atoi(directive.c_str() + k);
             break;
         }
     }
@@ -130,10 +130,10 @@ std::string FormatMsg(std::string_view format, const std::vector<MsgArg>& args) 
             continue;
         }
         // %[flags][width][.precision][length]conversion
-        std::string spec = "%";
+        std::string directive = "%";
         size_t j = i + 1;
         while (j < format.size() && std::string_view("-+ #0").find(format[j]) != std::string_view::npos) {
-            spec += format[j++];
+            directive += format[j++];
         }
         auto number = [&]() {
             if (j < format.size() && format[j] == '*') {
@@ -143,7 +143,7 @@ std::string FormatMsg(std::string_view format, const std::vector<MsgArg>& args) 
                 if (a) {
                     if (const auto* p = std::get_if<long long>(&a->v)) v = *p;
                 }
-                spec += std::to_string(std::clamp<long long>(v, -kMaxWidth, kMaxWidth));
+                directive += std::to_string(std::clamp<long long>(v, -kMaxWidth, kMaxWidth));
                 return;
             }
             long long v = 0;
@@ -152,11 +152,11 @@ std::string FormatMsg(std::string_view format, const std::vector<MsgArg>& args) 
                 v = std::min<long long>(v * 10 + (format[j++] - '0'), kMaxWidth);
                 any = true;
             }
-            if (any) spec += std::to_string(v);
+            if (any) directive += std::to_string(v);
         };
         number();
         if (j < format.size() && format[j] == '.') {
-            spec += format[j++];
+            directive += format[j++];
             number();
         }
         while (j < format.size() && std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos) ++j;
@@ -168,7 +168,7 @@ std::string FormatMsg(std::string_view format, const std::vector<MsgArg>& args) 
         if (conv == 'n') {
             take();
         } else if (std::string_view("diouxXcfeEgGaAsp").find(conv) != std::string_view::npos) {
-            out += FormatOne(spec, conv == 'p' ? 's' : conv, take());
+            out += FormatOne(directive, conv == 'p' ? 's' : conv, take());
         } else {
             out += format.substr(i, j - i);
         }
