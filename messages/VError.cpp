@@ -91,10 +91,9 @@ std::string FormatOne(const std::string& directive, char conv, const MsgArg* arg
     }
     const std::string& s = std::get<std::string>(arg->v);
     // Strings are placed whole (the width pads them); no length limit applies.
-    const std::string precision = directive.find('.') != std::string::npos ? directive : std::string();
     std::string body = s;
-    if (!precision.empty()) {
-        const int prec = std::atoi(directive.c_str() + directive.find('.') + 1);
+    if (const size_t dot = directive.find('.'); dot != std::string::npos) {
+        const int prec = std::atoi(directive.c_str() + dot + 1);
         if (prec >= 0 && static_cast<size_t>(prec) < body.size()) body.resize(static_cast<size_t>(prec));
     }
     int width = 0;
