@@ -65,4 +65,9 @@ std::string PathNormal(std::string_view path, std::string_view base, bool folder
     return r;
 }
 
+std::string ExtractFilePath(std::string_view path) {
+    const size_t p = path.find_last_of("\\/");
+    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
+}
+
 }  // namespace korvat

@@ -12,4 +12,7 @@ namespace korvat {
 // "..\" components are folded; a single "." is left as it stands. The path is not tested.
 std::string PathNormal(std::string_view path, std::string_view base, bool folderForm);
 
+// The folder part of a path, with its trailing separator ("" when there is none).
+std::string ExtractFilePath(std::string_view path);
+
 }  // namespace korvat

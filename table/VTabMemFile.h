@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FontDesc.h"
 #include "table/VLines.h"
 #include "tdl/VTabTdl.h"
 
@@ -17,14 +18,6 @@ namespace korvat {
 class VError;
 class StringList;
 struct SPrintParm;
-
-// A font as the engine keeps it; the windows turn it into a QFont.
-struct SFontDesc {
-    std::string Name;
-    int Size = 8;
-    int Charset = 204;
-    int Style = 0;  // 0 normal, 1 italic, 2 bold, 3 bold italic
-};
 
 // View parameters: the fonts of a result table and the header intervals (per cent of the
 // font height).
