@@ -11,6 +11,8 @@
 #include "platform/MsgLibrary.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
+#include "platform/MemIniFile.h"
+#include "shell/SelDBPart.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
 #include "tdl/VTdl.h"
@@ -48,6 +50,10 @@ const char* const kUsage =
     "      --cols outputs the key columns and the columns I,J,... instead of whole lines;\n"
     "      --sort orders the output by a column. Lines go to standard output in CP1251\n"
     "      with CR LF.\n"
+    "  section (--config KORVAT.ini --section NAME | --db-part DB_Part.ini)\n"
+    "      Open a database section and print its slots (slot, short title, title,\n"
+    "      family, data file, picture kind and parameters, whether it can be chosen)\n"
+    "      and the number of objects in its catalogue.\n"
     "  help, --help\n"
     "      Show this text.\n";
 
@@ -421,6 +427,55 @@ int CmdQuery(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 0;
 }
 
+// Opens the section a command line names; 0, 2 when the section cannot be opened (the
+// message has been shown), or -1 after a usage message.
+int OpenSectionFromArgs(const Args& a, VDbSection& sec, std::ostream& err, const char* cmd) {
+    const bool byConfig = a.Has("--config") || a.Has("--section");
+    if (byConfig == a.Has("--db-part") || (byConfig && (!a.Has("--config") || !a.Has("--section")))) {
+        err << "korvat-cli " << cmd << ": give --config and --section, or --db-part\n";
+        return -1;
+    }
+    int rc;
+    if (byConfig) {
+        const std::string cfg = ArgPath(a.Get("--config"));
+        if (!FileExists(cfg)) {
+            err << "korvat-cli " << cmd << ": cannot read " << a.Get("--config") << "\n";
+            return 2;
+        }
+        MemIniFile config(cfg);
+        rc = sec.Open(config, FolderOf(cfg), FromUtf8(a.Get("--section")));
+    } else {
+        sec.DbPartIni = ArgPath(a.Get("--db-part"));
+        sec.DbPartDir = FolderOf(sec.DbPartIni);
+        rc = sec.Read();
+    }
+    return rc == 0 ? 0 : 2;
+}
+
+int CmdSection(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Args a(args, {"--config", "--section", "--db-part"}, {});
+    if (!a.error.empty() || !a.pos.empty()) {
+        err << "korvat-cli section: " << (a.error.empty() ? "unexpected " + a.pos[0] : a.error) << "\n";
+        return 2;
+    }
+    err.flush();
+    VError reporter("Pelnor.dll", kParmSep);
+    VDbSection sec(&reporter);
+    const int rc = OpenSectionFromArgs(a, sec, err, "section");
+    if (rc != 0) return 2;
+    out << "slot\tshort title\ttitle\tfamily\tdata file\tpicture\tparameters\tchosen\n";
+    // Slot 0 is the catalogue as the source of joined columns; slot k is entry k - 1.
+    for (int slot = 0; slot < sec.NumTabs; ++slot) {
+        const SDbTab& t = sec.DbTabs[static_cast<size_t>(slot == 0 ? 0 : slot - 1)];
+        out << slot << "\t" << ToUtf8(t.TSHORT) << "\t" << ToUtf8(t.TITLE) << "\t" << ToUtf8(t.FAMILY) << "\t"
+            << ToUtf8(t.PATHDAT) << "\t" << t.DispKind << "\t" << ToUtf8(t.DispParm) << "\t"
+            << (t.fUse ? "yes" : "no") << "\n";
+    }
+    out << "objects\t" << (sec.Catalog ? sec.Catalog->NLines() : 0) << "\n";
+    out << "form\t" << (sec.TreeForm ? "tree" : "list") << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -438,6 +493,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (cmd == "message") return CmdMessage(args, out, err);
     if (cmd == "tdl") return CmdTdl(args, out, err);
     if (cmd == "query") return CmdQuery(args, out, err);
+    if (cmd == "section") return CmdSection(args, out, err);
     err << "korvat-cli: unknown command '" << cmd << "'\n\n" << kUsage;
     return 2;
 }

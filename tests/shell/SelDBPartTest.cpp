@@ -1,0 +1,158 @@
+#include "shell/SelDBPart.h"
+
+#include <sstream>
+
+#include "shell/CliMain.h"
+
+#include <gtest/gtest.h>
+
+#include "TestUtil.h"
+#include "messages/VError.h"
+#include "platform/Cp1251.h"
+#include "platform/MemIniFile.h"
+#include "selection/SelObjParm.h"
+#include "table/VTabMemFile.h"
+#include "tdl/VTdl.h"
+
+namespace korvat {
+namespace {
+
+TEST(SelDBPart, DisplayKinds) {
+    const struct {
+        const char* text;
+        int kind;
+        const char* parm;
+    } cases[] = {{"Chart(a b)", 1, "a b"}, {"chart(a b)", -1, "a b"}, {"FullLac", 0, ""},
+                 {"", -1, ""},             {"FullLac(1 2) tail", 0, "1 2"}, {"Chart(R (x))", 1, "R (x)"}};
+    for (const auto& c : cases) {
+        int kind = 5;
+        std::string parm = "?";
+        ParseDisplay(c.text, kind, parm);
+        EXPECT_EQ(kind, c.kind) << c.text;
+        EXPECT_EQ(parm, c.parm) << c.text;
+    }
+}
+
+// A section in a temporary folder: sec/DB_Part.ini, descriptions in tdl/, data in data/.
+class SectionTest : public test::ProgramFolderTest {
+protected:
+    void SetUp() override {
+        test::ProgramFolderTest::SetUp();
+        for (const char* d : {"sec", "sec/tdl", "sec/data", "cfg"}) std::filesystem::create_directories(dir.Path() / d);
+        test::WriteAll(dir.Path() / "sec/data/CAT.ddl", "RECORD C;\n KEY(I) ST FA(5) PA(5);\n MIT NAME FA(8) PA(8);\nEND C;\n");
+        VTdl(dir.Engine("sec/data/CAT.ddl"), dir.Engine("sec/data"), nullptr).SaveTdl();
+        test::WriteAll(dir.Path() / "sec/data/cat.txt", "10001 Moscow  \r\n10002 Tver    \r\n10003 Oka     \r\n");
+        for (const char* f : {"osadki.txt", "t.txt", "w.txt"}) test::WriteAll(dir.Path() / "sec/data" / f, "10001 1\r\n");
+    }
+    int Open(const std::string& tables, const std::string& head = "[PATH]\r\nPATHTDL=tdl\r\n[COM]\r\n") {
+        test::WriteAll(dir.Path() / "sec/DB_Part.ini",
+                       W(head + "FAMCAT=CAT\r\nPATHCAT=data\\cat.txt\r\nOBJKEYFRM=aaaaa\r\nTXT1=станций\r\n" + tables));
+        sec = std::make_unique<VDbSection>(&err);
+        sec->DbPartDir = dir.Engine("sec") + "/";
+        return sec->Read();
+    }
+    test::TempDir dir;
+    std::string buf;
+    VError err{"Pelnor.dll", &buf, kParmSep};
+    std::unique_ptr<VDbSection> sec;
+};
+
+TEST_F(SectionTest, TablesPrefixesAndDroppedSections) {
+    ASSERT_EQ(Open("[Станции]\r\n"
+                   "[$-Осадки]\r\nFAMILY=OSADKI\r\nPATHDAT=data\\osadki.txt\r\nDISPLAY=Chart(a b)\r\nTSHORT=Ос\r\n"
+                   "[-$Темп]\r\nFAMILY=T\r\nPATHDAT=data\\T.TXT\r\n"
+                   "[#- Ветер]\r\nFAMILY=W\r\nPATHDAT=data\\w.txt\r\nDISPLAY=FullLac\r\n"
+                   "[Missing]\r\nFAMILY=M\r\nPATHDAT=data\\none.txt\r\n"
+                   "[NoFamily]\r\nPATHDAT=data\\t.txt\r\n"),
+              0) << buf;
+    ASSERT_EQ(sec->DbTabs.size(), 4u);
+    EXPECT_EQ(sec->NumTabs, 5);  // the catalogue twice: slot 0 and slot 1
+    EXPECT_EQ(sec->Dropped, 2);
+    EXPECT_EQ(err.GetErr(), 0);  // 2352 was shown and cleared
+    EXPECT_NE(buf.find("2"), std::string::npos);
+    const SDbTab& cat = sec->DbTabs[0];
+    EXPECT_EQ(cat.TITLE, W("Станции"));
+    EXPECT_EQ(cat.FAMILY, "CAT");
+    EXPECT_EQ(cat.DispKind, -1);
+    const SDbTab& os = sec->DbTabs[1];
+    EXPECT_TRUE(os.fGroup);
+    EXPECT_FALSE(os.fUse);
+    EXPECT_EQ(os.TITLE, W("$-Осадки"));
+    EXPECT_EQ(os.TSHORT, W("Ос"));
+    EXPECT_EQ(os.DispKind, 1);
+    EXPECT_EQ(os.DispParm, "a b");
+    const SDbTab& t = sec->DbTabs[2];
+    EXPECT_FALSE(t.fGroup);
+    EXPECT_FALSE(t.fUse);  // '-' then '$': the '$' stays part of the name
+    EXPECT_EQ(sec->DbTabs[3].TITLE, W("Ветер"));
+    EXPECT_EQ(sec->DbTabs[3].DispKind, 0);
+    EXPECT_FALSE(sec->Ini->SectionExists("Missing"));
+    EXPECT_FALSE(sec->TreeForm);
+    ASSERT_TRUE(sec->Catalog);
+    EXPECT_EQ(sec->Catalog->NLines(), 3);
+    EXPECT_EQ(sec->StatusText(), W("Число станций в списке: 3"));
+    EXPECT_EQ(sec->PathTdl, dir.Engine("sec") + "/tdl/");
+}
+
+TEST_F(SectionTest, CatalogueAloneAndTheTreeForm) {
+    ASSERT_EQ(Open("[Cat]\r\n"), 0);
+    EXPECT_EQ(sec->NumTabs, 2);
+    ASSERT_EQ(Open("[#1 Группа]\r\n[Cat]\r\n[#- Ветер]\r\nFAMILY=W\r\nPATHDAT=data\\w.txt\r\n"), 0);
+    EXPECT_TRUE(sec->TreeForm);
+    EXPECT_EQ(sec->NumTabs, 3);
+    EXPECT_EQ(sec->DbTabs[0].TITLE, "Cat");
+}
+
+TEST_F(SectionTest, FailuresThatEndTheProgram) {
+    EXPECT_EQ(Open("[Cat]\r\n", "[Path]\r\n[COM]\r\n"), 152);
+    EXPECT_EQ(Open("[Cat]\r\n", "[COM]\r\n[PATH]\r\n"), 152);
+    EXPECT_EQ(Open("[#1 Группа]\r\n", "[PATH]\r\n[COM]\r\n"), 2354);
+    test::WriteAll(dir.Path() / "sec/DB_Part.ini", "[PATH]\r\n[COM]\r\n[Cat]\r\n");
+    VDbSection s(&err);
+    s.DbPartDir = dir.Engine("sec") + "/";
+    EXPECT_EQ(s.Read(), 2340);  // no FAMCAT: the selection keys fail
+    VDbSection none(&err);
+    none.DbPartDir = dir.Engine("nowhere") + "/";
+    EXPECT_EQ(none.Read(), 2102);
+}
+
+TEST_F(SectionTest, OpenedThroughTheMainConfiguration) {
+    ASSERT_EQ(Open("[Cat]\r\n"), 0);
+    std::filesystem::copy_file(dir.Path() / "sec/DB_Part.ini", dir.Path() / "cfg/a.ini");
+    // The section list under another name: relative paths are taken from its folder.
+    test::WriteAll(dir.Path() / "cfg/a.ini",
+                   "[PATH]\r\n[COM]\r\nFAMCAT=CAT\r\nPATHCAT=..\\sec\\data\\cat.txt\r\nOBJKEYFRM=aaaaa\r\n[Cat]\r\n");
+    MemIniFile config;
+    config.SetText(W("[Первый]\r\nDBPARTINI=cfg\\a.ini\r\n[Второй]\r\nDBPARTDIR=sec\r\n[COM]\r\n"));
+    VDbSection byIni(&err);
+    ASSERT_EQ(byIni.Open(config, dir.Engine() + "/", W("Первый")), 0) << buf;
+    EXPECT_EQ(byIni.DbPartDir, dir.Engine() + "/cfg\\");
+    VDbSection byDir(&err);
+    ASSERT_EQ(byDir.Open(config, dir.Engine() + "/", W("второй")), 0) << buf;  // names without case
+    EXPECT_EQ(byDir.Catalog->NLines(), 3);
+}
+
+TEST_F(SectionTest, SectionCommandPrintsTheSlots) {
+    ASSERT_EQ(Open("[Станции]\r\n[Осадки]\r\nFAMILY=OSADKI\r\nPATHDAT=data\\osadki.txt\r\nDISPLAY=Chart(R 8)\r\n"), 0);
+    const std::string ini = (dir.Path() / "sec/DB_Part.ini").string();
+    const char* argv[] = {"korvat-cli", "section", "--db-part", ini.c_str()};
+    std::ostringstream out, errs;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunCli(4, argv, out, errs), 0) << errs.str();
+    testing::internal::GetCapturedStderr();
+    const std::string o = out.str();
+    EXPECT_NE(o.find("0\tСтанции\tСтанции\tCAT\t"), std::string::npos) << o;
+    EXPECT_NE(o.find("1\tСтанции\tСтанции\tCAT\t"), std::string::npos);
+    EXPECT_NE(o.find("2\tОсадки\tОсадки\tOSADKI\t"), std::string::npos);
+    EXPECT_NE(o.find("\t1\tR 8\tyes\n"), std::string::npos);
+    EXPECT_NE(o.find("objects\t3\n"), std::string::npos);
+    const char* bad[] = {"korvat-cli", "section", "--db-part", "/nonexistent/DB_Part.ini"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunCli(4, bad, out, errs), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("[2102]"), std::string::npos);
+    const char* usage[] = {"korvat-cli", "section"};
+    EXPECT_EQ(RunCli(2, usage, out, errs), 2);
+}
+
+}  // namespace
+}  // namespace korvat
