@@ -134,6 +134,14 @@ void VTabMemFile::CorrDscs(const std::vector<int>& columns) {
         }
     }
     while (!nh.empty() && nh.back().Fl == -1) nh.pop_back();
+    // The key count and the hidden key follow their columns into the new layout.
+    int keys = 0, hide = -1;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] < NKey) ++keys;
+        if (columns[i] == HideCol) hide = static_cast<int>(i);
+    }
+    NKey = keys;
+    HideCol = hide;
     Flds = std::move(nf);
     Heads = std::move(nh);
 }

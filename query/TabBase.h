@@ -1,0 +1,55 @@
+// The table set of a query: per slot of the open section whether the table takes part,
+// its table in memory and its query, and the element choice (which columns are output).
+// The query windows own one and drive it; the command-line run drives it directly.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvat {
+
+class VDbSection;
+class VError;
+class VTabMemFile;
+class VTabMemQuery;
+
+class VTabSet {
+public:
+    // A table set for the section's slots; slot 0 (the catalogue) is prepared at once.
+    VTabSet(const VDbSection* sec, VError* err);
+    ~VTabSet();
+
+    // Loads the table of slot CurIdx: 0, or 2102 / 13 when its files are missing (the
+    // message has been issued; the program ends).
+    int LoadTab();
+    // A fresh query for slot CurIdx: whole lines, condition 0 the key list, nothing else.
+    void ResetQuery();
+    // The element lists for slot CurIdx (keep: show the current column choice).
+    void FillItems(bool keep);
+    // The chosen elements become the slot's output columns (after its key columns).
+    void CommitItems();
+    int PrepareTab();
+    // Loads slot 0 and every chosen slot anew; column choices and conditions stay.
+    int ReloadTabs();
+    // Choosing a table as the query windows do: the slot is loaded with all its columns.
+    int Choose(int slot);
+    void Unchoose(int slot);
+    // "Включить в запрос": highlighted rows of the full list join the chosen list in the
+    // table's column order.
+    void AddSelItems(const std::vector<int>& highlighted);
+
+    VError* Err;
+    const VDbSection* Sec;
+    int NumTabs = 0;
+    bool fTree = false;
+    int CurIdx = 0;
+    int NumChosen = 0, NumUsed = 0;
+    std::vector<bool> UseTab;
+    std::vector<std::unique_ptr<VTabMemFile>> Tabs;
+    std::vector<std::unique_ptr<VTabMemQuery>> Queries;
+    std::vector<std::string> Items;  // "Полный список элементов": full names after the keys
+    std::vector<int> SelItems;       // "Элементы, включенные в запрос": rows of Items
+};
+
+}  // namespace korvat

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "TestUtil.h"
+#include "messages/VError.h"
+#include "platform/Cp1251.h"
+#include "query/TabBase.h"
+#include "shell/Schmaina.h"
+#include "shell/SelDBPart.h"
+#include "table/VTabMemFile.h"
+#include "table/VTabMemQuery.h"
+#include "tdl/VTdl.h"
+
+namespace korvat {
+namespace {
+
+// A section with the catalogue, a yearly table with two key columns and a table with a
+// hidden key column.
+class RunTest : public test::ProgramFolderTest {
+protected:
+    void SetUp() override {
+        test::ProgramFolderTest::SetUp();
+        for (const char* d : {"sec", "sec/tdl", "sec/data"}) std::filesystem::create_directories(dir.Path() / d);
+        Ddl("CAT", "RECORD C;\n KEY(I) ST FA(5) PA(5);\n MIT NAME FA(8) PA(8); // Name\n MIT H FA(4) PC(4); // Height\nEND C;\n");
+        Ddl("T", "RECORD T;\n KEY(I) ST FA(5) PA(5);\n KEY(I) GOD FA(4) PC(4);\n MIT V FA(5) PC(5,1); // Value\nEND T;\n");
+        Ddl("H", "RECORD H;\n KEY(I) ST FA(5) PA(5);\n MIT HideKeyA FA(3) PA(3);\n MIT W FA(2) PA(2); // W\nEND H;\n");
+        Data("cat.txt", {"10001 Moscow    156 ", "10002 Tver      140 ", "10003 Oka       100 "});
+        Data("t.txt", {"10001 1950   1.5 ", "10002 1960  -2.0 ", "10003 1955   0.5 ", "10001 1951   2.5 "});
+        Data("h.txt", {"10003 abc 33 ", "10001 xyz 11 "});
+        test::WriteAll(dir.Path() / "sec/DB_Part.ini",
+                       "[PATH]\r\nPATHTDL=tdl\r\nPATHDDL=tdl\r\n[COM]\r\nFAMCAT=CAT\r\nPATHCAT=data\\cat.txt\r\n"
+                       "OBJKEYFRM=aaaaa\r\n[Cat]\r\n[Years]\r\nFAMILY=T\r\nPATHDAT=data\\t.txt\r\n"
+                       "[Hidden]\r\nFAMILY=H\r\nPATHDAT=data\\h.txt\r\n");
+        sec = std::make_unique<VDbSection>(&err);
+        sec->DbPartDir = dir.Engine("sec") + "/";
+        ASSERT_EQ(sec->Read(), 0) << buf;
+    }
+    void Ddl(const std::string& fam, const std::string& text) {
+        test::WriteAll(dir.Path() / "sec/tdl" / (fam + ".ddl"), text);
+        VTdl(dir.Engine("sec/tdl/" + fam + ".ddl"), dir.Engine("sec/tdl"), nullptr).SaveTdl();
+        if (fam == "CAT") {
+            test::WriteAll(dir.Path() / "sec/data/CAT.ddl", text);
+            VTdl(dir.Engine("sec/data/CAT.ddl"), dir.Engine("sec/data"), nullptr).SaveTdl();
+        }
+    }
+    void Data(const std::string& name, const std::vector<std::string>& lines) {
+        std::string t;
+        for (const auto& l : lines) t += l + "\r\n";
+        test::WriteAll(dir.Path() / "sec/data" / name, t);
+    }
+    static std::vector<std::string> LinesOf(const VTabMemFile* t) {
+        std::vector<std::string> r;
+        for (size_t i = 0; i < t->Lines.Count(); ++i) r.emplace_back(t->Lines[i]);
+        return r;
+    }
+    test::TempDir dir;
+    std::string buf;
+    VError err{"Pelnor.dll", &buf, kParmSep};
+    std::unique_ptr<VDbSection> sec;
+};
+
+TEST_F(RunTest, ElementChoice) {
+    VTabSet set(sec.get(), &err);
+    ASSERT_TRUE(set.Tabs[0]);
+    // The catalogue slot outputs its key and its first element.
+    EXPECT_EQ(set.Queries[0]->OutCols, (std::vector<int>{0, 1}));
+    ASSERT_EQ(set.Choose(2), 0);
+    EXPECT_EQ(set.Queries[2]->OutCols, (std::vector<int>{0, 1, 2}));
+    set.CurIdx = 2;
+    set.FillItems(true);
+    EXPECT_EQ(set.SelItems, (std::vector<int>{0}));
+    // Catalogue: always only its first element at first; rows 1 then 0 come in table order.
+    set.CurIdx = 0;
+    set.FillItems(true);
+    EXPECT_EQ(set.SelItems, (std::vector<int>{0}));
+    set.SelItems.clear();
+    set.AddSelItems({1, 0});
+    EXPECT_EQ(set.SelItems, (std::vector<int>{0, 1}));
+    set.CommitItems();
+    EXPECT_EQ(set.Queries[0]->OutCols, (std::vector<int>{0, 1, 2}));
+    // An empty choice keeps the previous columns of a table slot.
+    set.CurIdx = 2;
+    set.SelItems.clear();
+    set.CommitItems();
+    EXPECT_EQ(set.Queries[2]->OutCols, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(RunTest, RowsInTheUsersOrderWithTheCatalogueInFront) {
+    VTabSet set(sec.get(), &err);
+    ASSERT_EQ(set.Choose(1), 0);
+    ASSERT_EQ(set.Choose(2), 0);
+    ASSERT_EQ(set.Choose(3), 0);
+    const std::vector<std::string> keys = {"10003", "10001"};
+    auto res = RunSelection(set, keys, false);
+    EXPECT_EQ(res[1].found, 2);
+    // The catalogue as a table: all its columns, not joined with itself.
+    EXPECT_EQ(LinesOf(res[1].table), (std::vector<std::string>{"10003 Oka       100 ", "10001 Moscow    156 "}));
+    EXPECT_EQ(LinesOf(res[2].table), (std::vector<std::string>{"10003 Oka      1955   0.5 ", "10001 Moscow   1950   1.5 ",
+                                                              "10001 Moscow   1951   2.5 "}));
+    EXPECT_EQ(res[2].found, 2);  // two key columns: one group per object
+    EXPECT_EQ(res[2].table->NKey, 3);
+    // The hidden key column is gone.
+    EXPECT_EQ(LinesOf(res[3].table), (std::vector<std::string>{"10003 Oka      33 ", "10001 Moscow   11 "}));
+
+    // A second run after reloading gives the same results.
+    ASSERT_EQ(set.ReloadTabs(), 0);
+    auto again = RunSelection(set, keys, false);
+    EXPECT_EQ(LinesOf(again[2].table), LinesOf(res[2].table));
+
+    // Shown hidden keys.
+    ASSERT_EQ(set.ReloadTabs(), 0);
+    auto shown = RunSelection(set, keys, true);
+    EXPECT_EQ(LinesOf(shown[3].table), (std::vector<std::string>{"10003 Oka      abc 33 ", "10001 Moscow   xyz 11 "}));
+}
+
+TEST_F(RunTest, MissingFilesOfAChosenTable) {
+    std::filesystem::remove(dir.Path() / "sec/tdl/T.tdl");
+    VTabSet set(sec.get(), &err);
+    EXPECT_EQ(set.Choose(2), 2102);
+}
+
+}  // namespace
+}  // namespace korvat
