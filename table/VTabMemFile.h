@@ -16,6 +16,7 @@
 namespace korvat {
 
 class VError;
+class VTextMetrics;
 class StringList;
 struct SPrintParm;
 
@@ -88,6 +89,14 @@ public:
     int JoinLeft(const VTabMemFile& cat);
     // Merges with the catalogue by key (both in ascending key order).
     int JoinSort(const VTabMemFile& cat);
+
+    // Output: header cell geometry for a canvas's metrics, the body as text lines, HTML.
+    void FormHeadDsc(const VTextMetrics& m);
+    int AlignWidth(int cell, int extra, int unit, int& columns, int& height, int& width);
+    int SetTop(int cell, int top);
+    std::vector<std::string> BodyLines(const VTextMetrics& m) const;
+    // HTML lines of the table (FormHeadDsc must have run); also put into HtmlLines when set.
+    std::vector<std::string> BuildHTML(bool merge) const;
 
     int NFld() const { return static_cast<int>(Flds.size()); }
     int NHead() const { return static_cast<int>(Heads.size()); }

@@ -1,0 +1,275 @@
+// The output of a table: header cell geometry (shared by the result window and printing),
+// the body as centred text lines, and HTML.
+#include <algorithm>
+
+#include "platform/Cp1251.h"
+#include "platform/StringList.h"
+#include "platform/Text.h"
+#include "table/TextMetrics.h"
+#include "table/VTabMemFile.h"
+
+namespace korvat {
+
+namespace {
+
+std::vector<std::string_view> Pieces(std::string_view caption) { return Split(caption, '\\'); }
+
+int RoundUp(int v, int u) { return u > 0 ? (v + u - 1) / u * u : v; }
+
+// Texts written into HTML: '&', '<' and '>' would break the page.
+std::string Html(std::string_view s) {
+    std::string r;
+    for (char c : s) {
+        if (c == '&') r += "&amp;";
+        else if (c == '<') r += "&lt;";
+        else if (c == '>') r += "&gt;";
+        else r += c;
+    }
+    return r;
+}
+
+}  // namespace
+
+void VTabMemFile::FormHeadDsc(const VTextMetrics& m) {
+    const int h = m.Height(HeadFont, W("АБВГДЕ"));
+    const int w = m.Width(HeadFont, "W");
+    HeadCells.clear();
+    for (const SHeadScl& e : Heads) {
+        SHeadCell c;
+        c.Lv = e.Lv;
+        c.Fl = e.Fl;
+        c.ColName = std::string(Trim(e.ColName));
+        const auto lines = Pieces(c.ColName);
+        const int n = static_cast<int>(lines.size());
+        int widest = 0;
+        for (auto l : lines) widest = std::max(widest, m.Width(HeadFont, l));
+        c.W = widest + w;
+        c.H = (n - 1) * IntTT * h / 100 + n * h + IntTL * h * 2 / 100;
+        c.L = 0;
+        HeadCells.push_back(std::move(c));
+    }
+    if (HeadCells.empty()) return;
+    const int u = std::max(m.Width(TabFont, "9"), 1);
+    for (auto& c : HeadCells) {
+        if (c.Fl >= 0 && c.Fl < NFld()) c.W = RoundUp(std::max(c.W, (Flds[static_cast<size_t>(c.Fl)].W + 1) * u), u);
+    }
+    int cols = 0, height = 0, width = 0;
+    AlignWidth(0, 0, u, cols, height, width);
+    SetTop(0, 0);
+    HeadCells[0].H = height;
+    const int total = height;
+    for (size_t i = HeadCells.size() - 1; i >= 1; --i) {
+        SHeadCell& c = HeadCells[i];
+        if (c.Fl == -1) {
+            if (i + 1 < HeadCells.size()) c.H = HeadCells[i + 1].T - c.T;
+        } else {
+            c.H = total - c.T;
+        }
+    }
+    int left = 0;
+    for (auto& c : HeadCells) {
+        c.L = left;
+        if (c.Fl != -1) left += c.W;
+    }
+}
+
+int VTabMemFile::AlignWidth(int i, int extra, int u, int& columns, int& height, int& width) {
+    const int n = static_cast<int>(HeadCells.size());
+    SHeadCell& c = HeadCells[static_cast<size_t>(i)];
+    if (c.Fl == -1) {
+        const int lv = c.Lv;
+        int pass = extra;
+        for (int round = 0;; ++round) {
+            int j = i + 1, sumW = 0, sumCols = 0, maxH = 0;
+            while (j < n && HeadCells[static_cast<size_t>(j)].Lv > lv) {
+                int cc = 0, hh = 0, ww = 0;
+                j = AlignWidth(j, pass, u, cc, hh, ww);
+                sumW += ww;
+                sumCols += cc;
+                maxH = std::max(maxH, hh);
+            }
+            SHeadCell& me = HeadCells[static_cast<size_t>(i)];
+            const int d = me.W - sumW;
+            if (d > 0 && sumCols > 0 && round == 0) {
+                // The caption is wider than its columns: every column below takes a share.
+                pass = RoundUp((d + sumCols - 1) / sumCols, u);
+                continue;
+            }
+            if (sumCols == 0) sumW = me.W;  // nothing below: the caption's own width
+            me.W = sumW;
+            columns = sumCols;
+            height = me.H + maxH;
+            width = sumW;
+            return j;
+        }
+    }
+    // A run of column cells of one level is taken together.
+    int j = i, sumW = 0, maxH = 0;
+    while (j < n && HeadCells[static_cast<size_t>(j)].Fl != -1 && HeadCells[static_cast<size_t>(j)].Lv == c.Lv) {
+        SHeadCell& k = HeadCells[static_cast<size_t>(j)];
+        k.W += extra;
+        sumW += k.W;
+        maxH = std::max(maxH, k.H);
+        ++j;
+    }
+    for (int k = i; k < j; ++k) HeadCells[static_cast<size_t>(k)].H = maxH;
+    columns = j - i;
+    height = maxH;
+    width = sumW;
+    return j;
+}
+
+int VTabMemFile::SetTop(int i, int top) {
+    const int n = static_cast<int>(HeadCells.size());
+    SHeadCell& c = HeadCells[static_cast<size_t>(i)];
+    if (c.Fl == -1) {
+        c.T = top;
+        int j = i + 1;
+        while (j < n && HeadCells[static_cast<size_t>(j)].Lv > c.Lv) j = SetTop(j, top + HeadCells[static_cast<size_t>(i)].H);
+        return j;
+    }
+    int j = i;
+    while (j < n && HeadCells[static_cast<size_t>(j)].Fl != -1 && HeadCells[static_cast<size_t>(j)].Lv == c.Lv) {
+        HeadCells[static_cast<size_t>(j)].T = top;
+        ++j;
+    }
+    return j;
+}
+
+std::vector<std::string> VTabMemFile::BodyLines(const VTextMetrics& m) const {
+    const int u = std::max(m.Width(TabFont, "9"), 1);
+    size_t k = 0;
+    for (int c = 1; c < NKey && c < static_cast<int>(HeadCells.size()); ++c) k += static_cast<size_t>(HeadCells[static_cast<size_t>(c)].W / u);
+    std::vector<std::string> out;
+    out.reserve(Lines.Count());
+    std::string prev;
+    for (size_t li = 0; li < Lines.Count(); ++li) {
+        const std::string_view line = Lines[li];
+        std::string row;
+        for (const SHeadCell& c : HeadCells) {
+            if (c.Fl < 0 || c.Fl >= NFld()) continue;
+            const STabFld& f = Flds[static_cast<size_t>(c.Fl)];
+            const size_t at = static_cast<size_t>(f.O) + (Separated ? static_cast<size_t>(c.Fl) : 0);
+            std::string text(at < line.size() ? line.substr(at, static_cast<size_t>(f.W) + (Separated ? 1 : 0)) : std::string_view());
+            const int field = c.W / u;
+            const int len = static_cast<int>(text.size());
+            if (len < field) {
+                const int left = (field - len + 1) / 2;
+                text = std::string(static_cast<size_t>(left), ' ') + text + std::string(static_cast<size_t>(field - len - left), ' ');
+            }
+            row += text;
+        }
+        // Repeated leading keys are shown once.
+        if (k > 0) {
+            if (prev.size() >= k && row.size() >= k && row.compare(0, k, prev, 0, k) == 0) {
+                row.replace(0, k, std::string(k, ' '));
+            } else {
+                prev = row;
+            }
+        }
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::vector<std::string> VTabMemFile::BuildHTML(bool merge) const {
+    std::vector<std::string> h;
+    const std::string q = "\"";
+    h.push_back("<html>");
+    h.push_back("<head>");
+    h.push_back("  <meta content=" + q + "text/html; charset=windows-1251" + q + ">");
+    h.push_back("</head>");
+    h.push_back("<body>");
+    h.push_back("<p align=left style=" + q + "font-size:" + std::to_string(TitFont.Size) + "pt" + q + "><b>" + Html(Title) + "</b></p>");
+    h.push_back("<TABLE border=1 cellspacing=0 cellpadding=2>");
+    h.push_back("  <COLGROUP>");
+    int counter = 0;
+    for (const STabFld& f : Flds) {
+        if (f.T == 3) {
+            if (counter > 0) h.push_back("    <COL span=" + std::to_string(counter) + ">");
+            h.push_back("    <COL style='text-align:left'>");
+            counter = 0;
+        } else {
+            ++counter;
+        }
+    }
+    h.push_back("  </COLGROUP>");
+    h.push_back("  <THEAD bgcolor=#FFFFE1 style=" + q + "font-family:'" + HeadFont.Name + "';font-size:" +
+                std::to_string(HeadFont.Size) + "pt" + q + ">");
+    const int n = static_cast<int>(HeadCells.size());
+    int m = 0;
+    for (int i = 1; i < n; ++i) m = std::max(m, HeadCells[static_cast<size_t>(i)].Lv);
+    auto caption = [&](const SHeadCell& c) {
+        std::string r;
+        const auto pieces = Pieces(c.ColName);
+        for (size_t p = 0; p < pieces.size(); ++p) {
+            if (p > 0) r += "<BR>";
+            r += Html(pieces[p]);
+        }
+        return r;
+    };
+    if (m > 1) {
+        for (int l = 2; l <= m; ++l) {
+            std::string row = "    <TR>";
+            for (int i = 1; i < n; ++i) {
+                const SHeadCell& c = HeadCells[static_cast<size_t>(i)];
+                if (c.Lv != l) continue;
+                row += "<TH";
+                if (c.Fl != -1 && m + 1 - l > 1) row += " rowspan=" + std::to_string(m + 1 - l);
+                if (c.Fl == -1) {
+                    int cols = 0;
+                    for (int j = i + 1; j < n && HeadCells[static_cast<size_t>(j)].Lv > c.Lv; ++j) {
+                        if (HeadCells[static_cast<size_t>(j)].Fl != -1) ++cols;
+                    }
+                    if (cols > 1) row += " colspan=" + std::to_string(cols);
+                }
+                row += ">" + caption(c);
+            }
+            h.push_back(row);
+        }
+    }
+    h.push_back("  </THEAD>");
+    h.push_back("  <TBODY valign=top style=" + q + "font-family:'" + TabFont.Name + "';font-size:" +
+                std::to_string(TabFont.Size) + "pt;text-align:right" + q + ">");
+    size_t p = 0;
+    for (int c = 0; c < NKey - 1 && c < NFld(); ++c) p += static_cast<size_t>(Flds[static_cast<size_t>(c)].W) + (Separated ? 1 : 0);
+    auto cellText = [&](std::string_view line, int col) {
+        const std::string_view v = Field(line, col);
+        return Trim(v).empty() ? std::string("&nbsp") : Html(v);
+    };
+    const size_t nl = Lines.Count();
+    for (size_t i = 0; i < nl;) {
+        const std::string line = std::string(Lines[i]) + " ";
+        size_t g = 1;
+        if (merge && p > 0) {
+            while (i + g < nl) {
+                const std::string next = std::string(Lines[i + g]) + " ";
+                if (next.size() < p || line.size() < p || next.compare(0, p, line, 0, p) != 0) break;
+                ++g;
+            }
+        }
+        std::string row = "    <TR>";
+        for (const SHeadCell& c : HeadCells) {
+            if (c.Fl < 0 || c.Fl >= NFld()) continue;
+            row += "<TD";
+            if (g > 1 && c.Fl < NKey - 1) row += " rowspan=" + std::to_string(g);
+            row += ">" + cellText(line, c.Fl);
+        }
+        h.push_back(row);
+        for (size_t k = 1; k < g; ++k) {
+            const std::string other = std::string(Lines[i + k]) + " ";
+            std::string r2 = "    <TR>";
+            for (const SHeadCell& c : HeadCells) {
+                if (c.Fl < 0 || c.Fl >= NFld() || c.Fl < NKey - 1) continue;
+                r2 += "<TD>" + cellText(other, c.Fl);
+            }
+            h.push_back(r2);
+        }
+        i += g;
+    }
+    h.push_back("</TBODY></TABLE></body></html>");
+    if (HtmlLines) *HtmlLines = StringList(h);
+    return h;
+}
+
+}  // namespace korvat
