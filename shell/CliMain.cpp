@@ -12,7 +12,11 @@
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "platform/MemIniFile.h"
+#include "query/TabBase.h"
+#include "results/SaveRes.h"
+#include "shell/Schmaina.h"
 #include "shell/SelDBPart.h"
+#include "table/TextMetrics.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
 #include "tdl/VTdl.h"
@@ -54,6 +58,12 @@ const char* const kUsage =
     "      Open a database section and print its slots (slot, short title, title,\n"
     "      family, data file, picture kind and parameters, whether it can be chosen)\n"
     "      and the number of objects in its catalogue.\n"
+    "  select (--config KORVAT.ini --section NAME | --db-part DB_Part.ini)\n"
+    "         (--keys FILE | --key KEY... | --all) [--table SLOT]... [--items SLOT:NAME[,NAME...]]...\n"
+    "         [--cond SLOT:COLUMN:TEXT [--link L]]... [--no-hide-key] [--repeat-keys]\n"
+    "         [--format text|html] [--out DIR]\n"
+    "      Run a selection on a database section and write one result file per table\n"
+    "      (slot 1 is the catalogue as a table; default: every table that can be chosen).\n"
     "  help, --help\n"
     "      Show this text.\n";
 
@@ -476,6 +486,207 @@ int CmdSection(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 0;
 }
 
+int CmdSelect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> sectionArgs, keyArgs, tables, items;
+    std::vector<std::pair<std::string, char>> conds;
+    std::string keyFile, format = "text", outDir;
+    bool all = false, noHideKey = false, repeatKeys = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        auto value = [&]() {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        if (a == "--all") { all = true; continue; }
+        if (a == "--no-hide-key") { noHideKey = true; continue; }
+        if (a == "--repeat-keys") { repeatKeys = true; continue; }
+        if (a == "--config" || a == "--section" || a == "--db-part" || a == "--keys" || a == "--key" ||
+            a == "--table" || a == "--items" || a == "--cond" || a == "--link" || a == "--format" || a == "--out") {
+            if (!value()) {
+                err << "korvat-cli select: " << a << " needs a value\n";
+                return 2;
+            }
+            if (a == "--config" || a == "--section" || a == "--db-part") {
+                sectionArgs.push_back(a);
+                sectionArgs.push_back(v);
+            } else if (a == "--keys") keyFile = v;
+            else if (a == "--key") keyArgs.push_back(v);
+            else if (a == "--table") tables.push_back(v);
+            else if (a == "--items") items.push_back(v);
+            else if (a == "--cond") conds.emplace_back(v, ';');
+            else if (a == "--format") format = v;
+            else if (a == "--out") outDir = v;
+            else if (a == "--link") {
+                if (conds.empty() || v.size() != 1 || std::string_view("&|;").find(v[0]) == std::string_view::npos) {
+                    err << "korvat-cli select: --link takes &, | or ; after a --cond\n";
+                    return 2;
+                }
+                conds.back().second = v[0];
+            }
+            continue;
+        }
+        err << "korvat-cli select: unknown argument " << a << "\n";
+        return 2;
+    }
+    if (format != "text" && format != "html") {
+        err << "korvat-cli select: --format is text or html\n";
+        return 2;
+    }
+    if ((all ? 1 : 0) + (keyFile.empty() ? 0 : 1) + (keyArgs.empty() ? 0 : 1) != 1) {
+        err << "korvat-cli select: give the stations with one of --keys, --key or --all\n";
+        return 2;
+    }
+    const std::string dir = outDir.empty() ? std::string(".") : outDir;
+    if (!DirectoryExists(ArgPath(dir))) {
+        err << "korvat-cli select: the output folder does not exist: " << dir << "\n";
+        return 1;
+    }
+
+    err.flush();
+    VError reporter("Pelnor.dll", kParmSep);
+    VDbSection sec(&reporter);
+    const Args sa(sectionArgs, {"--config", "--section", "--db-part"}, {});
+    if (const int rc = OpenSectionFromArgs(sa, sec, err, "select"); rc != 0) return rc < 0 ? 2 : rc;
+    VTabSet set(&sec, &reporter);
+    if (!set.Tabs[0]) return 2;
+    const VTabMemFile& cat = *set.Tabs[0];
+    const size_t kw = cat.NFld() > 0 ? static_cast<size_t>(cat.Flds[0].W) : 0;
+
+    // The stations, in the user's order.
+    std::vector<std::string> wanted;
+    if (all) {
+        for (size_t i = 0; i < sec.Catalog->Lines.Count(); ++i) wanted.emplace_back(sec.Catalog->Lines[i].substr(0, kw));
+    } else if (!keyFile.empty()) {
+        auto text = ReadFileBytes(ArgPath(keyFile));
+        if (!text) {
+            err << "korvat-cli select: cannot read " << keyFile << "\n";
+            return 1;
+        }
+        const bool utf8 = IsUtf8NonAscii(*text);
+        for (auto line : SplitLines(*text)) {
+            if (Trim(line).empty()) continue;
+            wanted.push_back(utf8 ? FromUtf8(TrimRight(line)) : std::string(TrimRight(line)));
+        }
+    } else {
+        for (const auto& k : keyArgs) wanted.push_back(FromUtf8(k));
+    }
+    std::vector<std::string> catKeys;
+    for (size_t i = 0; i < sec.Catalog->Lines.Count(); ++i) catKeys.emplace_back(sec.Catalog->Lines[i].substr(0, kw));
+    std::sort(catKeys.begin(), catKeys.end());
+    std::vector<std::string> keys;
+    for (auto k : wanted) {
+        if (k.size() > kw) {
+            err << "korvat-cli select: a key longer than " << kw << " characters is left out: " << ToUtf8(k) << "\n";
+            continue;
+        }
+        k.resize(kw, ' ');
+        if (!std::binary_search(catKeys.begin(), catKeys.end(), k)) {
+            err << "korvat-cli select: the catalogue has no station " << ToUtf8(k) << "; left out\n";
+            continue;
+        }
+        keys.push_back(std::move(k));
+    }
+    if (keys.empty()) {
+        err << "korvat-cli select: no station left to select\n";
+        return 1;
+    }
+
+    // The tables.
+    auto slotOf = [&](const std::string& t) {
+        const auto n = StrToInt(t);
+        return n && *n >= 1 && *n < set.NumTabs ? *n : -1;
+    };
+    if (tables.empty()) {
+        for (int s = 1; s < set.NumTabs; ++s) {
+            if (sec.DbTabs[static_cast<size_t>(s - 1)].fUse && set.Choose(s) != 0) return 2;
+        }
+    } else {
+        for (const auto& t : tables) {
+            const int s = slotOf(t);
+            if (s < 0) {
+                err << "korvat-cli select: no table slot " << t << " (slots 1 to " << set.NumTabs - 1 << ")\n";
+                return 2;
+            }
+            if (!set.UseTab[static_cast<size_t>(s)] && set.Choose(s) != 0) return 2;
+        }
+    }
+    // The elements and the row conditions of the slots.
+    auto slotPart = [&](const std::string& spec, int& slot, std::string& rest) {
+        const size_t colon = spec.find(':');
+        if (colon == std::string::npos) return false;
+        const auto n = StrToInt(spec.substr(0, colon));
+        if (!n || *n < 0 || *n >= set.NumTabs || (*n > 0 && !set.UseTab[static_cast<size_t>(*n)])) return false;
+        slot = *n;
+        rest = spec.substr(colon + 1);
+        return true;
+    };
+    for (const auto& it : items) {
+        int slot;
+        std::string names;
+        if (!slotPart(it, slot, names)) {
+            err << "korvat-cli select: --items wants SLOT:NAME,... of a chosen slot: " << it << "\n";
+            return 2;
+        }
+        VTabMemFile& t = *set.Tabs[static_cast<size_t>(slot)];
+        set.CurIdx = slot;
+        set.FillItems(false);
+        set.SelItems.clear();
+        for (auto name : Split(names, ',')) {
+            int col = -1;
+            for (int c = t.NKey; c < t.NFld(); ++c) {
+                if (t.Flds[static_cast<size_t>(c)].Name == FromUtf8(name)) col = c;
+            }
+            if (col < 0) {
+                err << "korvat-cli select: slot " << slot << " has no element " << std::string(name) << "\n";
+                return 2;
+            }
+            set.SelItems.push_back(col - t.NKey);
+        }
+        std::sort(set.SelItems.begin(), set.SelItems.end());
+        set.CommitItems();
+    }
+    for (const auto& [c, link] : conds) {
+        int slot;
+        std::string rest;
+        const size_t colon = c.find(':', c.find(':') + 1);
+        if (!slotPart(c, slot, rest) || colon == std::string::npos) {
+            err << "korvat-cli select: --cond wants SLOT:COLUMN:TEXT of a chosen slot: " << c << "\n";
+            return 2;
+        }
+        const std::string colName = FromUtf8(rest.substr(0, rest.find(':')));
+        const std::string text = FromUtf8(rest.substr(rest.find(':') + 1)) + "?";
+        VTabMemFile& t = *set.Tabs[static_cast<size_t>(slot)];
+        int col = -1;
+        for (int i = 0; i < t.NFld(); ++i) {
+            if (t.Flds[static_cast<size_t>(i)].Name == colName) col = i;
+        }
+        if (col < 0 || set.Queries[static_cast<size_t>(slot)]->SetConds({STxtCond{col, text, link}}, true) != 0) {
+            err << "korvat-cli select: the condition does not compile: " << c << "\n";
+            return 1;
+        }
+    }
+
+    const auto res = RunSelection(set, keys, noHideKey);
+    const bool html = format == "html";
+    std::string folder = ArgPath(dir);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    for (int s = 1; s < set.NumTabs; ++s) {
+        const SResTab& r = res[static_cast<size_t>(s)];
+        if (!r.used || !r.table) continue;
+        const SDbTab& e = sec.DbTabs[static_cast<size_t>(s - 1)];
+        const std::string file = folder + ProposedFileName(e.PATHDAT, html);
+        if (html) r.table->FormHeadDsc(VCellMetrics());
+        if (!SaveResult(*r.table, file, html, !repeatKeys)) {
+            err << "korvat-cli select: cannot write " << ToUtf8(file) << "\n";
+            return 1;
+        }
+        out << s << "\t" << ToUtf8(r.table->Title) << "\t" << r.found << "\t" << ToUtf8(file) << "\n";
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -494,6 +705,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (cmd == "tdl") return CmdTdl(args, out, err);
     if (cmd == "query") return CmdQuery(args, out, err);
     if (cmd == "section") return CmdSection(args, out, err);
+    if (cmd == "select") return CmdSelect(args, out, err);
     err << "korvat-cli: unknown command '" << cmd << "'\n\n" << kUsage;
     return 2;
 }

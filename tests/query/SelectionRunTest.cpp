@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "shell/CliMain.h"
+#include "results/SaveRes.h"
+
 #include "TestUtil.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
@@ -116,6 +121,52 @@ TEST_F(RunTest, MissingFilesOfAChosenTable) {
     std::filesystem::remove(dir.Path() / "sec/tdl/T.tdl");
     VTabSet set(sec.get(), &err);
     EXPECT_EQ(set.Choose(2), 2102);
+}
+
+TEST_F(RunTest, ProposedFileNames) {
+    EXPECT_EQ(ProposedFileName("/d/a.dat", false), "a.txt");
+    EXPECT_EQ(ProposedFileName("C:\\d\\a.dat", true), "a.htm");
+    EXPECT_EQ(ProposedFileName("/d/.hidden", false), ".hidden.txt");
+    EXPECT_EQ(ProposedFileName("/d/x.y.z", false), "x.y.txt");
+}
+
+TEST_F(RunTest, SelectCommandWritesOneFilePerTable) {
+    std::filesystem::create_directories(dir.Path() / "out dir");
+    auto cli = [&](std::vector<std::string> extra, std::string* errText = nullptr) {
+        std::vector<std::string> args = {"korvat-cli", "select", "--db-part", (dir.Path() / "sec/DB_Part.ini").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<const char*> argv;
+        for (auto& a : args) argv.push_back(a.c_str());
+        std::ostringstream out, errs;
+        testing::internal::CaptureStderr();
+        const int rc = RunCli(static_cast<int>(argv.size()), argv.data(), out, errs);
+        const std::string e = testing::internal::GetCapturedStderr() + errs.str();
+        if (errText) *errText = e;
+        return std::make_pair(rc, out.str());
+    };
+    const std::string outDir = (dir.Path() / "out dir").string();
+    std::string e;
+    auto [rc, out] = cli({"--key", "10003", "--key", "99999", "--key", "10001", "--out", outDir}, &e);
+    ASSERT_EQ(rc, 0) << e;
+    EXPECT_NE(e.find("99999"), std::string::npos);  // reported and left out
+    EXPECT_NE(out.find("1\tCat\t2\t"), std::string::npos) << out;
+    EXPECT_NE(out.find("2\tYears\t2\t"), std::string::npos);
+    EXPECT_EQ(test::ReadAll(dir.Path() / "out dir" / "t.txt"),
+              "10003 Oka      1955   0.5 \r\n10001 Moscow   1950   1.5 \r\n10001 Moscow   1951   2.5 \r\n");
+
+    auto html = cli({"--all", "--table", "2", "--cond", "2:GOD:>1950", "--items", "0:NAME,H", "--format", "html",
+                     "--out", outDir});
+    ASSERT_EQ(html.first, 0);
+    const std::string page = test::ReadAll(dir.Path() / "out dir" / "t.htm");
+    EXPECT_NE(page.find("<TD>10001<TD>Moscow  <TD> 156<TD>1951<TD>  2.5"), std::string::npos) << page;
+    EXPECT_EQ(page.find("1950"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out dir" / "h.htm"));
+
+    EXPECT_EQ(cli({"--key", "10001", "--out", (dir.Path() / "none").string()}).first, 1);
+    EXPECT_EQ(cli({"--key", "55555", "--out", outDir}).first, 1);
+    EXPECT_EQ(cli({"--out", outDir}).first, 2);
+    EXPECT_EQ(cli({"--all", "--table", "9", "--out", outDir}).first, 2);
+    EXPECT_EQ(cli({"--all", "--table", "2", "--cond", "2:GOD:<>1", "--out", outDir}).first, 1);
 }
 
 }  // namespace
