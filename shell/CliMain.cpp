@@ -612,6 +612,10 @@ int CmdSelect(const std::vector<std::string>& args, std::ostream& out, std::ostr
             if (!set.UseTab[static_cast<size_t>(s)] && set.Choose(s) != 0) return 2;
         }
     }
+    if (std::none_of(set.UseTab.begin(), set.UseTab.end(), [](bool b) { return b; })) {
+        reporter.PutErr(2351, nullptr);  // no table chosen
+        return 1;
+    }
     // The elements and the row conditions of the slots.
     auto slotPart = [&](const std::string& spec, int& slot, std::string& rest) {
         const size_t colon = spec.find(':');

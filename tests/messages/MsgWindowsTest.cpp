@@ -12,6 +12,8 @@
 #include "platform/Cp1251.h"
 #include "platform/MsgLibrary.h"
 #include "platform/QtText.h"
+#include "table/QtMetrics.h"
+#include "table/VTabMemFile.h"
 
 namespace korvat {
 namespace {
@@ -88,6 +90,18 @@ TEST(MsgWindows, WaitNoticeBlinks) {
     form.Tick();
     EXPECT_TRUE(form.LB_Msg->isVisible());
     EXPECT_NE(form.LB_Msg->styleSheet().indexOf(QStringLiteral("red")), -1);
+}
+
+TEST(QtMetrics, HeaderGeometryWithARealFont) {
+    // Header cells laid out with Qt's metrics are as wide as their widest caption line.
+    VTabMemFile t({{"A", 3, 0, 2, 0, 0, ""}}, {{1, -1, ""}, {2, 0, W("Температура\\воздуха")}});
+    t.HeadFont = SFontDesc{"Liberation Sans", 10, 204, 0};
+    VQtMetrics m;
+    t.FormHeadDsc(m);
+    ASSERT_EQ(t.HeadCells.size(), 2u);
+    EXPECT_GE(t.HeadCells[1].W, m.Width(t.HeadFont, W("Температура")));
+    EXPECT_GT(m.Width(t.HeadFont, "WWWW"), m.Width(t.HeadFont, "W"));
+    EXPECT_GT(t.HeadCells[1].H, m.Height(t.HeadFont, "A"));  // two lines
 }
 
 }  // namespace

@@ -162,6 +162,12 @@ TEST_F(RunTest, SelectCommandWritesOneFilePerTable) {
     EXPECT_EQ(page.find("1950"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out dir" / "h.htm"));
 
+    // The catalogue alone: found is the number of stations asked for.
+    auto alone = cli({"--key", "10002", "--key", "10001", "--table", "1", "--out", outDir});
+    ASSERT_EQ(alone.first, 0);
+    EXPECT_EQ(alone.second.substr(0, alone.second.find('\n')).substr(0, 8), "1\tCat\t2\t");
+    EXPECT_EQ(test::ReadAll(dir.Path() / "out dir" / "cat.txt"), "10002 Tver      140 \r\n10001 Moscow    156 \r\n");
+
     EXPECT_EQ(cli({"--key", "10001", "--out", (dir.Path() / "none").string()}).first, 1);
     EXPECT_EQ(cli({"--key", "55555", "--out", outDir}).first, 1);
     EXPECT_EQ(cli({"--out", outDir}).first, 2);
