@@ -10,7 +10,8 @@ namespace korvat {
 class VTabMemFile;
 class VTabSet;
 
-// The result of one slot in the last run (the windows keep their own references).
+// The result of one slot in the last run (the windows keep their own references). The
+// table belongs to the table set and is replaced when the set reloads its tables.
 struct SResTab {
     bool used = false;
     int found = 0;  // slots 0 and 1: objects requested; later slots: line groups joined

@@ -106,10 +106,12 @@ TEST_F(RunTest, RowsInTheUsersOrderWithTheCatalogueInFront) {
     // The hidden key column is gone.
     EXPECT_EQ(LinesOf(res[3].table), (std::vector<std::string>{"10003 Oka      33 ", "10001 Moscow   11 "}));
 
-    // A second run after reloading gives the same results.
+    // A second run after reloading gives the same results (reloading replaces the tables
+    // the first results pointed at).
+    const auto first = LinesOf(res[2].table);
     ASSERT_EQ(set.ReloadTabs(), 0);
     auto again = RunSelection(set, keys, false);
-    EXPECT_EQ(LinesOf(again[2].table), LinesOf(res[2].table));
+    EXPECT_EQ(LinesOf(again[2].table), first);
 
     // Shown hidden keys.
     ASSERT_EQ(set.ReloadTabs(), 0);
