@@ -617,13 +617,13 @@ int CmdSelect(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 1;
     }
     // The elements and the row conditions of the slots.
-    auto slotPart = [&](const std::string& spec, int& slot, std::string& rest) {
-        const size_t colon = spec.find(':');
+    auto slotPart = [&](const std::string& arg, int& slot, std::string& rest) {
+        const size_t colon = arg.find(':');
         if (colon == std::string::npos) return false;
-        const auto n = StrToInt(spec.substr(0, colon));
+        const auto n = StrToInt(arg.substr(0, colon));
         if (!n || *n < 0 || *n >= set.NumTabs || (*n > 0 && !set.UseTab[static_cast<size_t>(*n)])) return false;
         slot = *n;
-        rest = spec.substr(colon + 1);
+        rest = arg.substr(colon + 1);
         return true;
     };
     for (const auto& it : items) {
