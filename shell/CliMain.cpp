@@ -12,6 +12,7 @@
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "platform/MemIniFile.h"
+#include "map/VDbfFile.h"
 #include "query/TabBase.h"
 #include "results/SaveRes.h"
 #include "shell/Schmaina.h"
@@ -64,6 +65,9 @@ const char* const kUsage =
     "         [--format text|html] [--out DIR]\n"
     "      Run a selection on a database section and write one result file per table\n"
     "      (slot 1 is the catalogue as a table; default: every table that can be chosen).\n"
+    "  dbf FILE.dbf --fields \"NAME;...\" [--filter \"(...)\"] [--widths W,...]\n"
+    "      Print the index and the text of every record that passes the filter: the\n"
+    "      listed fields one after another, or one slot of the given width per field.\n"
     "  help, --help\n"
     "      Show this text.\n";
 
@@ -691,6 +695,40 @@ int CmdSelect(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return 0;
 }
 
+int CmdDbf(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Args a(args, {"--fields", "--filter", "--widths"}, {});
+    if (!a.error.empty() || a.pos.size() != 1 || !a.Has("--fields")) {
+        err << "korvat-cli dbf: " << (a.error.empty() ? "expected FILE.dbf and --fields" : a.error) << "\n";
+        return 2;
+    }
+    std::vector<int> widths;
+    if (a.Has("--widths")) {
+        for (auto part : Split(a.Get("--widths"), ',')) {
+            const auto w = StrToInt(part);
+            if (!w || *w < 0 || *w > 255) {
+                err << "korvat-cli dbf: widths are numbers from 0 to 255\n";
+                return 2;
+            }
+            widths.push_back(*w);
+        }
+    }
+    err.flush();
+    VError reporter("Pelnor.dll", kParmSep);
+    VDbfFile f(ArgPath(a.pos[0]), &reporter);
+    if (!f.Ok()) return 1;
+    f.SetFields(FromUtf8(a.Get("--fields")));
+    if (reporter.GetErr()) return 1;
+    if (a.Has("--filter")) {
+        f.SetFilter(FromUtf8(a.Get("--filter")));
+        if (reporter.GetErr()) return 1;
+    }
+    std::string text;
+    for (int i; (i = a.Has("--widths") ? f.GetRec(text, widths) : f.GetRec(text)) >= 0;) {
+        out << i << "\t" << ToUtf8(text) << "\n";
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -710,6 +748,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (cmd == "query") return CmdQuery(args, out, err);
     if (cmd == "section") return CmdSection(args, out, err);
     if (cmd == "select") return CmdSelect(args, out, err);
+    if (cmd == "dbf") return CmdDbf(args, out, err);
     err << "korvat-cli: unknown command '" << cmd << "'\n\n" << kUsage;
     return 2;
 }
