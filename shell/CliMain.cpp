@@ -703,7 +703,8 @@ int CmdDbf(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     std::vector<int> widths;
     if (a.Has("--widths")) {
-        for (auto part : Split(a.Get("--widths"), ',')) {
+        const std::string list = a.Get("--widths");  // the parts are views into it
+        for (auto part : Split(list, ',')) {
             const auto w = StrToInt(part);
             if (!w || *w < 0 || *w > 255) {
                 err << "korvat-cli dbf: widths are numbers from 0 to 255\n";
