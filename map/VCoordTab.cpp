@@ -24,6 +24,17 @@ VCoordTab::VCoordTab(std::string_view path, int keyWidth, bool dated, bool degMi
     ok_ = true;
 }
 
+VCoordTab::VCoordTab(int keyWidth, bool dated, bool degMin, float west, float east)
+    : Dated(dated), DegMin(degMin), RecSize(dated ? 16 : 12), KeyWidth(keyWidth), West(west), East(east) {}
+
+VCoordTab VCoordTab::FromBytes(std::string bytes, int keyWidth, bool dated, bool degMin, float west, float east) {
+    VCoordTab t(keyWidth, dated, degMin, west, east);
+    t.data_ = std::move(bytes);
+    t.NRec = static_cast<int>(t.data_.size() / static_cast<size_t>(t.RecSize));
+    t.ok_ = true;
+    return t;
+}
+
 int32_t VCoordTab::KeyAt(int rec) const {
     int32_t k;
     std::memcpy(&k, data_.data() + static_cast<size_t>(rec) * static_cast<size_t>(RecSize), 4);

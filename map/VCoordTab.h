@@ -23,6 +23,9 @@ public:
     VCoordTab(std::string_view path, int keyWidth, bool dated, bool degMin, float west, float east,
               VError* err = nullptr);
 
+    // A table over bytes already read (the name is used in messages).
+    static VCoordTab FromBytes(std::string bytes, int keyWidth, bool dated, bool degMin, float west, float east);
+
     bool Ok() const { return ok_; }
     // Collects the points inside the edges for the objects of the list (sorted by key, as
     // the file): objects whose points all lie outside leave the list. Returns the number
@@ -42,6 +45,7 @@ public:
     std::vector<SPoint> Points;                 // one slot per file record
 
 private:
+    VCoordTab(int keyWidth, bool dated, bool degMin, float west, float east);
     int32_t KeyAt(int rec) const;
     SPoint PointAt(int rec) const;
 
