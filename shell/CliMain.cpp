@@ -16,6 +16,7 @@
 #include "query/TabBase.h"
 #include "results/SaveRes.h"
 #include "shell/Schmaina.h"
+#include "shell/PathNormal.h"
 #include "shell/SelDBPart.h"
 #include "table/TextMetrics.h"
 #include "table/VTabMemFile.h"
@@ -173,8 +174,8 @@ std::string Extension(const std::string& path) {
 }
 
 std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    const std::string dir = ExtractFilePath(path);
+    return dir.empty() ? std::string("./") : dir;
 }
 
 int CmdTdlCompile(const std::vector<std::string>& args, std::ostream& err) {

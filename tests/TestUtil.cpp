@@ -10,6 +10,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
+#include "shell/CliMain.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +47,17 @@ void ProgramFolderTest::SetUp() {
 }
 
 void ProgramFolderTest::TearDown() { SetProgramFolder(saved_); }
+
+CliRun RunCliCaptured(std::vector<std::string> args) {
+    args.insert(args.begin(), "korvat-cli");
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    testing::internal::CaptureStderr();
+    const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+    const std::string boxes = testing::internal::GetCapturedStderr();
+    return {status, out.str(), err.str() + boxes};
+}
 
 std::string Fixture(const std::string& rel) { return std::string(KORVAT_FIXTURES) + "/" + rel; }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace korvat::test {
 
@@ -31,6 +32,14 @@ protected:
 private:
     std::string saved_;
 };
+
+// korvat-cli run in-process (args without the program name): its status, standard output
+// and messages (the error stream and what reached standard error).
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+CliRun RunCliCaptured(std::vector<std::string> args);
 
 std::string Fixture(const std::string& rel);  // path of a committed fixture
 std::string ReadAll(const std::filesystem::path& p);

@@ -1,8 +1,5 @@
 #include "map/VDbfFile.h"
 
-#include <sstream>
-
-#include "shell/CliMain.h"
 
 #include <gtest/gtest.h>
 
@@ -189,15 +186,9 @@ TEST_F(DbfTest, DbfCommand) {
     test::WriteAll(dir.Path() / "t.dbf", MakeDbf(abc, rows));
     const std::string path = (dir.Path() / "t.dbf").string();
     auto run = [&](std::vector<std::string> extra) {
-        std::vector<std::string> args = {"korvat-cli", "dbf", path};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<const char*> argv;
-        for (auto& x : args) argv.push_back(x.c_str());
-        std::ostringstream out, errs;
-        testing::internal::CaptureStderr();
-        const int rc = RunCli(static_cast<int>(argv.size()), argv.data(), out, errs);
-        testing::internal::GetCapturedStderr();
-        return std::make_pair(rc, out.str());
+        extra.insert(extra.begin(), {"dbf", path});
+        const test::CliRun r = test::RunCliCaptured(std::move(extra));
+        return std::make_pair(r.status, r.out);
     };
     auto r = run({"--fields", "name;H;", "--filter", "(name == Жуково);"});
     EXPECT_EQ(r.first, 0);

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "shell/CliMain.h"
 #include "results/SaveRes.h"
 
 #include "TestUtil.h"
@@ -135,16 +132,10 @@ TEST_F(RunTest, ProposedFileNames) {
 TEST_F(RunTest, SelectCommandWritesOneFilePerTable) {
     std::filesystem::create_directories(dir.Path() / "out dir");
     auto cli = [&](std::vector<std::string> extra, std::string* errText = nullptr) {
-        std::vector<std::string> args = {"korvat-cli", "select", "--db-part", (dir.Path() / "sec/DB_Part.ini").string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<const char*> argv;
-        for (auto& a : args) argv.push_back(a.c_str());
-        std::ostringstream out, errs;
-        testing::internal::CaptureStderr();
-        const int rc = RunCli(static_cast<int>(argv.size()), argv.data(), out, errs);
-        const std::string e = testing::internal::GetCapturedStderr() + errs.str();
-        if (errText) *errText = e;
-        return std::make_pair(rc, out.str());
+        extra.insert(extra.begin(), {"select", "--db-part", (dir.Path() / "sec/DB_Part.ini").string()});
+        const test::CliRun r = test::RunCliCaptured(std::move(extra));
+        if (errText) *errText = r.err;
+        return std::make_pair(r.status, r.out);
     };
     const std::string outDir = (dir.Path() / "out dir").string();
     std::string e;

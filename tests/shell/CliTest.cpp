@@ -12,21 +12,8 @@
 namespace korvat {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-    args.insert(args.begin(), "korvat-cli");
-    std::vector<const char*> argv;
-    for (auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    testing::internal::CaptureStderr();
-    const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    const std::string boxes = testing::internal::GetCapturedStderr();
-    return {status, out.str(), err.str() + boxes};
-}
+using test::CliRun;
+CliRun Cli(std::vector<std::string> args) { return test::RunCliCaptured(std::move(args)); }
 
 // The shipped message table is in the build's program folder.
 class CliTest : public test::ProgramFolderTest {};

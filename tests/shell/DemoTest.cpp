@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "TestUtil.h"
 #include "platform/Cp1251.h"
-#include "shell/CliMain.h"
 
 namespace korvat {
 namespace {
@@ -14,14 +11,8 @@ namespace {
 class DemoTest : public test::ProgramFolderTest {
 protected:
     std::pair<int, std::string> Cli(std::vector<std::string> args) {
-        args.insert(args.begin(), "korvat-cli");
-        std::vector<const char*> argv;
-        for (auto& a : args) argv.push_back(a.c_str());
-        std::ostringstream out, err;
-        testing::internal::CaptureStderr();
-        const int rc = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-        testing::internal::GetCapturedStderr();
-        return {rc, out.str()};
+        const test::CliRun r = test::RunCliCaptured(std::move(args));
+        return {r.status, r.out};
     }
     const std::string demo = std::string(KORVAT_BIN) + "/../demo";
     test::TempDir out;
