@@ -46,3 +46,8 @@ std::string ReadAll(const std::filesystem::path& p);
 void WriteAll(const std::filesystem::path& p, const std::string& bytes);
 
 }  // namespace korvat::test
+
+namespace korvat::test {
+// A Qt GUI application on the offscreen platform, for tests that draw text (fonts need one).
+void EnsureGuiApp();
+}  // namespace korvat::test

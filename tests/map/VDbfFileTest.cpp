@@ -7,52 +7,15 @@
 #include <functional>
 
 #include "TestUtil.h"
+#include "map/MapFixtures.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 
 namespace korvat {
 namespace {
 
-struct FieldDef {
-    std::string name;
-    char type;
-    int len;
-};
-
-// A dBASE III file: header, descriptors, terminator, records (flag + fields), EOF mark.
-std::string MakeDbf(const std::vector<FieldDef>& fields, const std::vector<std::vector<std::string>>& recs,
-                    const std::vector<bool>& deleted = {}) {
-    std::string b(32, '\0');
-    b[0] = 0x03;
-    const int hlen = 32 + 32 * static_cast<int>(fields.size()) + 1;
-    int rlen = 1;
-    for (const auto& f : fields) rlen += f.len;
-    const auto put32 = [&](size_t at, uint32_t v) { for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF); };
-    put32(4, static_cast<uint32_t>(recs.size()));
-    b[8] = static_cast<char>(hlen & 0xFF);
-    b[9] = static_cast<char>(hlen >> 8);
-    b[10] = static_cast<char>(rlen & 0xFF);
-    b[11] = static_cast<char>(rlen >> 8);
-    for (const auto& f : fields) {
-        std::string d(32, '\0');
-        d.replace(0, std::min<size_t>(f.name.size(), 11), f.name.substr(0, 11));
-        d[11] = f.type;
-        d[16] = static_cast<char>(f.len);
-        b += d;
-    }
-    b += '\x0D';
-    for (size_t r = 0; r < recs.size(); ++r) {
-        b += r < deleted.size() && deleted[r] ? '*' : ' ';
-        for (size_t k = 0; k < fields.size(); ++k) {
-            std::string v = recs[r][k];
-            if (fields[k].type == 'N') v.insert(0, std::max(0, fields[k].len - static_cast<int>(v.size())), ' ');
-            v.resize(static_cast<size_t>(fields[k].len), ' ');
-            b += v;
-        }
-    }
-    b += '\x1A';
-    return b;
-}
+using test::FieldDef;
+using test::MakeDbf;
 
 class DbfTest : public test::ProgramFolderTest {
 protected:
