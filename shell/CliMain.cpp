@@ -1,5 +1,11 @@
 #include "shell/CliMain.h"
 
+#include <QGuiApplication>
+#include <QImage>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -12,7 +18,10 @@
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "platform/MemIniFile.h"
+#include "map/MapGeo.h"
+#include "map/MapImage.h"
 #include "map/VDbfFile.h"
+#include "platform/BmpFile.h"
 #include "query/TabBase.h"
 #include "results/SaveRes.h"
 #include "shell/Schmaina.h"
@@ -26,6 +35,24 @@
 namespace korvat {
 
 namespace {
+
+// Labels need fonts, and fonts need a GUI application; without a display it runs offscreen.
+void EnsureGuiForText() {
+    if (QGuiApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // The folder Qt would fall back to (with a warning on every run): private to the user.
+        const std::string dir = "/tmp/runtime-" + std::to_string(::getuid());
+        ::mkdir(dir.c_str(), 0700);
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700)
+            qputenv("XDG_RUNTIME_DIR", QByteArray(dir.c_str()));
+    }
+    static int argc = 1;
+    static char name[] = "korvat-cli";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
 
 const char* const kUsage =
     "Usage: korvat-cli COMMAND [OPTIONS]\n"
@@ -66,6 +93,11 @@ const char* const kUsage =
     "         [--format text|html] [--out DIR]\n"
     "      Run a selection on a database section and write one result file per table\n"
     "      (slot 1 is the catalogue as a table; default: every table that can be chosen).\n"
+    "  map render MAP.ini [--window W,S,E,N] [--size WIDTHxHEIGHT] --out FILE.bmp\n"
+    "      Draw the map of a map description (its raster map, then its vector map with\n"
+    "      the labels) for the window (default: the whole map) into a picture of at\n"
+    "      most WIDTH x HEIGHT pixels (default 1000x800), written as a 24-bit BMP. The\n"
+    "      picture's size is printed.\n"
     "  dbf FILE.dbf --fields \"NAME;...\" [--filter \"(...)\"] [--widths W,...]\n"
     "      Print the index and the text of every record that passes the filter: the\n"
     "      listed fields one after another, or one slot of the given width per field.\n"
@@ -731,6 +763,68 @@ int CmdDbf(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 0;
 }
 
+int CmdMap(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args.front() != "render") {
+        err << "korvat-cli map: expected 'render'\n";
+        return 2;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    const Args a(rest, {"--window", "--size", "--out"}, {});
+    if (!a.error.empty() || a.pos.size() != 1 || !a.Has("--out")) {
+        err << "korvat-cli map render: " << (a.error.empty() ? "expected MAP.ini and --out FILE.bmp" : a.error)
+            << "\n";
+        return 2;
+    }
+    int width = 1000, height = 800;
+    if (a.Has("--size")) {
+        const std::string size = a.Get("--size");
+        const size_t x = size.find_first_of("xX");
+        const auto w = x == std::string::npos ? std::nullopt : StrToInt(std::string_view(size).substr(0, x));
+        const auto h = x == std::string::npos ? std::nullopt : StrToInt(std::string_view(size).substr(x + 1));
+        if (!w || !h || *w < 1 || *h < 1 || *w > 20000 || *h > 20000) {
+            err << "korvat-cli map render: the size is WIDTHxHEIGHT, each from 1 to 20000\n";
+            return 2;
+        }
+        width = *w, height = *h;
+    }
+    std::vector<double> win;
+    if (a.Has("--window")) {
+        win = ParseReals(a.Get("--window"));
+        if (win.size() != 4 || !(win[0] < win[2]) || !(win[1] < win[3])) {
+            err << "korvat-cli map render: the window is W,S,E,N in degrees, west below east, south below north\n";
+            return 2;
+        }
+    }
+    err.flush();
+    EnsureGuiForText();
+    VError reporter("Pelnor.dll", kParmSep);
+    const std::string path = ArgPath(a.pos[0]);
+    MemIniFile ini(path);
+    if (!ini.Loaded()) {
+        reporter.PutErr(2, path);
+        return 1;
+    }
+    SMapPair maps = OpenMaps(ini, &reporter);
+    float w = 0, s = 0, e = 0, n = 0;
+    if (!maps.Edges(w, s, e, n)) {
+        reporter.PutErr(150, path + std::string(1, kParmSep) + "QMap / SMap");
+        return 1;
+    }
+    if (!win.empty()) {
+        w = static_cast<float>(win[0]), s = static_cast<float>(win[1]);
+        e = static_cast<float>(win[2]), n = static_cast<float>(win[3]);
+    }
+    QImage img;
+    if (GetMapImg(maps, &img, {0, 0, width, height}, w, s, e, n, &reporter) != 0) return 1;
+    const std::string bmp = EncodeBmp24(img.constBits(), img.width(), img.height(), static_cast<int>(img.bytesPerLine()));
+    if (!WriteFileBytes(ArgPath(a.Get("--out")), bmp)) {
+        err << "korvat-cli map render: cannot write " << a.Get("--out") << "\n";
+        return 1;
+    }
+    out << img.width() << "x" << img.height() << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -751,6 +845,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (cmd == "section") return CmdSection(args, out, err);
     if (cmd == "select") return CmdSelect(args, out, err);
     if (cmd == "dbf") return CmdDbf(args, out, err);
+    if (cmd == "map") return CmdMap(args, out, err);
     err << "korvat-cli: unknown command '" << cmd << "'\n\n" << kUsage;
     return 2;
 }

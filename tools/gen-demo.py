@@ -9,6 +9,7 @@ demo/meteo/               list form: stations, monthly precipitation (chart), te
                           whose data file is missing (dropped when the section opens)
 demo/hydro/               tree form with group headings: hydrological posts, discharges
                           and water levels
+demo/maps/                the maps of both sections (see demo_maps.py)
 
 Every text file is CP1251 with CR LF. The descriptions (.ddl) are compiled by the build.
 usage: gen-demo.py [OUT_DIR]   (default: demo/ beside this script's folder)
@@ -17,6 +18,8 @@ import math
 import os
 import random
 import sys
+
+import demo_maps
 
 RND = random.Random(20261220)
 MONTHS = "I   II  III IV  V   VI  VII VIIIIX  X   XI  XII "
@@ -213,6 +216,7 @@ def meteo(out):
         "[COM]", "OBJKEYLNG=5", "FAMCAT=STATIONS", "PATHCAT=data\\stations.txt",
         "KEY=ST", "LAT=LAT", "LON=LON", "COUNTRY=CNTR", "OBL=OBL", "OBJKEYFRM=aaaaa",
         "FWNDCOORD=1", "FWNDTIME=1", "Y0=1930", "Y1=2020", "COORDDEC=2",
+        "PATHMAPINI=..\\maps\\map.ini", "PATHSHCATINI=..\\maps\\stations.ini", "SHAPECAT=STATIONS",
         "TXT1=станций", "TXT2=станции", "TXT3=станций",
         "[Станции]",
         "[$Осадки]", "FAMILY=OSADKI", "PATHDAT=data\\osadki.txt", "TITLE=Месячные суммы осадков, мм",
@@ -256,6 +260,7 @@ def hydro(out):
         "[PATH]", "PATHTDL=tdl", "PATHDDL=tdl",
         "[COM]", "OBJKEYLNG=5", "FAMCAT=POSTS", "PATHCAT=data\\posts.txt",
         "KEY=ST", "LAT=LAT", "LON=LON", "COUNTRY=CNTR", "OBL=OBL", "OBJKEYFRM=aaaaa",
+        "PATHMAPINI=..\\maps\\vector.ini", "COORDTAB=..\\maps\\posts.crd", "COORDDATE=1",
         "TXT1=постов", "TXT2=посты", "TXT3=постов",
         "[#1 Каталог]",
         "[Гидрологические посты]",
@@ -270,7 +275,7 @@ def hydro(out):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo")
     st = meteo(os.path.join(out, "meteo"))
-    hydro(os.path.join(out, "hydro"))
+    posts = hydro(os.path.join(out, "hydro"))
     write(os.path.join(out, "Korvat.ini"), [
         "[Метеостанции]", "DBPARTDIR=meteo",
         "[Гидрологические посты]", "DBPARTDIR=hydro",
@@ -279,6 +284,7 @@ def main():
     # A station list for the main command: ten stations in no particular order.
     keys = [s["key"] for s in RND.sample(st, 10)]
     write(os.path.join(out, "stations.txt"), keys)
+    demo_maps.write_maps(out, st, posts, [name() for _ in range(40)])
 
 
 if __name__ == "__main__":

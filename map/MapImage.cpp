@@ -1,0 +1,51 @@
+#include "map/MapImage.h"
+
+#include <QImage>
+
+#include "messages/VError.h"
+#include "platform/MemIniFile.h"
+
+namespace korvat {
+
+bool SMapPair::Edges(float& west, float& south, float& east, float& north) const {
+    if (raster) {
+        west = raster->MapW, south = raster->MapS, east = raster->MapE, north = raster->MapN;
+        return true;
+    }
+    if (vector) {
+        west = vector->MapW, south = vector->MapS, east = vector->MapE, north = vector->MapN;
+        return true;
+    }
+    return false;
+}
+
+SMapPair OpenMaps(const MemIniFile& ini, VError* err) {
+    SMapPair m;
+    if (ini.SectionExists("QMap")) m.raster = std::make_unique<VQMap>(&ini, err);
+    if (ini.SectionExists("SMap")) m.vector = std::make_unique<VSMap>(&ini, err);
+    return m;
+}
+
+int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, float east, float north, VError* err) {
+    if (!bmp) return -1;
+    if (bmp->size() != QSize(r.Width(), r.Height()) || bmp->format() != QImage::Format_BGR888)
+        *bmp = QImage(std::max(r.Width(), 1), std::max(r.Height(), 1), QImage::Format_BGR888);
+    bmp->fill(QColor(0xE2, 0xFF, 0xFF));
+    if (maps.raster) {
+        const int rc = maps.raster->GetMap(bmp, r, west, south, east, north);
+        if (rc != 0) {
+            if (err) err->PutErr(2331, nullptr);
+            return rc;
+        }
+    }
+    if (maps.vector) {
+        const int rc = maps.vector->GetMap(bmp, r, west, south, east, north);
+        if (rc != 0) {
+            if (err) err->PutErr(2331, nullptr);
+            return rc;
+        }
+    }
+    return 0;
+}
+
+}  // namespace korvat

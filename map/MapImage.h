@@ -1,0 +1,32 @@
+// The map picture of a map description: the raster map, then the vector map over it.
+#pragma once
+
+#include <memory>
+
+#include "map/VQMap.h"
+#include "map/VSMap.h"
+#include "platform/Rect.h"
+
+class QImage;
+
+namespace korvat {
+
+class MemIniFile;
+class VError;
+
+constexpr int32_t kMapBackground = 0xFFFFE2;
+
+struct SMapPair {
+    std::unique_ptr<VQMap> raster;  // when the description has a section QMap
+    std::unique_ptr<VSMap> vector;  // when it has a section SMap
+    // The edges of the whole map: the raster map's, or else the vector map's.
+    bool Edges(float& west, float& south, float& east, float& north) const;
+};
+
+SMapPair OpenMaps(const MemIniFile& ini, VError* err);
+
+// Clears the picture to the map background and draws the raster, then the vector map.
+// 0 when drawn; a map that fails is reported as 2331 and its result returned.
+int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, float east, float north, VError* err);
+
+}  // namespace korvat
