@@ -47,6 +47,13 @@ TEST_F(CliTest, BadCommandLinesAndMissingTexts) {
         {{"message", "1", "2", "3"}, 2, "CODE"},
         {{"message", "9999"}, 1, "no text for code 9999"},
         {{"message", "--library", "/nonexistent/Pelnor.dll", "2"}, 1, "Pelnor.dll\""},
+        {{"map"}, 2, "render"},
+        {{"map", "render", "m.ini"}, 2, "--out"},
+        {{"map", "render", "m.ini", "--out", "x.bmp", "--size", "0x10"}, 2, "WIDTHxHEIGHT"},
+        {{"map", "render", "m.ini", "--out", "x.bmp", "--size", "800"}, 2, "WIDTHxHEIGHT"},
+        {{"map", "render", "m.ini", "--out", "x.bmp", "--window", "10,0,5,5"}, 2, "W,S,E,N"},
+        {{"map", "render", "m.ini", "--out", "x.bmp", "--window", "1,2,3"}, 2, "W,S,E,N"},
+        {{"map", "render", "/nonexistent/m.ini", "--out", "x.bmp"}, 1, "m.ini"},
     };
     for (const auto& c : cases) {
         const CliRun r = Cli(c.args);

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "TestUtil.h"
+#include "map/MapImage.h"
+#include "map/VCoordTab.h"
+#include "map/VShape.h"
+#include "messages/VError.h"
 #include "platform/Cp1251.h"
+#include "platform/MemIniFile.h"
 
 namespace korvat {
 namespace {
@@ -42,6 +49,49 @@ TEST_F(DemoTest, BothSectionsOpenAndSelect) {
                       demo + "/stations.txt", "--format", "html", "--out", out.Path().string()});
     EXPECT_EQ(again.second, run.second);
     EXPECT_EQ(test::ReadAll(out.Path() / "temp.htm"), temp);
+}
+
+// The demo maps render through the command-line tool; every vector pixel names its object.
+TEST_F(DemoTest, MapsRenderAndNameTheirObjects) {
+    test::EnsureGuiApp();
+    for (const char* map : {"map.ini", "vector.ini"}) {
+        const auto bmp = out.Path() / (std::string(map) + ".bmp");
+        const test::CliRun r =
+            test::RunCliCaptured({"map", "render", demo + "/maps/" + map, "--out", bmp.string()});
+        ASSERT_EQ(r.status, 0) << map << r.err;
+        EXPECT_EQ(r.out, "1000x777\n");
+        const std::string b = test::ReadAll(bmp);
+        ASSERT_GE(b.size(), 54u);
+        EXPECT_EQ(b.substr(0, 2), "BM");
+        EXPECT_EQ(b[28], 24);  // bits per pixel
+        EXPECT_EQ(b.size(), 54u + 3000u * 777);
+    }
+    std::string buf;
+    VError err{"Pelnor.dll", &buf, kParmSep};
+    MemIniFile ini(demo + "/maps/vector.ini");
+    SMapPair maps = OpenMaps(ini, &err);
+    ASSERT_TRUE(maps.vector);
+    ASSERT_FALSE(maps.raster);
+    EXPECT_EQ(err.GetErr(), 0) << buf;
+    QImage img;
+    ASSERT_EQ(GetMapImg(maps, &img, {0, 0, 500, 400}, 20, 42, 68, 66, &err), 0);
+    int named = 0, other = 0;
+    for (int y = 0; y < img.height(); y += 7)
+        for (int x = 0; x < img.width(); x += 7) {
+            const QRgb p = img.pixel(x, y);
+            const int32_t c = qRed(p) | qGreen(p) << 8 | qBlue(p) << 16;
+            (maps.vector->GetName(c).empty() ? other : named) += 1;
+        }
+    EXPECT_GT(named, 20 * other);  // only labels and town marks (pen 0) name nothing
+
+    // The meteo stations as an object layer with their keys; the posts as a dated table.
+    MemIniFile cat(demo + "/maps/stations.ini");
+    VShape st(demo + "/maps/layers", &cat, "STATIONS", 20, 42, 68, 66, &err);
+    EXPECT_EQ(st.NObj(), 300);
+    EXPECT_EQ(st.Objects()[0].Name.substr(0, 5), "20011");
+    VCoordTab posts(demo + "/maps/posts.crd", 5, true, false, 20, 68, &err);
+    ASSERT_TRUE(posts.Ok());
+    EXPECT_EQ(posts.NRec, 123);
 }
 
 }  // namespace
