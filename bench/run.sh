@@ -8,4 +8,4 @@ n=${N_LINES:-4000000}
 data=${KORVAT_BENCH_DATA:-${TMPDIR:-/tmp}/korvat-bench-$n}
 bash tools/build.sh release
 [ -f "$data/data.txt" ] || python3 tools/gen-monthly.py "$n" "$data"
-KORVAT_BENCH_DATA="$data" build/release/bench/bench_selection "$@"
+KORVAT_BENCH_DATA="$data" build/release/bin/bench_selection "$@"

@@ -36,6 +36,24 @@ public:
     int64_t Size() const override { return size_; }
     bool ReadAt(int64_t offset, void* buf, size_t n) override {
         if (offset < 0 || offset > size_ || static_cast<int64_t>(n) > size_ - offset) return false;
+        // A record's head, parts and points come in three reads close together: one block
+        // read serves them all.
+        if (offset >= blockAt_ && offset + static_cast<int64_t>(n) <= blockAt_ + static_cast<int64_t>(blockLen_)) {
+            std::memcpy(buf, block_ + (offset - blockAt_), n);
+            return true;
+        }
+        if (n <= kBlock / 2) {
+            const size_t want = static_cast<size_t>(std::min<int64_t>(kBlock, size_ - offset));
+            const ssize_t k = ::pread(fd_, block_, want, offset);
+            if (k < static_cast<ssize_t>(n)) {
+                blockLen_ = 0;
+                return false;
+            }
+            blockAt_ = offset;
+            blockLen_ = static_cast<size_t>(k);
+            std::memcpy(buf, block_, n);
+            return true;
+        }
         size_t done = 0;
         while (done < n) {
             const ssize_t k = ::pread(fd_, static_cast<char*>(buf) + done, n - done, offset + static_cast<off_t>(done));
@@ -46,8 +64,12 @@ public:
     }
 
 private:
+    static constexpr size_t kBlock = 4096;
     int fd_;
     int64_t size_ = 0;
+    int64_t blockAt_ = -1;
+    size_t blockLen_ = 0;
+    char block_[kBlock];
 };
 
 class MemorySource : public VShapeSource {

@@ -25,15 +25,15 @@ struct ClassTable {
         for (int i = 0; i < 256; ++i) c[i] = 0;
         for (int i = 'A'; i <= 'Z'; ++i) c[i] = 1;
         for (int i = 'a'; i <= 'z'; ++i) c[i] = 2;
-        c['_'] = 2;
+        c[uint8_t('_')] = 2;
         for (int i = 0xC0; i <= 0xFF; ++i) c[i] = 2;
         for (int i = '0'; i <= '9'; ++i) c[i] = 3;
-        c['+'] = c['-'] = 4;
-        c['.'] = 5;
+        c[uint8_t('+')] = c[uint8_t('-')] = 4;
+        c[uint8_t('.')] = 5;
         for (unsigned char p : std::string_view("!#&()*,/:;<=>?[]|@")) c[p] = 6;
         c[0x9D] = 6;
-        c[' '] = 7;
-        c['"'] = 8;
+        c[uint8_t(' ')] = 7;
+        c[uint8_t('"')] = 8;
         // Everything else stays 0: controls, $ % ' \ ^ ` { } ~ and 0x7F..0xBF but 0x9D.
     }
 };
