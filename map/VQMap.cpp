@@ -135,12 +135,26 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
     std::vector<std::vector<Piece>> columns;
     std::vector<std::string> damaged;
     int tiles = 0;
-    for (int c = 0;; ++c) {
+    // The walk starts just west of the window's first column and first row, so that a window
+    // far east of the mosaic (a turned map, or a wild one) costs no empty steps.
+    const double skipC = std::floor((static_cast<double>(west) - TileW) / dH);
+    const double skipR = std::floor((static_cast<double>(TileN) - north) / dV);
+    if (!(skipC < 1e7) || !(skipR < 1e7)) {
+        if (err_) err_->PutErr(2330, nullptr);
+        return -1;
+    }
+    const int c0 = skipC > 1 ? static_cast<int>(skipC) - 1 : 0;
+    const int r0 = std::min(skipR > 1 ? static_cast<int>(skipR) - 1 : 0, NVert[l]);
+    for (int c = c0;; ++c) {
         const float wc = TileW + static_cast<float>(c) * dH, ec = wc + dH;
         if (wc >= east) break;
         if (ec <= west) continue;
+        if (c - c0 > kMaxTiles) {
+            if (err_) err_->PutErr(2330, nullptr);
+            return -1;
+        }
         std::vector<Piece> col;
-        for (int row = 0; row < NVert[l]; ++row) {
+        for (int row = r0; row < NVert[l]; ++row) {
             const float tr = TileN - static_cast<float>(row) * dV, br = tr - dV;
             if (br >= north) continue;
             if (tr <= south) break;
@@ -171,8 +185,6 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
             col.push_back(std::move(p));
         }
         columns.push_back(std::move(col));
-        // The walk runs east while the window does; a runaway window is stopped by the tile cap.
-        if (c > 1000000) break;
     }
     if (!damaged.empty() && err_) {
         std::string text = damaged.front();

@@ -552,11 +552,13 @@ int VShape::PolyRec(Canvas& c, int offset, TRect r, float x1, float y1, float x2
 
 int VShape::DrawPointRec(QImage* bmp, int offset, TRect r, float x1, float y1, float x2, float y2) {
     Canvas c(bmp);
+    c.SetColours(canvasPen_, canvasBrush_);
     return PointRec(c, offset, r, x1, y1, x2, y2);
 }
 
 int VShape::DrawPolyRec(QImage* bmp, int offset, TRect r, float x1, float y1, float x2, float y2) {
     Canvas c(bmp);
+    c.SetColours(canvasPen_, canvasBrush_);
     return PolyRec(c, offset, r, x1, y1, x2, y2);
 }
 

@@ -87,6 +87,9 @@ public:
     int ShapeType() const { return shapeType_; }
     void SetShapeType(int type) { shapeType_ = type; }
     int NRec() const { return nrec_; }
+    // The outline and fill colours of the record-drawing operations called on their own
+    // (the shape viewer); the layer's objects bring their own.
+    void SetCanvasColours(int32_t pen, int32_t brush) { canvasPen_ = pen, canvasBrush_ = brush; }
     int Scale() const { return scale_; }
     int32_t FontColour() const { return fontColour_; }
     int Rejected() const { return rejected_; }  // records skipped by the checks while building
@@ -134,6 +137,7 @@ private:
     int prec_ = 1, rad_ = 1, prcColOver_ = 50;
     SDscShape dsc_;
     int rejected_ = 0;
+    int32_t canvasPen_ = 0, canvasBrush_ = 0xFFFFFF;
     bool reported_ = false;
     std::vector<int32_t> partBuf_;
     std::vector<double> pointBuf_;

@@ -171,6 +171,22 @@ TEST_F(QMapTest, RecolouringRulesAndTelescope) {
     EXPECT_TRUE(Near(Px(out, 5, 5), 242, 0, 0));
 }
 
+TEST_F(QMapTest, AMosaicTooLargeIsRefused) {
+    // Tiles of a thousandth of a degree (the grid reaches 81° north): the window would need
+    // millions of them.
+    Index("Edges=-180,-90,180,90\nPrefix=w\nnLvl=4\nnVert=9000,9000,9000,9000\nnHorz=9000,9000,9000,9000\n"
+          "hCell=64,64,64,64\nwCell=64,64,64,64\ndVert=0.001,0.001,0.001,0.001\ndHorz=0.001,0.001,0.001,0.001\n");
+    auto m = Map();
+    ASSERT_TRUE(m->Ok()) << buf;
+    QImage img;
+    EXPECT_EQ(m->GetMap(&img, {0, 0, 100, 100}, 0, 82, 10, 89), -1);
+    EXPECT_EQ(err.GetErr(), 2330);
+    // Far beyond the grid the walk starts where the window does and ends at once.
+    err.SetErr(0, nullptr);
+    EXPECT_EQ(m->GetMap(&img, {0, 0, 100, 100}, 1e6f, 82, 1e6f + 1, 89), -1);
+    EXPECT_EQ(err.GetErr(), 2330);
+}
+
 TEST_F(QMapTest, ADamagedTileIsReportedOnceAndTheRestDrawn) {
     const std::string good = SolidJpeg(64, 64, 255, 0, 0);
     const struct {

@@ -392,6 +392,47 @@ TEST_F(ShapeTest, DescriptionFromTheMapFile) {
     EXPECT_EQ(err.GetErr(), 2);
 }
 
+TEST_F(ShapeTest, DescriptionFaultsOfTheAttributeReaderAndColourScales) {
+    const struct {
+        const char* name;
+        std::function<void(SDscShape&)> edit;
+        int code;
+        int objects;
+    } cases[] = {
+        {"filter", [](SDscShape& d) { d.Filter = "(KEY >"; }, 2333, 4},
+        {"field list", [](SDscShape& d) { d.ObjName = "NOSUCH"; }, 2334, -1},
+        {"pen scale", [](SDscShape& d) { d.PenColor = "Q: 1 2 3"; }, 2332, 4},
+    };
+    for (const auto& c : cases) {
+        err.SetErr(0, nullptr);
+        SDscShape d = Dsc();
+        c.edit(d);
+        auto l = Squares(d);
+        EXPECT_EQ(err.GetErr(), c.code) << c.name << ": " << buf;
+        if (c.objects >= 0) {
+            EXPECT_EQ(l->NObj(), c.objects) << c.name;
+        }
+        QImage img = White(101, 101);
+        l->DrawLayer(&img, r, 0, 0, 10, 10);  // draws what it has, never garbage
+    }
+}
+
+TEST_F(ShapeTest, BareLayerDrawsSingleRecords) {
+    test::TempDir dir;
+    test::ShapePair sp = MakeShapes(5, {Square(1, 1, 3, 3), Square(5, 5, 9, 9)});
+    test::WriteAll(dir.Path() / "view.shp", sp.shp);
+    VShape bare("", dir.Engine("view.shp"), 0, 0, 10, 10, &err);
+    bare.SetShapeType(5);
+    bare.SetCanvasColours(0x000080, 0x00FF00);
+    EXPECT_EQ(bare.NObj(), 0);
+    QImage img = White(101, 101);
+    EXPECT_EQ(bare.DrawPolyRec(&img, static_cast<int>(sp.at[1]), r, 0, 0, 10, 10), 0);
+    EXPECT_EQ(At(img, 70, 30), 0x00FF00);  // inside the second square
+    EXPECT_EQ(At(img, 50, 30), 0x000080);  // its outline
+    EXPECT_EQ(At(img, 20, 80), kWhite);
+    EXPECT_EQ(bare.DrawPolyRec(&img, 12345, r, 0, 0, 10, 10), 0);  // no record there: nothing
+}
+
 // Damaged files: each case changes one field of a valid layer of three squares (records at
 // shp offsets 100, 236, 372; the second has its head at 236 + 8).
 TEST_F(ShapeTest, DamagedShapefilesAreReportedAndTheirRecordsSkipped) {
