@@ -73,6 +73,12 @@ TEST_F(SMapTest, PictureKeepsTheLatitudeCorrectedProportions) {
     // s = min(30, 20) = 20: 800 × 400, narrowed at 46.67° to 549, then enlarged by 1.4571949.
     ASSERT_EQ(m->GetMap(&img, {0, 0, 800, 600}, 20, 40, 60, 60), 0);
     EXPECT_EQ(img.size(), QSize(800, 582));
+    // The telescope of a vector map only fits the picture into a smaller rectangle.
+    QImage pic(400, 300, QImage::Format_BGR888);
+    m->Telescop(&pic, {0, 0, 200, 200});
+    EXPECT_EQ(pic.size(), QSize(200, 150));
+    m->Telescop(&pic, {0, 0, 900, 900});
+    EXPECT_EQ(pic.size(), QSize(200, 150));
     QImage same = img;
     EXPECT_EQ(m->GetMap(&img, {0, 0, 800, 600}, 20, 40, 20, 60), 0);  // no width: nothing drawn
     EXPECT_EQ(img, same);
