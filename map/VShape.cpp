@@ -304,7 +304,7 @@ void VShape::Fault(int64_t o, const char* what) {
     ++rejected_;
     if (reported_ || !err_) return;
     reported_ = true;  // one message per layer: a damaged file would otherwise flood the user
-    err_->PutErr(2336, shpPath_ + Sep(err_) + what + " (" + std::to_string(o) + ")");
+    err_->PutErr(2336, shpPath_ + Sep(err_) + what + W(" пропущена, смещение ") + std::to_string(o));
 }
 
 void VShape::BuildOffsets() {
@@ -425,13 +425,13 @@ void VShape::Prepare() {
         bool in;
         if (!IsPoly()) {
             if (!ReadPoint(o)) {
-                Fault(o, "point");
+                Fault(o, W("запись точки").c_str());
                 continue;
             }
             in = wx1_ <= PntX && PntX <= wx2_ && wy1_ <= PntY && PntY <= wy2_;
         } else {
             if (!ReadPolyHead(o) || !ReadPolyBody(o)) {
-                Fault(o, "polygon");
+                Fault(o, W("запись контура").c_str());
                 continue;
             }
             in = Box[0] <= wx2_ && Box[1] <= wy2_ && Box[2] >= wx1_ && Box[3] >= wy1_;
