@@ -4,7 +4,6 @@
 // map-vs-gdal.sh rasterises the same polygon layer with gdal_rasterize.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <random>
 
 #include "map/MapFixtures.h"
+#include "map/MapImage.h"
 #include "map/VQMap.h"
 #include "map/VShape.h"
 #include "messages/VError.h"
@@ -151,8 +151,7 @@ BENCHMARK(BM_RasterLevel4)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);  // the label fonts need it
+    EnsureTextRendering();  // the label fonts need it
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

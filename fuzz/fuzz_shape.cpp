@@ -1,7 +1,6 @@
 // The shapefile layer over hostile files. Input: the lengths of the .shx and .dbf parts
 // (two little-endian uint32), the .shx bytes, the .dbf bytes, and the rest is the .shp.
 // The layer is built, drawn in every mode, labelled and asked for names.
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdint>
@@ -9,12 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "map/MapImage.h"
 #include "map/VShape.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication* app = new QGuiApplication(*argc, *argv);  // for the label fonts
-    (void)app;
+    korvat::EnsureTextRendering();  // for the label fonts
     return 0;
 }
 

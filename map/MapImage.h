@@ -25,6 +25,10 @@ struct SMapPair {
 
 SMapPair OpenMaps(const MemIniFile& ini, VError* err);
 
+// Labels need fonts and fonts need a Qt GUI application: one is started (offscreen when
+// no platform is set) unless the program has its own.
+void EnsureTextRendering();
+
 // Clears the picture to the map background and draws the raster, then the vector map.
 // 0 when drawn; a map that fails is reported as 2331 and its result returned.
 int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, float east, float north, VError* err);

@@ -195,7 +195,6 @@ struct VShape::Canvas {
         return painter.isActive() ? &painter : nullptr;
     }
     void SetColours(int32_t pen, int32_t brush) {
-        penColour = pen;
         if (QPainter* p = P()) {
             QPen qp(ToQColor(pen));
             qp.setWidth(1);
@@ -206,7 +205,6 @@ struct VShape::Canvas {
     }
     QImage* bmp;
     QPainter painter;
-    int32_t penColour = 0;
     QFont font;
 };
 
@@ -381,9 +379,9 @@ bool VShape::ReadPolyHead(int64_t o) {
 bool VShape::ReadPolyBody(int64_t o) {
     partBuf_.resize(static_cast<size_t>(NParts));
     pointBuf_.resize(2 * static_cast<size_t>(NPoints));
-    std::string raw(4 * static_cast<size_t>(NParts) + 16 * static_cast<size_t>(NPoints), '\0');
-    if (!shp_->ReadAt(o + 52, raw.data(), raw.size())) return false;
-    const auto* p = reinterpret_cast<const unsigned char*>(raw.data());
+    rawBuf_.resize(4 * static_cast<size_t>(NParts) + 16 * static_cast<size_t>(NPoints));
+    if (!shp_->ReadAt(o + 52, rawBuf_.data(), rawBuf_.size())) return false;
+    const unsigned char* p = rawBuf_.data();
     for (int32_t k = 0; k < NParts; ++k) {
         partBuf_[static_cast<size_t>(k)] = Le32(p + 4 * k);
         const int32_t v = partBuf_[static_cast<size_t>(k)];
@@ -503,9 +501,8 @@ int VShape::PointRec(Canvas& c, int offset, TRect r, float x1, float y1, float x
             // platform's ellipse: 2R pixels across.
             p->drawEllipse(QRect(px - rad_, py - rad_, 2 * rad_ - 1, 2 * rad_ - 1));
         }
-    } else if (c.bmp && px >= 0 && py >= 0 && px < c.bmp->width() && py < c.bmp->height()) {
-        if (c.painter.isActive()) c.painter.end();
-        c.bmp->setPixel(px, py, ToQColor(c.penColour).rgb());
+    } else if (QPainter* p = c.P()) {
+        p->drawPoint(px, py);  // one pixel in the pen colour
     }
     return 1;
 }
@@ -588,7 +585,6 @@ int VShape::Object(Canvas& c, const SObject& obj, char mode, TRect r, float x1, 
     for (int32_t k = obj.First; k < obj.First + obj.Count && k < static_cast<int32_t>(records_.size()); ++k) {
         const int o = records_[static_cast<size_t>(k)];
         n += IsPoly() ? PolyRec(c, o, r, x1, y1, x2, y2) : PointRec(c, o, r, x1, y1, x2, y2);
-        if (!c.painter.isActive()) c.SetColours(pen, brush);  // a single pixel ended the painter
     }
     return n;
 }

@@ -141,6 +141,7 @@ private:
     bool reported_ = false;
     std::vector<int32_t> partBuf_;
     std::vector<double> pointBuf_;
+    std::vector<unsigned char> rawBuf_;
 };
 
 }  // namespace korvat

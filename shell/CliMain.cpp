@@ -1,10 +1,6 @@
 #include "shell/CliMain.h"
 
-#include <QGuiApplication>
 #include <QImage>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -35,24 +31,6 @@
 namespace korvat {
 
 namespace {
-
-// Labels need fonts, and fonts need a GUI application; without a display it runs offscreen.
-void EnsureGuiForText() {
-    if (QGuiApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // The folder Qt would fall back to (with a warning on every run): private to the user.
-        const std::string dir = "/tmp/runtime-" + std::to_string(::getuid());
-        ::mkdir(dir.c_str(), 0700);
-        struct stat st {};
-        if (::stat(dir.c_str(), &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700)
-            qputenv("XDG_RUNTIME_DIR", QByteArray(dir.c_str()));
-    }
-    static int argc = 1;
-    static char name[] = "korvat-cli";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
 
 const char* const kUsage =
     "Usage: korvat-cli COMMAND [OPTIONS]\n"
@@ -796,7 +774,7 @@ int CmdMap(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
     }
     err.flush();
-    EnsureGuiForText();
+    EnsureTextRendering();
     VError reporter("Pelnor.dll", kParmSep);
     const std::string path = ArgPath(a.pos[0]);
     MemIniFile ini(path);

@@ -75,16 +75,8 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
 
 }  // namespace korvat::test
 
-#include <QGuiApplication>
+#include "map/MapImage.h"
 
 namespace korvat::test {
-void EnsureGuiApp() {
-    if (QGuiApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "korvat_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);  // lives to the end of the run
-    (void)app;
-}
+void EnsureGuiApp() { EnsureTextRendering(); }
 }  // namespace korvat::test
