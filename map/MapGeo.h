@@ -9,6 +9,9 @@ class QImage;
 
 namespace korvat {
 
+// The colour of a map picture where no map is drawn (0x00BBGGRR).
+constexpr int32_t kMapBackground = 0xFFFFE2;
+
 // Numbers of a list separated by ',' or ';' (blanks allowed); nothing when one is not a number.
 std::vector<double> ParseReals(std::string_view text);
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "map/MapGeo.h"
 #include "messages/VError.h"
 #include "platform/MemIniFile.h"
 
@@ -55,7 +56,7 @@ int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, flo
     if (!bmp) return -1;
     if (bmp->size() != QSize(r.Width(), r.Height()) || bmp->format() != QImage::Format_BGR888)
         *bmp = QImage(std::max(r.Width(), 1), std::max(r.Height(), 1), QImage::Format_BGR888);
-    bmp->fill(QColor(0xE2, 0xFF, 0xFF));
+    bmp->fill(QColor(kMapBackground & 0xFF, (kMapBackground >> 8) & 0xFF, (kMapBackground >> 16) & 0xFF));
     if (maps.raster) {
         const int rc = maps.raster->GetMap(bmp, r, west, south, east, north);
         if (rc != 0) {

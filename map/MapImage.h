@@ -14,8 +14,6 @@ namespace korvat {
 class MemIniFile;
 class VError;
 
-constexpr int32_t kMapBackground = 0xFFFFE2;
-
 struct SMapPair {
     std::unique_ptr<VQMap> raster;  // when the description has a section QMap
     std::unique_ptr<VSMap> vector;  // when it has a section SMap

@@ -57,7 +57,7 @@ int VSMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
     w = std::trunc(w * g);
     if (!(h >= 1) || !(w >= 1) || h > 1e5f || w > 1e5f) return 0;
     const int iw = static_cast<int>(w), ih = static_cast<int>(h);
-    ResizeKeep(*bmp, iw, ih, 0xFFFFFF);
+    ResizeKeep(*bmp, iw, ih, kMapBackground);  // a larger picture than the raster map left
     const TRect dr{0, 0, iw, ih};
     for (size_t i = 0; i < layers_.size(); ++i)
         if (VisLays[i] == '1') layers_[i]->DrawLayer(bmp, dr, west, south, east, north);
