@@ -95,33 +95,25 @@ QImage Canvas() {
     return img;
 }
 
-void BM_PolygonLayer(benchmark::State& state) {
+// Draws one generated layer (and its labels) into a fresh 1000 × 800 picture per iteration.
+void DrawGenerated(benchmark::State& state, const char* name, int objects, bool labels) {
     MakeData();
     VError err("Pelnor.dll", kParmSep);
-    VShape l(Dsc("polygons"), kW, kS, kE, kN, &err);
-    if (l.NObj() != 10000) state.SkipWithError("layer not built");
+    VShape l(Dsc(name), kW, kS, kE, kN, &err);
+    if (l.NObj() != objects) state.SkipWithError("layer not built");
     for (auto _ : state) {
         QImage img = Canvas();
         l.DrawLayer(&img, {0, 0, 1000, 800}, kW, kS, kE, kN);
+        if (labels) l.TextLayer(&img, {0, 0, 1000, 800}, kW, kS, kE, kN);
         benchmark::DoNotOptimize(img.constBits());
     }
-    state.counters["polygons"] = l.NObj();
+    state.counters[name] = l.NObj();
 }
+
+void BM_PolygonLayer(benchmark::State& state) { DrawGenerated(state, "polygons", 10000, false); }
 BENCHMARK(BM_PolygonLayer)->Unit(benchmark::kMillisecond);
 
-void BM_PointLayerWithLabels(benchmark::State& state) {
-    MakeData();
-    VError err("Pelnor.dll", kParmSep);
-    VShape l(Dsc("points"), kW, kS, kE, kN, &err);
-    if (l.NObj() != 5000) state.SkipWithError("layer not built");
-    for (auto _ : state) {
-        QImage img = Canvas();
-        l.DrawLayer(&img, {0, 0, 1000, 800}, kW, kS, kE, kN);
-        l.TextLayer(&img, {0, 0, 1000, 800}, kW, kS, kE, kN);
-        benchmark::DoNotOptimize(img.constBits());
-    }
-    state.counters["points"] = l.NObj();
-}
+void BM_PointLayerWithLabels(benchmark::State& state) { DrawGenerated(state, "points", 5000, true); }
 BENCHMARK(BM_PointLayerWithLabels)->Unit(benchmark::kMillisecond);
 
 void BM_BuildPolygonLayer(benchmark::State& state) {

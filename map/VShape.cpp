@@ -115,20 +115,6 @@ void PutLeDouble(std::string& b, double d) {
     for (int k = 0; k < 8; ++k) b += static_cast<char>((v >> (8 * k)) & 0xFF);
 }
 
-std::string SetExt(std::string_view path, std::string_view ext) {
-    size_t dot = path.find_last_of('.');
-    const size_t sep = path.find_last_of("\\/");
-    if (dot == std::string_view::npos || (sep != std::string_view::npos && dot < sep)) dot = path.size();
-    return std::string(path.substr(0, dot)) + std::string(ext);
-}
-
-std::string TrimCtl(std::string_view s) {
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= 0x20) ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= 0x20) --b;
-    return std::string(s.substr(a, b - a));
-}
-
 QColor ToQColor(int32_t c) {
     const uint32_t u = static_cast<uint32_t>(c);
     return QColor(static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF), static_cast<int>((u >> 16) & 0xFF));
@@ -276,9 +262,9 @@ void VShape::BuildDS(std::string_view dir, const MemIniFile* ini, std::string_vi
 }
 
 void VShape::Init() {
-    shpPath_ = SetExt(dsc_.FileName, ".shp");
-    shxPath_ = SetExt(dsc_.FileName, ".shx");
-    dbfPath_ = SetExt(dsc_.FileName, ".dbf");
+    shpPath_ = WithExtension(dsc_.FileName, ".shp");
+    shxPath_ = WithExtension(dsc_.FileName, ".shx");
+    dbfPath_ = WithExtension(dsc_.FileName, ".dbf");
     prec_ = dsc_.Prec;
     rad_ = dsc_.Rad;
     prcColOver_ = dsc_.PrcColOver;
@@ -436,7 +422,7 @@ void VShape::Prepare() {
         }
         if (!in) continue;
         SObject ob;
-        ob.Name = TrimCtl(text);
+        ob.Name = std::string(Trim(text));
         ob.First = static_cast<int32_t>(records_.size());
         records_.push_back(static_cast<int32_t>(o));
         objects_.push_back(std::move(ob));
@@ -597,7 +583,7 @@ int VShape::DrawObject(QImage* bmp, const SObject* obj, char mode, TRect r, floa
 
 int VShape::DrawObjectName(QImage* bmp, std::string_view name, char mode, TRect r, float x1, float y1, float x2,
                            float y2) {
-    const std::string key = TrimCtl(name);
+    const std::string key = std::string(Trim(name));
     auto it = std::lower_bound(objects_.begin(), objects_.end(), key,
                                [](const SObject& o, const std::string& k) { return o.Name < k; });
     if (it == objects_.end() || it->Name != key) return 0;
@@ -706,7 +692,7 @@ int VShape::NumberCol(QImage* bmp, int x, int y, int w, int h) const {
 
 std::string VShape::GetName(int32_t colour) const {
     for (const auto& ob : objects_)
-        if (ob.Pen == colour || ob.Brush == colour) return TrimCtl(ob.Name);
+        if (ob.Pen == colour || ob.Brush == colour) return std::string(Trim(ob.Name));
     return {};
 }
 

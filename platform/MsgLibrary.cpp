@@ -14,16 +14,6 @@ bool IsAbsolute(std::string_view p) {
            (p.size() >= 2 && p[1] == ':');
 }
 
-std::string WithExtension(std::string_view path, std::string_view ext) {
-    const size_t slash = path.find_last_of("/\\");
-    const size_t dot = path.find_last_of('.');
-    std::string base(path);
-    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
-        base.resize(dot);
-    }
-    return base + std::string(ext);
-}
-
 std::string Unescape(std::string_view s) {
     std::string r;
     r.reserve(s.size());

@@ -16,6 +16,16 @@ std::string_view TrimRight(std::string_view s) {
 
 std::string_view Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
+std::string WithExtension(std::string_view path, std::string_view ext) {
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.find_last_of('.');
+    std::string base(path);
+    if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
+        base.resize(dot);
+    }
+    return base + std::string(ext);
+}
+
 std::optional<int32_t> StrToInt(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;

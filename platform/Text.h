@@ -11,6 +11,10 @@ namespace korvat {
 
 // Removes leading and trailing bytes <= ' ' (blanks and control characters).
 std::string_view Trim(std::string_view s);
+
+// The path with its extension (after the last '.' of the file name) replaced by ext,
+// or ext appended when it has none; '\' and '/' both separate folders.
+std::string WithExtension(std::string_view path, std::string_view ext);
 std::string_view TrimLeft(std::string_view s);
 std::string_view TrimRight(std::string_view s);
 
