@@ -131,6 +131,41 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
     return data;
 }
 
+std::optional<std::string> ReadRegularFile(std::string_view path, size_t maxBytes, ReadFault* fault) {
+    auto fail = [&](ReadFault f) -> std::optional<std::string> {
+        if (fault) *fault = f;
+        return std::nullopt;
+    };
+    if (fault) *fault = ReadFault::None;
+    const fs::path p = NativePath(path);
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(ReadFault::CannotOpen);
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(ReadFault::NotRegular);
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(ReadFault::TooLarge);
+    }
+    std::string data(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return fail(ReadFault::ReadError);
+        }
+        if (n == 0) break;  // shrank while read
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
+    return data;
+}
+
 bool WriteFileBytes(std::string_view path, std::string_view data) {
     std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
     if (!out) return false;

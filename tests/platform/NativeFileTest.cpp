@@ -38,6 +38,32 @@ TEST(NativeFile, ReadOfMissingOrFolderGivesNothing) {
     EXPECT_FALSE(WriteFileBytes(dir.Engine("no/such/folder/f"), "x"));
 }
 
+TEST(NativeFile, BoundedReadTakesOnlyRegularFilesWithinTheBound) {
+    test::TempDir dir;
+    test::WriteAll(dir.Path() / "f.txt", "12345");
+    struct Case {
+        std::string path;
+        size_t bound;
+        ReadFault fault;
+    };
+    const Case cases[] = {
+        {dir.Engine("f.txt"), 5, ReadFault::None},
+        {dir.Engine("f.txt"), 4, ReadFault::TooLarge},
+        {dir.Engine("none"), 100, ReadFault::CannotOpen},
+        {dir.Engine(), 100, ReadFault::NotRegular},
+        {"/dev/zero", 100, ReadFault::NotRegular},
+    };
+    for (const auto& c : cases) {
+        ReadFault fault = ReadFault::ReadError;
+        const auto data = ReadRegularFile(c.path, c.bound, &fault);
+        EXPECT_EQ(fault, c.fault) << c.path << " " << c.bound;
+        EXPECT_EQ(data.has_value(), c.fault == ReadFault::None) << c.path;
+        if (data) {
+            EXPECT_EQ(*data, "12345");
+        }
+    }
+}
+
 TEST(NativeFile, ProgramFolderEndsWithSeparatorAndCanBeSet) {
     const std::string saved = ProgramFolder();
     ASSERT_FALSE(saved.empty());
