@@ -1,5 +1,5 @@
 #include <iostream>
 
-#include "shell/CliMain.h"
+#include "cli/CliMain.h"
 
 int main(int argc, char** argv) { return korvat::RunCli(argc, argv, std::cout, std::cerr); }

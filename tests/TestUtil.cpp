@@ -10,7 +10,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
-#include "shell/CliMain.h"
+#include "cli/CliMain.h"
 
 namespace fs = std::filesystem;
 

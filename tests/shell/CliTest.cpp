@@ -1,4 +1,4 @@
-#include "shell/CliMain.h"
+#include "cli/CliMain.h"
 
 #include <gtest/gtest.h>
 

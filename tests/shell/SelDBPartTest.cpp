@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "shell/CliMain.h"
+#include "cli/CliMain.h"
 
 #include <gtest/gtest.h>
 

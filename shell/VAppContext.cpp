@@ -1,0 +1,351 @@
+#include "shell/VAppContext.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <new>
+#include <set>
+#include <unordered_map>
+
+#include "platform/Cp1251.h"
+#include "platform/MemIniFile.h"
+#include "platform/NativeFile.h"
+#include "platform/Text.h"
+#include "query/TabBase.h"
+#include "results/SaveRes.h"
+#include "shell/PathNormal.h"
+#include "selection/SelObjParm.h"
+#include "shell/SelDBPart.h"
+#include "table/TextMetrics.h"
+#include "table/VTabMemQuery.h"
+
+namespace korvat {
+
+namespace {
+
+std::string WithSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    return folder;
+}
+
+void ReadFont(const MemIniFile& ini, const char* prefix, SFontDesc& f) {
+    const std::string p(prefix);
+    f.Name = ini.ReadString("Fonts", p + "Name", f.Name);
+    f.Size = ini.ReadInteger("Fonts", p + "Size", f.Size);
+    f.Charset = ini.ReadInteger("Fonts", p + "Charset", f.Charset);
+    f.Style = ini.ReadInteger("Fonts", p + "Style", f.Style);
+}
+
+// A path compared as the file system would find it: absolute, normalised, without case.
+std::string Comparable(std::string_view enginePath) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = NativePath(enginePath);
+    fs::path abs = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    if (ec) abs = fs::absolute(p, ec).lexically_normal();
+    return UpperCase(FromUtf8(abs.generic_string()));
+}
+
+// An entry of a key list in CP1251: UTF-8 text is converted, surrounding blanks go.
+std::string KeyEntry(std::string_view line, bool utf8) {
+    std::string k = utf8 ? FromUtf8(line) : std::string(line);
+    return std::string(Trim(k));
+}
+
+}  // namespace
+
+VAppContext::VAppContext(std::string programFolder, VError::WindowHook window)
+    : programFolder_(WithSlash(std::move(programFolder))),
+      configFolder_(programFolder_),
+      config_(std::make_unique<MemIniFile>()) {
+    err_ = std::make_unique<VError>(programFolder_ + "Pelnor.dll", kParmSep);
+    if (window) err_->SetWindowHook(std::move(window));
+}
+
+VAppContext::~VAppContext() {
+    // Everything that reports through the reporter goes before it.
+    CloseSection();
+    config_.reset();
+    err_.reset();
+}
+
+int VAppContext::LoadConfig(std::string_view path) {
+    configFolder_ = WithSlash(ExtractFilePath(std::string(path)));
+    if (configFolder_.empty()) configFolder_ = programFolder_;
+    config_ = std::make_unique<MemIniFile>();
+    ReadFault fault = ReadFault::None;
+    const auto text = ReadRegularFile(path, kMaxSmallFile, &fault);
+    if (!text) {
+        // A configuration that does not exist yet gives the defaults; one that is not a
+        // file, or cannot be read, is reported.
+        if (fault != ReadFault::CannotOpen || FileExists(path) || DirectoryExists(path)) {
+            err_->PutErr(2383, std::string(path));
+            return 2383;
+        }
+        *config_ = MemIniFile(std::string(path));
+    } else {
+        *config_ = MemIniFile(std::string(path));
+        config_->SetText(*text);
+    }
+    const MemIniFile& ini = *config_;
+    ReadFont(ini, "Tit", VieParm.TitFont);
+    ReadFont(ini, "Head", VieParm.HeadFont);
+    ReadFont(ini, "Tab", VieParm.TabFont);
+    ReadFont(ini, "Def", VieParm.DefFont);
+    VieParm.IntTT = ini.ReadInteger("Fonts", "IntTT", VieParm.IntTT);
+    VieParm.IntTL = ini.ReadInteger("Fonts", "IntTL", VieParm.IntTL);
+    SPrintParm& p = PrintParm;
+    p.fNewPage = ini.ReadBool("Printer", "fNewPage", p.fNewPage);
+    p.fCenter = ini.ReadBool("Printer", "fCenter", p.fCenter);
+    p.fTabNum = ini.ReadBool("Printer", "fTabNum", p.fTabNum);
+    p.iPrtHead = ini.ReadInteger("Printer", "iPrtHead", p.iPrtHead);
+    p.iPrtNumPg = ini.ReadInteger("Printer", "iPrtNumPg", p.iPrtNumPg);
+    p.dFrame = ini.ReadInteger("Printer", "dFrame", p.dFrame);
+    p.dHead = ini.ReadInteger("Printer", "dHead", p.dHead);
+    p.mLeft = ini.ReadInteger("Printer", "mLeft", p.mLeft);
+    p.mTop = ini.ReadInteger("Printer", "mTop", p.mTop);
+    p.mRight = ini.ReadInteger("Printer", "mRight", p.mRight);
+    p.mBottom = ini.ReadInteger("Printer", "mBottom", p.mBottom);
+    p.Orient = ini.ReadInteger("Printer", "Orient", p.Orient);
+    return 0;
+}
+
+std::vector<std::string> VAppContext::DbPartList() const {
+    std::vector<std::string> names = config_->ReadSections();
+    const auto com = std::find_if(names.begin(), names.end(), [](const std::string& n) { return UpperCase(n) == "COM"; });
+    names.erase(com, names.end());
+    return names;
+}
+
+void VAppContext::CloseSection() {
+    ResTabs.clear();
+    tabSet_.reset();
+    section_.reset();
+}
+
+int VAppContext::AfterOpen(int rc) {
+    if (rc != 0) {
+        CloseSection();
+        return rc;
+    }
+    try {
+        tabSet_ = std::make_unique<VTabSet>(section_.get(), err_.get());
+    } catch (const std::bad_alloc&) {
+        CloseSection();
+        return err_->PutErr(2382, section_ ? section_->Name : std::string());
+    }
+    if (!tabSet_->Tabs[0] || tabSet_->Tabs[0]->NFld() == 0) {
+        const std::string cat = section_->Parm ? section_->Parm->PATHCAT : std::string();
+        CloseSection();
+        return err_->GetErr() ? err_->GetErr() : err_->PutErr(2, cat);
+    }
+    return 0;
+}
+
+int VAppContext::OpenSection(std::string_view name) {
+    CloseSection();
+    section_ = std::make_unique<VDbSection>(err_.get());
+    return AfterOpen(section_->Open(*config_, configFolder_, name));
+}
+
+int VAppContext::OpenDbPart(std::string_view dbPartIni) {
+    CloseSection();
+    section_ = std::make_unique<VDbSection>(err_.get());
+    section_->DbPartIni = std::string(dbPartIni);
+    section_->DbPartDir = WithSlash(ExtractFilePath(section_->DbPartIni));
+    return AfterOpen(section_->Read());
+}
+
+bool VAppContext::Choosable(int slot) const {
+    return SectionOpen() && slot >= 1 && slot < tabSet_->NumTabs && section_->DbTabs[static_cast<size_t>(slot - 1)].fUse;
+}
+
+int VAppContext::ChooseTable(int slot) {
+    if (!SectionOpen()) return 2351;
+    if (tabSet_->UseTab[static_cast<size_t>(slot)]) return 0;
+    return tabSet_->Choose(slot);
+}
+
+int VAppContext::ChooseAllTables() {
+    if (!SectionOpen()) return 2351;
+    for (int s = 1; s < tabSet_->NumTabs; ++s) {
+        if (!Choosable(s)) continue;
+        if (const int rc = ChooseTable(s); rc != 0) return rc;
+    }
+    return 0;
+}
+
+bool VAppContext::AnyChosen() const {
+    return SectionOpen() && std::any_of(tabSet_->UseTab.begin() + 1, tabSet_->UseTab.end(), [](bool b) { return b; });
+}
+
+int VAppContext::FindColumn(int slot, std::string_view name, int from) const {
+    if (!SectionOpen() || slot < 0 || slot >= tabSet_->NumTabs || !tabSet_->Tabs[static_cast<size_t>(slot)]) return -1;
+    const VTabMemFile& t = *tabSet_->Tabs[static_cast<size_t>(slot)];
+    for (int c = std::max(from, 0); c < t.NFld(); ++c) {
+        if (t.Flds[static_cast<size_t>(c)].Name == name) return c;
+    }
+    return -1;
+}
+
+std::vector<std::string> VAppContext::SetItems(int slot, const std::vector<std::string>& names) {
+    VTabMemFile& t = *tabSet_->Tabs[static_cast<size_t>(slot)];
+    std::vector<int> rows;
+    std::vector<std::string> missing;
+    for (const auto& n : names) {
+        const int col = FindColumn(slot, n, t.NKey);
+        if (col < 0) {
+            missing.push_back(n);
+        } else {
+            rows.push_back(col - t.NKey);
+        }
+    }
+    if (!missing.empty()) return missing;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    tabSet_->CurIdx = slot;
+    tabSet_->FillItems(false);
+    tabSet_->SelItems = std::move(rows);
+    tabSet_->CommitItems();
+    return {};
+}
+
+int VAppContext::AddCondition(int slot, std::string_view column, std::string_view text, char link) {
+    const int col = FindColumn(slot, column);
+    if (col < 0) return -1;
+    return tabSet_->Queries[static_cast<size_t>(slot)]->SetConds({STxtCond{col, std::string(text) + "?", link}}, true);
+}
+
+int VAppContext::KeyWidth() const {
+    if (!SectionOpen() || !tabSet_->Tabs[0] || tabSet_->Tabs[0]->NFld() == 0) return 0;
+    return tabSet_->Tabs[0]->Flds[0].W;
+}
+
+SKeyList VAppContext::ResolveKeys(const std::vector<std::string>& entries) const {
+    SKeyList r;
+    const size_t kw = static_cast<size_t>(KeyWidth());
+    if (kw == 0) return r;
+    // The catalogue's keys, found exactly or, for keys written with other blanks around
+    // them (right-aligned numbers typed without their leading blanks), by their trimmed text.
+    const VLines& lines = section_->Catalog->Lines;
+    std::set<std::string, std::less<>> exact;
+    std::unordered_map<std::string, std::string> trimmed;
+    for (size_t i = 0; i < lines.Count(); ++i) {
+        std::string k(lines[i].substr(0, kw));
+        k.resize(kw, ' ');
+        trimmed.emplace(std::string(Trim(k)), k);
+        exact.insert(std::move(k));
+    }
+    std::set<std::string> seen;
+    for (const auto& e : entries) {
+        if (e.size() > kw) {
+            r.TooLong.push_back(e);
+            continue;
+        }
+        std::string k = e;
+        k.resize(kw, ' ');
+        if (!exact.count(k)) {
+            const auto t = trimmed.find(std::string(Trim(e)));
+            if (t == trimmed.end()) {
+                r.Unknown.push_back(e);
+                continue;
+            }
+            k = t->second;
+        }
+        if (seen.insert(k).second) r.Keys.push_back(std::move(k));
+    }
+    return r;
+}
+
+SKeyList VAppContext::AllKeys() const {
+    SKeyList r;
+    const size_t kw = static_cast<size_t>(KeyWidth());
+    if (kw == 0) return r;
+    std::set<std::string> seen;
+    const VLines& lines = section_->Catalog->Lines;
+    for (size_t i = 0; i < lines.Count(); ++i) {
+        std::string k(lines[i].substr(0, kw));
+        k.resize(kw, ' ');
+        if (Trim(k).empty()) continue;
+        if (seen.insert(k).second) r.Keys.push_back(std::move(k));
+    }
+    return r;
+}
+
+int VAppContext::ReadKeyFile(std::string_view path, std::vector<std::string>& entries) {
+    ReadFault fault = ReadFault::None;
+    auto text = ReadRegularFile(path, kMaxSmallFile, &fault);
+    if (!text) {
+        const int code = fault == ReadFault::CannotOpen && !FileExists(path) && !DirectoryExists(path) ? 2002 : 2383;
+        return err_->PutErr(code, std::string(path));
+    }
+    std::string_view body(*text);
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    const bool utf8 = IsUtf8NonAscii(body);
+    for (auto line : SplitLines(body)) {
+        std::string k = KeyEntry(line, utf8);
+        if (!k.empty()) entries.push_back(std::move(k));
+    }
+    return 0;
+}
+
+int VAppContext::Run(const std::vector<std::string>& keys, bool noHideKey) {
+    ResTabs.clear();
+    if (!SectionOpen()) return err_->PutErr(2351, nullptr);
+    if (keys.empty()) return err_->PutErr(2301, nullptr);
+    if (!AnyChosen()) return err_->PutErr(2351, nullptr);
+    try {
+        ResTabs = RunSelection(*tabSet_, keys, noHideKey);
+    } catch (const std::bad_alloc&) {
+        ResTabs.clear();
+        return err_->PutErr(2382, section_->Name);
+    }
+    return 0;
+}
+
+bool VAppContext::IsSectionFile(std::string_view path) const {
+    if (!section_) return false;
+    const std::string target = Comparable(path);
+    auto same = [&](const std::string& p) { return !p.empty() && Comparable(p) == target; };
+    for (const auto& t : section_->DbTabs) {
+        if (same(t.PATHDAT)) return true;
+    }
+    if (section_->Parm && same(section_->Parm->PATHCAT)) return true;
+    const std::string ini = !section_->DbPartIni.empty() ? section_->DbPartIni : section_->DbPartDir + "DB_Part.ini";
+    return same(ini);
+}
+
+int VAppContext::SaveResults(std::string_view folder, bool html, bool mergeKeys, std::vector<SSavedResult>& saved) {
+    saved.clear();
+    if (!SectionOpen() || ResTabs.empty()) return err_->PutErr(2351, nullptr);
+    const std::string dir = WithSlash(std::string(folder));
+    // The proposed names, made unique where two data files share a base name.
+    std::vector<SSavedResult> plan;
+    std::map<std::string, int> taken;
+    for (int s = 1; s < tabSet_->NumTabs && s < static_cast<int>(ResTabs.size()); ++s) {
+        const SResTab& r = ResTabs[static_cast<size_t>(s)];
+        if (!r.used || !r.table) continue;
+        const std::string proposed = ProposedFileName(section_->DbTabs[static_cast<size_t>(s - 1)].PATHDAT, html);
+        SSavedResult f{s, dir + proposed, false};
+        if (taken.count(UpperCase(proposed))) {
+            const size_t dot = proposed.rfind('.');
+            f.File = dir + proposed.substr(0, dot) + "_" + std::to_string(s) + proposed.substr(dot);
+            f.Renamed = true;
+        }
+        taken[UpperCase(proposed)] = s;
+        plan.push_back(std::move(f));
+    }
+    // Nothing is written when any target is a file of the section itself.
+    for (const auto& f : plan) {
+        if (IsSectionFile(f.File)) return err_->PutErr(2381, f.File);
+    }
+    for (const auto& f : plan) {
+        VTabMemFile& t = *ResTabs[static_cast<size_t>(f.Slot)].table;
+        if (html) t.FormHeadDsc(VCellMetrics());
+        if (!SaveResult(t, f.File, html, mergeKeys)) return err_->PutErr(2380, f.File);
+        saved.push_back(f);
+    }
+    return 0;
+}
+
+}  // namespace korvat
