@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "messages/VError.h"
+#include "platform/ByteOrder.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
@@ -49,74 +50,59 @@ int32_t FloatBits(double d) {
     return b;
 }
 
-// Little-endian writers and readers over byte strings.
-void Put8(std::string& o, int v) { o += static_cast<char>(v & 0xFF); }
-void Put16(std::string& o, int v) {
-    Put8(o, v);
-    Put8(o, v >> 8);
-}
-void Put32(std::string& o, int32_t v) {
-    Put16(o, v & 0xFFFF);
-    Put16(o, static_cast<int32_t>(static_cast<uint32_t>(v) >> 16));
-}
-void PutBytes(std::string& o, const char* p, size_t n) { o.append(p, n); }
-
-uint8_t Get8(std::string_view b, size_t at) { return static_cast<uint8_t>(b[at]); }
-int16_t Get16(std::string_view b, size_t at) {
-    return static_cast<int16_t>(Get8(b, at) | (Get8(b, at + 1) << 8));
-}
-int32_t Get32(std::string_view b, size_t at) {
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(Get16(b, at))) |
-                                (static_cast<uint32_t>(static_cast<uint16_t>(Get16(b, at + 2))) << 16));
+// The triple of PC and FC: width, decimals, third number in their bit fields.
+int PackTriple(const int n[3]) {
+    return (n[0] & kTripleWidthMax) | ((n[1] & kTripleDecimalsMax) << kTripleDecimalsShift) |
+           ((n[2] & kTripleThirdMax) << kTripleThirdShift);
 }
 
 void PutRecord(std::string& o, const Record& r) {
-    Put8(o, r.L);
-    PutBytes(o, r.Name, 9);
-    Put8(o, r.Rl);
-    Put8(o, r.Cnv);
-    Put32(o, r.CnvA);
-    Put32(o, r.CnvB);
-    Put16(o, r.NRp);
-    Put16(o, r.Ofs);
-    Put16(o, r.Len);
-    Put16(o, r.Rf);
-    Put16(o, r.FrmSto);
-    Put16(o, r.FrmPrt);
-    Put8(o, r.Flags);
+    o += static_cast<char>(r.L);
+    o.append(r.Name, 9);
+    o += static_cast<char>(r.Rl);
+    o += static_cast<char>(r.Cnv);
+    AppendLe32(o, static_cast<uint32_t>(r.CnvA));
+    AppendLe32(o, static_cast<uint32_t>(r.CnvB));
+    AppendLe16(o, static_cast<uint16_t>(r.NRp));
+    AppendLe16(o, static_cast<uint16_t>(r.Ofs));
+    AppendLe16(o, static_cast<uint16_t>(r.Len));
+    AppendLe16(o, static_cast<uint16_t>(r.Rf));
+    AppendLe16(o, static_cast<uint16_t>(r.FrmSto));
+    AppendLe16(o, static_cast<uint16_t>(r.FrmPrt));
+    o += static_cast<char>(r.Flags);
 }
 
 Record GetRecord(std::string_view b, size_t at) {
     Record r;
-    r.L = static_cast<int8_t>(Get8(b, at));
+    r.L = static_cast<int8_t>(b[at]);
     std::memcpy(r.Name, b.data() + at + 1, 9);
-    r.Rl = static_cast<int8_t>(Get8(b, at + 10));
-    r.Cnv = static_cast<int8_t>(Get8(b, at + 11));
-    r.CnvA = Get32(b, at + 12);
-    r.CnvB = Get32(b, at + 16);
-    r.NRp = Get16(b, at + 20);
-    r.Ofs = Get16(b, at + 22);
-    r.Len = Get16(b, at + 24);
-    r.Rf = Get16(b, at + 26);
-    r.FrmSto = static_cast<uint16_t>(Get16(b, at + 28));
-    r.FrmPrt = static_cast<uint16_t>(Get16(b, at + 30));
-    r.Flags = Get8(b, at + 32);
+    r.Rl = static_cast<int8_t>(b[at + 10]);
+    r.Cnv = static_cast<int8_t>(b[at + 11]);
+    r.CnvA = static_cast<int32_t>(LoadLe32(b.data() + at + 12));
+    r.CnvB = static_cast<int32_t>(LoadLe32(b.data() + at + 16));
+    r.NRp = static_cast<int16_t>(LoadLe16(b.data() + at + 20));
+    r.Ofs = static_cast<int16_t>(LoadLe16(b.data() + at + 22));
+    r.Len = static_cast<int16_t>(LoadLe16(b.data() + at + 24));
+    r.Rf = static_cast<int16_t>(LoadLe16(b.data() + at + 26));
+    r.FrmSto = LoadLe16(b.data() + at + 28);
+    r.FrmPrt = LoadLe16(b.data() + at + 30);
+    r.Flags = static_cast<uint8_t>(b[at + 32]);
     return r;
 }
 
 void PutSeg(std::string& o, const SegTab& s) {
-    PutBytes(o, s.Name, 9);
-    Put32(o, s.Offset);
-    Put16(o, s.LenStr);
-    Put16(o, s.NStr);
+    o.append(s.Name, 9);
+    AppendLe32(o, static_cast<uint32_t>(s.Offset));
+    AppendLe16(o, static_cast<uint16_t>(s.LenStr));
+    AppendLe16(o, static_cast<uint16_t>(s.NStr));
 }
 
 SegTab GetSeg(std::string_view b, size_t at) {
     SegTab s;
     std::memcpy(s.Name, b.data() + at, 9);
-    s.Offset = Get32(b, at + 9);
-    s.LenStr = Get16(b, at + 13);
-    s.NStr = Get16(b, at + 15);
+    s.Offset = static_cast<int32_t>(LoadLe32(b.data() + at + 9));
+    s.LenStr = static_cast<int16_t>(LoadLe16(b.data() + at + 13));
+    s.NStr = static_cast<int16_t>(LoadLe16(b.data() + at + 15));
     return s;
 }
 
@@ -330,12 +316,12 @@ void VTdl::ObrSkobka(int levelFirst, Record& r, STRPAR&, bool& hadRef) {
             case RL_KEY: {
                 const char* p = lx.size() == 1 ? std::strchr(kKeyKinds, lx[0]) : nullptr;
                 if (p) {
-                    r.Flags = static_cast<uint8_t>((r.Flags & ~0x70) | ((p - kKeyKinds) << 4));
+                    r.Flags = static_cast<uint8_t>((r.Flags & ~kFlagKeyMask) | ((p - kKeyKinds) << kFlagKeyShift));
                 } else {
                     Fail(4017, Line(), lx);
                 }
                 if (lex_->Term == ',') {
-                    r.Flags |= 0x08;
+                    r.Flags |= kFlagSegRef;
                     GetLex();
                     r.Rf = static_cast<int16_t>(FindOrAddSeg(lex_->LexView()));
                     hadRef = true;
@@ -387,9 +373,9 @@ int VTdl::ObrFrmPc(Record& r, STRPAR&) {
     }
     int n[3] = {0, 0, 0}, count = 0;
     const int rc = ReadNumbers(*lex_, code == 12, n, count, Line(), Err, NErr);
-    int value = n[0] & 0x7FF;
-    if (count > 1) value = (n[0] & 0x0F) | ((n[1] & 0x0F) << 4) | ((n[2] & 0x07) << 8);
-    r.FrmPrt = static_cast<uint16_t>((r.FrmPrt & 0x10) | code | (value << 5));
+    int value = n[0] & kFrmValueMax;
+    if (count > 1) value = PackTriple(n);
+    r.FrmPrt = static_cast<uint16_t>((r.FrmPrt & kFrmValueFlag) | code | (value << kFrmValueShift));
     return rc;
 }
 
@@ -400,15 +386,14 @@ int VTdl::ObrFrmSto(Record& r, STRPAR& sp) {
     const int rc = ReadNumbers(*lex_, idx == 12, n, count, Line(), Err, NErr);
     r.Len = static_cast<int16_t>(n[0]);
     r.Ofs = static_cast<int16_t>(sp.CurOfs);
-    uint16_t word = static_cast<uint16_t>((r.FrmSto & 0x10) | idx);
+    uint16_t word = static_cast<uint16_t>((r.FrmSto & kFrmValueFlag) | idx);
     if (idx == 12 && count > 1) {
-        const int triple = (n[0] & 0x0F) | ((n[1] & 0x0F) << 4) | ((n[2] & 0x07) << 8);
-        word = static_cast<uint16_t>(word | (triple << 5));
+        word = static_cast<uint16_t>(word | (PackTriple(n) << kFrmValueShift));
         sp.CurOfs += r.Len;
     } else if (idx == 4 || idx == 6) {
-        word = static_cast<uint16_t>(word | ((n[0] & 0xFF) << 8));
+        word = static_cast<uint16_t>(word | ((n[0] & kFrmBitCountMax) << kFrmBitCountShift));
     } else {
-        word = static_cast<uint16_t>(word | ((n[0] & 0x7FF) << 5));
+        word = static_cast<uint16_t>(word | ((n[0] & kFrmValueMax) << kFrmValueShift));
         if (r.Rl != RL_REF) sp.CurOfs += r.Len;
     }
     r.FrmSto = word;
@@ -425,14 +410,14 @@ int VTdl::ObrConv(Record& r, STRPAR&) {
         const bool aReal = lex_->TypLex == VTxtPars::kReal;
         const double a = aReal ? lex_->DVal : lex_->IVal;
         r.CnvA = aReal ? FloatBits(a) : lex_->IVal;
-        if (aReal) r.Flags |= 0x80;
+        if (aReal) r.Flags |= kFlagRealConv;
         if (lex_->Term == ',') {
             GetLex();
             const bool bReal = lex_->TypLex == VTxtPars::kReal;
             if (aReal || bReal) {
                 r.CnvA = FloatBits(a);
                 r.CnvB = FloatBits(bReal ? lex_->DVal : lex_->IVal);
-                r.Flags |= 0x80;
+                r.Flags |= kFlagRealConv;
             } else {
                 r.CnvB = lex_->IVal;
             }
@@ -440,7 +425,7 @@ int VTdl::ObrConv(Record& r, STRPAR&) {
     } else if (idx == 5 || idx == 6) {
         GetLex();
         if (lex_->TypLex == VTxtPars::kCapital || lex_->TypLex == VTxtPars::kName) {
-            r.Flags |= 0x08;
+            r.Flags |= kFlagSegRef;
             r.CnvA = FindOrAddSeg(lex_->LexView());
             if (lex_->Term == ',') {
                 GetLex();
@@ -485,8 +470,8 @@ int VTdl::recd(int level, STRPAR& sp) {
         r.Rl = static_cast<int8_t>(t);
         r.L = static_cast<int8_t>(level);
         if (t == RL_MIT || t == RL_CHA) {
-            r.FrmSto |= 0x10;
-            r.FrmPrt |= 0x10;
+            r.FrmSto |= kFrmValueFlag;
+            r.FrmPrt |= kFrmValueFlag;
         }
         if (lex_->Term == '(') ObrSkobka(levelFirst, r, sp, hadRef);
         prevType = t;
@@ -504,8 +489,8 @@ int VTdl::recd(int level, STRPAR& sp) {
                 const std::string lx(lex_->LexView());
                 const char term = lex_->Term;
                 if (lx == "NA") {
-                    r.FrmSto &= static_cast<uint16_t>(~0x10);
-                    r.FrmPrt &= static_cast<uint16_t>(~0x10);
+                    r.FrmSto &= static_cast<uint16_t>(~kFrmValueFlag);
+                    r.FrmPrt &= static_cast<uint16_t>(~kFrmValueFlag);
                     continue;
                 }
                 if (term == '(' || term == ' ') {
@@ -585,7 +570,7 @@ int VTdl::recd(int level, STRPAR& sp) {
         }
         const int32_t saved = sp.CurOfs;
         sp.VarLen = 0;
-        if (varSeen) r.Flags |= 0x02;
+        if (varSeen) r.Flags |= kFlagSiblingVar;
         r.Ofs = static_cast<int16_t>(saved);
         const size_t gi = reading_.size();
         if (level >= 127) {
@@ -612,11 +597,11 @@ int VTdl::recd(int level, STRPAR& sp) {
         if (gname != "RECORDS" && (reading_.size() == gi + 1 || last.Rl != RL_END || last.NameStr() != gname)) {
             Fail(4012, Line(), last.Rl == RL_END ? last.NameStr() : std::string(), gname);
         }
-        r.Flags = static_cast<uint8_t>((r.Flags & ~0x04) | (inner.VarLen ? 0x04 : 0));
+        r.Flags = static_cast<uint8_t>((r.Flags & ~kFlagVarLen) | (inner.VarLen ? kFlagVarLen : 0));
         sp.VarLen = inner.VarLen ? 1 : 0;
         if (t == RL_GRV || t == RL_GRK || t == RL_GRR) {
             sp.VarLen = 1;
-            if (t == RL_GRR) r.Flags |= 0x04;
+            if (t == RL_GRR) r.Flags |= kFlagVarLen;
         }
         if (sp.VarLen) varSeen = true;
         r.Len = static_cast<int16_t>(inner.CurOfs);
@@ -727,9 +712,9 @@ void VTdl::listval() {
                 b = v.text.substr(0, L.head.VWidth);
                 b.resize(L.head.VWidth, '\0');
             } else if (L.head.VType == 8) {
-                Put32(b, FloatBits(v.d));
+                AppendLe32(b, static_cast<uint32_t>(FloatBits(v.d)));
             } else {
-                Put32(b, v.i);
+                AppendLe32(b, static_cast<uint32_t>(v.i));
             }
             // Every value takes VWidth bytes, also a number in a list widened by a text.
             b.resize(L.head.VWidth, '\0');
@@ -756,7 +741,7 @@ void VTdl::recdzap() {
         segs_.push_back(ReadSeg{"MRC", 0, slot, static_cast<int32_t>(codeStrings_.size()), -1});
         for (const auto& c : codeStrings_) {
             if (CodeWidth == 0) {
-                Put16(Codes, StrToIntDef(c, 0));
+                AppendLe16(Codes, static_cast<uint16_t>(StrToIntDef(c, 0)));
             } else {
                 std::string s = c.substr(0, static_cast<size_t>(slot));
                 s.resize(static_cast<size_t>(slot), '\0');
@@ -783,13 +768,13 @@ void VTdl::recdzap() {
     for (size_t i = 0; i < lists_.size(); ++i) {
         listAt[i] = ListsOffset + static_cast<int32_t>(Lists.size());
         const LstVal& h = lists_[i].head;
-        Put16(Lists, h.NVal);
-        Put8(Lists, h.VType);
-        Put8(Lists, h.VWidth);
-        Put8(Lists, h.VOrder);
-        Put16(Lists, h.VCount);
+        AppendLe16(Lists, static_cast<uint16_t>(h.NVal));
+        Lists += static_cast<char>(h.VType);
+        Lists += static_cast<char>(h.VWidth);
+        Lists += static_cast<char>(h.VOrder);
+        AppendLe16(Lists, static_cast<uint16_t>(h.VCount));
         // A written list's values follow its header directly.
-        Put32(Lists, h.VCount == 0 ? listAt[i] + static_cast<int32_t>(LstVal::kSize) : h.VFirst);
+        AppendLe32(Lists, static_cast<uint32_t>(h.VCount == 0 ? listAt[i] + static_cast<int32_t>(LstVal::kSize) : h.VFirst));
         for (const auto& v : lists_[i].values) Lists += v;
     }
     Segs.clear();
@@ -818,12 +803,12 @@ void VTdl::recdzap() {
 
 std::string VTdl::CompiledBytes() const {
     std::string o;
-    Put32(o, 0);
-    Put16(o, 0);
-    PutBytes(o, Ident.IdName, 9);
-    Put8(o, Ident.IdForm);
-    Put16(o, Ident.IdLen);
-    Put16(o, Ident.IdT);
+    AppendLe32(o, 0);
+    AppendLe16(o, 0);
+    o.append(Ident.IdName, 9);
+    o += static_cast<char>(Ident.IdForm);
+    AppendLe16(o, static_cast<uint16_t>(Ident.IdLen));
+    AppendLe16(o, static_cast<uint16_t>(Ident.IdT));
     for (const auto& r : Recs) PutRecord(o, r);
     o += Codes;
     o += Lists;
@@ -831,8 +816,8 @@ std::string VTdl::CompiledBytes() const {
     for (const auto& sg : Segs) PutSeg(o, sg);
     // The header is written last, with the table's place filled in.
     std::string head;
-    Put32(head, table);
-    Put16(head, static_cast<int>(Segs.size()));
+    AppendLe32(head, static_cast<uint32_t>(table));
+    AppendLe16(head, static_cast<uint16_t>(Segs.size()));
     o.replace(0, 6, head);
     return o;
 }
@@ -891,8 +876,8 @@ int VTdl::LoadCompiled(std::string_view b) {
     };
     const uint64_t size = b.size();
     if (size < 6) return reject();
-    const int64_t table = Get32(b, 0);
-    const int nseg = Get16(b, 4);
+    const int64_t table = static_cast<int32_t>(LoadLe32(b.data()));
+    const int nseg = static_cast<int16_t>(LoadLe16(b.data() + 4));
     if (table < 6 || nseg < 1 || static_cast<uint64_t>(table) + 17ull * nseg > size) return reject();
 
     std::vector<SegTab> segs;
@@ -926,9 +911,9 @@ int VTdl::LoadCompiled(std::string_view b) {
     if (hasIdent) {
         if (!claim(id.Offset, SIdent::kSize)) return reject();
         std::memcpy(ident.IdName, b.data() + id.Offset, 9);
-        ident.IdForm = static_cast<char>(Get8(b, static_cast<size_t>(id.Offset) + 9));
-        ident.IdLen = Get16(b, static_cast<size_t>(id.Offset) + 10);
-        ident.IdT = Get16(b, static_cast<size_t>(id.Offset) + 12);
+        ident.IdForm = b[static_cast<size_t>(id.Offset) + 9];
+        ident.IdLen = static_cast<int16_t>(LoadLe16(b.data() + static_cast<size_t>(id.Offset) + 10));
+        ident.IdT = static_cast<int16_t>(LoadLe16(b.data() + static_cast<size_t>(id.Offset) + 12));
     }
 
     int ncodes = 0, width = 0;
@@ -968,9 +953,9 @@ int VTdl::LoadCompiled(std::string_view b) {
             // A list: its header and, for a written list, its values.
             if (s.LenStr < static_cast<int16_t>(LstVal::kSize) || !claim(s.Offset, s.LenStr)) return reject();
             const size_t at = static_cast<size_t>(s.Offset);
-            const int nval = Get16(b, at);
-            const int vwidth = Get8(b, at + 3);
-            const int vcount = Get16(b, at + 5);
+            const int nval = static_cast<int16_t>(LoadLe16(b.data() + at));
+            const int vwidth = static_cast<uint8_t>(b[at + 3]);
+            const int vcount = static_cast<int16_t>(LoadLe16(b.data() + at + 5));
             if (nval < 0 || (vcount == 0 && static_cast<int64_t>(LstVal::kSize) + int64_t{nval} * vwidth > s.LenStr)) {
                 return reject();
             }
@@ -992,9 +977,9 @@ int VTdl::LoadCompiled(std::string_view b) {
         const size_t local = lists.size();
         lists.append(b.substr(static_cast<size_t>(segs[i].Offset), static_cast<size_t>(segs[i].LenStr)));
         // Written lists point at their values, which follow the header.
-        if (Get16(lists, local + 5) == 0) {
+        if (static_cast<int16_t>(LoadLe16(lists.data() + local + 5)) == 0) {
             std::string v;
-            Put32(v, newListAt[i] + static_cast<int32_t>(LstVal::kSize));
+            AppendLe32(v, static_cast<uint32_t>(newListAt[i] + static_cast<int32_t>(LstVal::kSize)));
             lists.replace(local + 7, 4, v);
         }
     }
@@ -1133,12 +1118,13 @@ void VTdl::PrtRecd(const Record& r, int i) {
     PrtclWrt(prt_, "\n    %3i)%2i %-8s%3i ", i, static_cast<int>(r.L), r.NameStr().c_str(), static_cast<int>(r.Rl));
     PrtclWrt(prt_, "{%1i", static_cast<int>(r.Cnv));
     PrtclWrt(prt_, "%2li%5li}", static_cast<long>(r.CnvA), static_cast<long>(r.CnvB));
-    const int pv = r.PrtValue();
+    // The print value is shown split as a PC triple whatever its code.
     PrtclWrt(prt_, "%4i%4i%4i%4i {%2i%2i%3i} {%2i%2i%3i%2i%2i}", r.NRp, r.Ofs, r.Len, r.Rf, r.StoCode(),
-             (r.FrmSto >> 4) & 1, r.StoValue(), r.PrtCode(), (r.FrmPrt >> 4) & 1, (pv >> 8) & 7,
-             (pv >> 4) & 15, pv & 15);
-    PrtclWrt(prt_, " {%i%i%i%i%i%i}", r.Flags & 1, (r.Flags >> 1) & 1, (r.Flags >> 2) & 1,
-             (r.Flags >> 3) & 1, (r.Flags >> 4) & 7, (r.Flags >> 7) & 1);
+             int{r.StoFlag()}, r.StoValue(), r.PrtCode(), int{r.PrtFlag()}, r.PrtThird(), r.PrtDecimals(),
+             r.PrtWidth());
+    constexpr uint8_t kUnusedBit0 = 0x01;
+    PrtclWrt(prt_, " {%i%i%i%i%i%i}", int{r.Has(kUnusedBit0)}, int{r.Has(kFlagSiblingVar)}, int{r.Has(kFlagVarLen)},
+             int{r.Has(kFlagSegRef)}, r.KeyKind(), int{r.Has(kFlagRealConv)});
 }
 
 }  // namespace korvat

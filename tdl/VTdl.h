@@ -25,6 +25,28 @@ enum RlCode : int8_t {
     RL_LNG = 27, RL_REF = 28,
 };
 
+// Bits of Record::Flags (bit 0 is unused and stays 0).
+constexpr uint8_t kFlagSiblingVar = 0x02;  // an earlier sibling group has variable length
+constexpr uint8_t kFlagVarLen = 0x04;      // this group has variable length
+constexpr uint8_t kFlagSegRef = 0x08;      // Rf (or CnvA/CnvB) names a segment
+constexpr uint8_t kFlagKeyMask = 0x70;     // key kind, bits 4-6
+constexpr int kFlagKeyShift = 4;
+constexpr uint8_t kFlagRealConv = 0x80;    // CnvA and CnvB hold float bits
+
+// Parts of the format words FrmSto and FrmPrt.
+constexpr uint16_t kFrmCodeMask = 0x000F;   // format code, bits 0-3
+constexpr uint16_t kFrmValueFlag = 0x0010;  // the element carries a value (MIT, CHA; cleared by NA)
+constexpr int kFrmValueShift = 5;           // the 11-bit value, bits 5-15
+constexpr int kFrmValueMax = 0x7FF;
+constexpr int kFrmBitCountShift = 8;        // BN and BP: the bit count, bits 8-15
+constexpr int kFrmBitCountMax = 0xFF;
+// The packed triple of PC and FC inside the 11-bit value: width, decimals, third number.
+constexpr int kTripleWidthMax = 0x0F;
+constexpr int kTripleDecimalsShift = 4;
+constexpr int kTripleDecimalsMax = 0x0F;
+constexpr int kTripleThirdShift = 8;
+constexpr int kTripleThirdMax = 0x07;
+
 // One statement (33 bytes in the compiled file).
 struct Record {
     static constexpr size_t kSize = 33;
@@ -32,7 +54,7 @@ struct Record {
     char Name[9] = {};
     int8_t Rl = 0;
     int8_t Cnv = 0;
-    int32_t CnvA = 0;  // int32, or float bits when Flags bit 7 is set
+    int32_t CnvA = 0;  // int32, or float bits under kFlagRealConv
     int32_t CnvB = 0;
     int16_t NRp = 0;
     int16_t Ofs = 0;
@@ -46,16 +68,18 @@ struct Record {
     void SetName(std::string_view n);
     bool operator==(const Record&) const;
 
-    int StoCode() const { return FrmSto & 0x0F; }
-    int StoValue() const { return FrmSto >> 5; }
-    int PrtCode() const { return FrmPrt & 0x0F; }
-    bool PrtFlag() const { return (FrmPrt >> 4) & 1; }
-    int PrtValue() const { return FrmPrt >> 5; }
+    int StoCode() const { return FrmSto & kFrmCodeMask; }
+    bool StoFlag() const { return (FrmSto & kFrmValueFlag) != 0; }
+    int StoValue() const { return FrmSto >> kFrmValueShift; }
+    int PrtCode() const { return FrmPrt & kFrmCodeMask; }
+    bool PrtFlag() const { return (FrmPrt & kFrmValueFlag) != 0; }
+    int PrtValue() const { return FrmPrt >> kFrmValueShift; }
     // The packed triple of print format 12: width, decimals, third number.
-    int PrtWidth() const { return PrtValue() & 0x0F; }
-    int PrtDecimals() const { return (PrtValue() >> 4) & 0x0F; }
-    int PrtThird() const { return (PrtValue() >> 8) & 0x07; }
-    int KeyKind() const { return (Flags >> 4) & 0x07; }
+    int PrtWidth() const { return PrtValue() & kTripleWidthMax; }
+    int PrtDecimals() const { return (PrtValue() >> kTripleDecimalsShift) & kTripleDecimalsMax; }
+    int PrtThird() const { return (PrtValue() >> kTripleThirdShift) & kTripleThirdMax; }
+    int KeyKind() const { return (Flags & kFlagKeyMask) >> kFlagKeyShift; }
+    bool Has(uint8_t flag) const { return (Flags & flag) != 0; }
 };
 
 // One entry of the segment table (17 bytes).

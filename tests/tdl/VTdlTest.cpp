@@ -171,7 +171,7 @@ TEST_F(TdlTest, FullDescriptionModel) {
     const char* keys[] = {"K1", "K2", "K3", "K4", "K5"};
     for (int k = 0; k < 5; ++k) EXPECT_EQ(R[Find(*t, keys[k])].KeyKind(), k) << keys[k];
     const Record& k2 = R[Find(*t, "K2")];
-    EXPECT_TRUE(k2.Flags & 0x08);
+    EXPECT_TRUE(k2.Has(kFlagSegRef));
     EXPECT_EQ(k2.Rf, SegIndex(*t, "DATES"));
     EXPECT_EQ(R[Find(*t, "K1")].Ofs, 0);
     EXPECT_EQ(k2.Ofs, 5);
@@ -193,7 +193,7 @@ TEST_F(TdlTest, FullDescriptionModel) {
     EXPECT_EQ(tt.PrtDecimals(), 1);
     EXPECT_TRUE(tt.PrtFlag());
     EXPECT_EQ(tt.Cnv, 1);
-    EXPECT_TRUE(tt.Flags & 0x80);
+    EXPECT_TRUE(tt.Has(kFlagRealConv));
     EXPECT_FLOAT_EQ(AsFloat(tt.CnvA), 0.1f);
     EXPECT_FLOAT_EQ(AsFloat(tt.CnvB), 5.0f);
     const Record& p = R[Find(*t, "P")];
@@ -201,7 +201,7 @@ TEST_F(TdlTest, FullDescriptionModel) {
     EXPECT_EQ(p.Cnv, 4);
     EXPECT_EQ(p.CnvA, 10);
     EXPECT_EQ(p.CnvB, 5);
-    EXPECT_FALSE(p.Flags & 0x80);
+    EXPECT_FALSE(p.Has(kFlagRealConv));
     const Record& qt = R[Find(*t, "QT")];
     EXPECT_EQ(qt.Rf, Find(*t, "T"));
     EXPECT_FALSE(qt.PrtFlag());  // NA
@@ -214,10 +214,10 @@ TEST_F(TdlTest, FullDescriptionModel) {
     EXPECT_EQ(w.Cnv, 6);
     EXPECT_EQ(w.CnvB, SegIndex(*t, "NUMS"));
     const Record& y = R[Find(*t, "Y")];
-    EXPECT_EQ(y.FrmSto, 4 | (3 << 8) | 0x10);
+    EXPECT_EQ(y.FrmSto, 4 | (3 << kFrmBitCountShift) | kFrmValueFlag);
     EXPECT_EQ(R[Find(*t, "Z")].Ofs, y.Ofs);  // bit items do not advance
     EXPECT_EQ(R[Find(*t, "FC1")].Ofs, y.Ofs);
-    EXPECT_EQ(R[Find(*t, "FC1")].StoValue(), 8 | (2 << 4));
+    EXPECT_EQ(R[Find(*t, "FC1")].StoValue(), 8 | (2 << kTripleDecimalsShift));
     EXPECT_EQ(R[Find(*t, "LFV")].Cnv, 0);
 
     // Groups: GRP repeats by its IND product, GRE once, GRV and GRK have variable length.
@@ -232,13 +232,13 @@ TEST_F(TdlTest, FullDescriptionModel) {
     EXPECT_EQ(var.Rf, Find(*t, "MONTHS"));
     const Record& kk = R[Find(*t, "KK")];
     EXPECT_EQ(kk.Ofs, var.Ofs);  // no advance after a variable group
-    EXPECT_TRUE(kk.Flags & 0x02);
-    EXPECT_FALSE(var.Flags & 0x02);
+    EXPECT_TRUE(kk.Has(kFlagSiblingVar));
+    EXPECT_FALSE(var.Has(kFlagSiblingVar));
     const Record& rr2 = R[Find(*t, "RR2")];
     EXPECT_EQ(rr2.Rl, RL_GRR);
-    EXPECT_TRUE(rr2.Flags & 0x04);
+    EXPECT_TRUE(rr2.Has(kFlagVarLen));
     EXPECT_EQ(rr2.Rf, Find(*t, "SUB"));
-    EXPECT_TRUE(R[Find(*t, "R1")].Flags & 0x02);
+    EXPECT_TRUE(R[Find(*t, "R1")].Has(kFlagSiblingVar));
     // END records carry the level of the group they close.
     const int endMonths = Find(*t, "MONTHS", Find(*t, "MONTHS") + 1);
     EXPECT_EQ(R[endMonths].Rl, RL_END);
