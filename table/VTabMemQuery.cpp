@@ -116,9 +116,13 @@ template <class TestFn>
 bool VTabMemQuery::Check(std::string_view line, TestFn test) const {
     const size_t n = Conds.size();
     size_t i = 0;
+    // The result of the last condition tested: the line passes only when the conditions
+    // are used up with a true one, so a failed last alternative fails it.
+    bool result = true;
     while (i < n) {
         const SCond& c = Conds[i];
-        if (!test(i, line)) {
+        result = test(i, line);
+        if (!result) {
             if (c.Link == ';') return false;
             // Skip the rest of this alternative, and the condition where it ends.
             while (i < n && Conds[i].Link == '&') ++i;
@@ -133,7 +137,7 @@ bool VTabMemQuery::Check(std::string_view line, TestFn test) const {
         }
         ++i;
     }
-    return true;
+    return result;
 }
 
 bool VTabMemQuery::CheckLine(std::string_view line) const {

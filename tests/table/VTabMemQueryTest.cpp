@@ -105,6 +105,47 @@ TEST_F(QueryTest, LinksFormGroupsOfAlternatives) {
     EXPECT_EQ(run({{1, "=5?", '&'}, {3, "=AB?", '|'}, {3, "=EF?", ';'}}), (std::vector<int>{0, 2}));
 }
 
+// A line passes only when the conditions are used up with a true result: a failed last
+// alternative fails it, whatever its link.
+TEST_F(QueryTest, LinksOfTheLastConditionDecideToo) {
+    const struct {
+        std::vector<STxtCond> conds;
+        std::vector<int> pass;
+    } cases[] = {
+        // N <= 10 alone, with each link.
+        {{{1, "<=10?", '|'}}, {0, 1, 4}},
+        {{{1, "<=10?", ';'}}, {0, 1, 4}},
+        {{{1, "<=10?", '&'}}, {0, 1, 4}},
+        // N = 5 | S = EF (the last alternative fails for lines 1, 3, 4).
+        {{{1, "=5?", '|'}, {3, "=EF?", '|'}}, {0, 2}},
+        {{{1, "=5?", '|'}, {3, "=EF?", ';'}}, {0, 2}},
+        // (N = 5 & S = AB) as the only alternative, ended by '|'.
+        {{{1, "=5?", '&'}, {3, "=AB?", '|'}}, {0}},
+        // (N = 5 & S = XY) | F < 0.
+        {{{1, "=5?", '&'}, {3, "=XY?", '|'}, {2, "<0?", ';'}}, {4}},
+        // (S = AB | S = CD) ; (N >= 10 | N < 0): the second group's last alternative fails
+        // for lines 0 and 3.
+        {{{3, "=AB?", '|'}, {3, "=CD?", ';'}, {1, ">=10?", '|'}, {1, "<0?", '|'}}, {1}},
+        // N > 10 ; S = EF, the last joined by '&'.
+        {{{1, ">10?", ';'}, {3, "=EF?", '&'}}, {2}},
+        // A passing first alternative skips the rest of the group, the last one included.
+        {{{3, "=AB?", '|'}, {1, "=999?", '|'}}, {0, 3}},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        VTabMemFile t = Table(lines);
+        VTabMemQuery q(&t, true, {}, {});
+        ASSERT_EQ(q.SetConds(cases[k].conds, false), 0) << k;
+        std::vector<std::string> want;
+        for (int i : cases[k].pass) want.push_back(lines[static_cast<size_t>(i)]);
+        EXPECT_EQ(RunQuery(t, q), want) << "case " << k;
+        // The line-by-line test agrees with the run.
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const bool in = std::find(cases[k].pass.begin(), cases[k].pass.end(), static_cast<int>(i)) != cases[k].pass.end();
+            EXPECT_EQ(q.CheckLine(lines[i]), in) << "case " << k << " line " << i;
+        }
+    }
+}
+
 TEST_F(QueryTest, KeyConditionAndOutputColumns) {
     VTabMemFile t = Table(lines);
     const std::string keys = "BBDDEE";  // ascending
