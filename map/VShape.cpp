@@ -265,9 +265,10 @@ void VShape::Init() {
     shpPath_ = WithExtension(dsc_.FileName, ".shp");
     shxPath_ = WithExtension(dsc_.FileName, ".shx");
     dbfPath_ = WithExtension(dsc_.FileName, ".dbf");
-    prec_ = dsc_.Prec;
-    rad_ = dsc_.Rad;
-    prcColOver_ = dsc_.PrcColOver;
+    // Working copies held to what a picture can use, so that pixel sums cannot overflow.
+    prec_ = std::clamp(dsc_.Prec, 0, kMaxPixels);
+    rad_ = std::clamp(dsc_.Rad, 0, kMaxRad);
+    prcColOver_ = std::clamp(dsc_.PrcColOver, 0, 101);
     if (!fromBytes_ && (!FileExists(shpPath_) || !FileExists(shxPath_) || !FileExists(dbfPath_))) {
         if (err_) err_->PutErr(2, shpPath_);
         return;
@@ -590,20 +591,24 @@ int VShape::DrawObjectName(QImage* bmp, std::string_view name, char mode, TRect 
     return DrawObject(bmp, &*it, mode, r, x1, y1, x2, y2);
 }
 
+// Pixels per degree of latitude, in the window's own floats (a double quotient would fall
+// just short of a threshold the float one meets).
+int VShape::ScaleOf(TRect r, float y1, float y2) {
+    const float dy = y2 - y1;
+    const float s = dy != 0 ? static_cast<float>(r.Height()) / dy : 0.0f;
+    return std::isfinite(s) ? static_cast<int>(std::clamp(s, -2.0e9f, 2.0e9f)) : 0;
+}
+
 void VShape::DrawLayer(QImage* bmp, TRect r, float x1, float y1, float x2, float y2) {
-    const double dy = static_cast<double>(y2) - y1;
-    const double s = dy != 0 ? r.Height() / dy : 0;
-    scale_ = std::isfinite(s) ? static_cast<int>(std::clamp(s, -2.0e9, 2.0e9)) : 0;
-    if (scale_ < dsc_.DrawScale || dy == 0 || x2 == x1) return;
+    scale_ = ScaleOf(r, y1, y2);
+    if (scale_ < dsc_.DrawScale || y2 - y1 == 0 || x2 - x1 == 0) return;
     Canvas c(bmp);
     for (const auto& ob : objects_) Object(c, ob, 'N', r, x1, y1, x2, y2);
 }
 
 void VShape::TextLayer(QImage* bmp, TRect r, float x1, float y1, float x2, float y2) {
-    const double dy = static_cast<double>(y2) - y1;
-    const double s = dy != 0 ? r.Height() / dy : 0;
-    scale_ = std::isfinite(s) ? static_cast<int>(std::clamp(s, -2.0e9, 2.0e9)) : 0;
-    if (IsPoly() || scale_ < dsc_.TextScale || dy == 0 || x2 == x1) return;
+    scale_ = ScaleOf(r, y1, y2);
+    if (IsPoly() || scale_ < dsc_.TextScale || y2 - y1 == 0 || x2 - x1 == 0) return;
     Canvas c(bmp);
     c.font = LabelFont(dsc_.FontSize, dsc_.FontStyle);
     for (const auto& ob : objects_)

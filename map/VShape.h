@@ -59,6 +59,10 @@ public:
     VShape& operator=(const VShape&) = delete;
 
     static int32_t RevInt(int32_t v);
+    // Bounds of the description's pixel numbers: a point symbol wider than any picture, or
+    // a thinning distance beyond the far-pixel clamp, draws nothing more.
+    static constexpr int kMaxRad = 100000;
+    static constexpr int kMaxPixels = 10000000;
 
     void DrawLayer(QImage* bmp, TRect r, float x1, float y1, float x2, float y2);
     void TextLayer(QImage* bmp, TRect r, float x1, float y1, float x2, float y2);
@@ -119,6 +123,7 @@ private:
     int TextRec(Canvas& c, int offset, const char* text, float x1, float y1, float x2, float y2);
     bool PlaceLabel(Canvas& c, const char* text, int px, int py, int& x, int& y);
     bool IsPoly() const { return shapeType_ != 1; }
+    static int ScaleOf(TRect r, float y1, float y2);
 
     std::string shpPath_, shxPath_, dbfPath_;
     float wx1_, wy1_, wx2_, wy2_;

@@ -189,6 +189,27 @@ TEST_F(ShapeTest, FilterKeyAndScaleDecideWhatIsDrawn) {
     }
 }
 
+// The scale is worked out in the window's own 32-bit floats: 500 / (10.1f - 0.1f) is 50
+// exactly, while the same quotient in double falls just short of it.
+TEST_F(ShapeTest, ScaleAtTheThresholdIsComputedInFloats) {
+    SDscShape d = Dsc();
+    d.DrawScale = 50;
+    d.TextScale = 50;
+    auto l = Squares(d);
+    const TRect tall{0, 0, 101, 500};
+    QImage img = White(101, 500);
+    l->DrawLayer(&img, tall, 0, 0.1f, 10, 10.1f);
+    EXPECT_EQ(l->Scale(), 50);
+    EXPECT_GT(Colours(img).size(), 1u);
+    l->TextLayer(&img, tall, 0, 0.1f, 10, 10.1f);
+    EXPECT_EQ(l->Scale(), 50);
+    d.DrawScale = 51;
+    auto hidden = Squares(d);
+    img = White(101, 500);
+    hidden->DrawLayer(&img, tall, 0, 0.1f, 10, 10.1f);
+    EXPECT_EQ(Colours(img), std::set<int32_t>{kWhite});
+}
+
 TEST_F(ShapeTest, WindowTestsCountTheEdges) {
     auto l = Squares(Dsc());
     const int o = l->Records()[0];  // square 1…3
@@ -228,6 +249,24 @@ TEST_F(ShapeTest, PointSymbolsAreOnePixelOrAnEllipseOfTwiceTheRadius) {
             EXPECT_EQ(y1 - y0 + 1, 6);
         }
         EXPECT_EQ(pts->DrawObjectName(&img, "P", 'N', r, 0, 0, 10, 10), 1);
+    }
+}
+
+// Radii from the description are held to what a picture can show: the largest int radius
+// covers the whole picture with the symbol instead of overflowing its box.
+TEST_F(ShapeTest, HugeRadiusIsHeldToThePicture) {
+    for (int rad : {INT32_MAX, 1000000}) {
+        SDscShape d = Dsc();
+        d.Rad = rad;
+        auto pts = Layer(1, {{{{{5, 5}}}}}, {"P"}, d);
+        QImage img = White(101, 101);
+        pts->DrawLayer(&img, r, 0, 0, 10, 10);
+        EXPECT_EQ(At(img, 50, 50), pts->Objects()[0].Brush) << rad;
+        EXPECT_EQ(At(img, 0, 0), pts->Objects()[0].Brush) << rad;
+        EXPECT_EQ(At(img, 100, 100), pts->Objects()[0].Brush) << rad;
+        pts->TextLayer(&img, r, 0, 0, 10, 10);  // no place beside a symbol this large
+        int x = -1, y = -1;
+        EXPECT_FALSE(pts->GetXY(&img, "P", 50, 50, x, y));
     }
 }
 
