@@ -89,7 +89,8 @@ bool SelObjParm::CheckParm(bool full) {
         return false;
     }
     SingleLevel = LEVELS == 0;
-    CatTdl = CatTdl + FAMCAT + ".tdl";
+    // Derived from CatDir, not appended: the navigation dialog checks the same instance again.
+    CatTdl = CatDir + FAMCAT + ".tdl";
     if (!ExistsFileDir(Err, PATHCAT, true, false)) ++errors;
     if (!ExistsFileDir(Err, CatDir, false, false)) ++errors;
     if (!ExistsFileDir(Err, CatTdl, true, false)) ++errors;

@@ -121,5 +121,41 @@ TEST_F(SelObjParmTest, FullCheckBuildsThePictureOrTheKeyLists) {
     EXPECT_EQ(lists.FileKeyList->Items(), (std::vector<std::string>{"a.dat 10001", "b.dat 20002"}));
 }
 
+// The section opening runs the quick check and the navigation dialog the full one later on
+// the same instance: a second check must see and derive exactly what the first did.
+TEST_F(SelObjParmTest, RepeatedChecksDeriveTheSameParameters) {
+    const struct {
+        const char* keys;
+        bool first, second;
+    } cases[] = {
+        {"", false, false},
+        {"PATHMAPINI=map.ini\r\nSHAPECAT=Stations\r\n", false, false},
+        {"PATHMAPINI=map.ini\r\nCOORDTAB=coord.bin\r\nFNAMEFRM=ST_aaaaa.DAT\r\n", false, true},
+        {"PATHKEYFN=keys.txt\r\nLEVELS=1\r\n", false, true},
+        {"PATHKEYFN=keys.txt\r\nLEVELS=1\r\n", true, true},
+        {"FNAMEFRM=ST_aaaaa.DAT\r\n", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keys) + (c.first ? " full" : " quick") + (c.second ? " full" : " quick"));
+        SelObjParm once = Read(base + c.keys);
+        ASSERT_TRUE(once.CheckParm(c.second)) << buf;
+        SelObjParm twice = Read(base + c.keys);
+        ASSERT_TRUE(twice.CheckParm(c.first)) << buf;
+        buf.clear();
+        EXPECT_TRUE(twice.CheckParm(c.second)) << buf;
+        EXPECT_EQ(twice.CatTdl, once.CatTdl);
+        EXPECT_EQ(twice.CatTdl, dir.Engine() + "/cat\\STATIONS.tdl");
+        EXPECT_EQ(twice.CatDir, once.CatDir);
+        EXPECT_EQ(twice.SingleLevel, once.SingleLevel);
+        EXPECT_EQ(twice.HasMap, once.HasMap);
+        EXPECT_EQ(twice.CoordFromShape, once.CoordFromShape);
+        EXPECT_EQ(static_cast<bool>(twice.Picture), static_cast<bool>(once.Picture));
+        ASSERT_EQ(static_cast<bool>(twice.KeyFileList), static_cast<bool>(once.KeyFileList));
+        if (once.KeyFileList) EXPECT_EQ(twice.KeyFileList->Items(), once.KeyFileList->Items());
+        ASSERT_EQ(static_cast<bool>(twice.FileKeyList), static_cast<bool>(once.FileKeyList));
+        if (once.FileKeyList) EXPECT_EQ(twice.FileKeyList->Items(), once.FileKeyList->Items());
+    }
+}
+
 }  // namespace
 }  // namespace korvat
