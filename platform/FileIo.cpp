@@ -1,0 +1,469 @@
+#include "platform/FileIo.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <system_error>
+
+#ifdef _WIN32
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "platform/NativeFile.h"
+
+namespace fs = std::filesystem;
+
+namespace korvat {
+
+namespace {
+
+// The largest piece given to one system call.
+constexpr size_t kMaxChunk = size_t{1} << 30;
+
+#ifdef _WIN32
+
+HANDLE H(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+intptr_t I(HANDLE h) { return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<intptr_t>(h); }
+
+OVERLAPPED At(int64_t offset) {
+    OVERLAPPED ov{};
+    ov.Offset = static_cast<DWORD>(static_cast<uint64_t>(offset) & 0xFFFFFFFFu);
+    ov.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
+    return ov;
+}
+
+// offset null: at the current position, or at the end when append is set (an offset of
+// all ones asks the system to append in one step).
+bool WriteAllHandle(intptr_t h, const char* p, size_t n, const int64_t* offset, bool append) {
+    int64_t at = offset ? *offset : 0;
+    while (n > 0) {
+        const DWORD want = static_cast<DWORD>(n < kMaxChunk ? n : kMaxChunk);
+        DWORD done = 0;
+        OVERLAPPED ov = At(at);
+        if (append && !offset) ov.Offset = ov.OffsetHigh = 0xFFFFFFFFu;
+        if (!::WriteFile(H(h), p, want, &done, offset || append ? &ov : nullptr) || done == 0) return false;
+        p += done;
+        n -= done;
+        at += done;
+    }
+    return true;
+}
+
+#else
+
+bool WriteAllFd(int fd, const char* p, size_t n, const int64_t* offset) {
+    int64_t at = offset ? *offset : 0;
+    while (n > 0) {
+        const size_t want = n < kMaxChunk ? n : kMaxChunk;
+        const ssize_t w = offset ? ::pwrite(fd, p, want, static_cast<off_t>(at)) : ::write(fd, p, want);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+        at += w;
+    }
+    return true;
+}
+
+#endif
+
+// A random text for temporary names; the counter keeps names of one process apart even
+// when the random source repeats.
+std::string RandomSuffix() {
+    static std::atomic<uint64_t> counter{0};
+    thread_local std::mt19937_64 rng{[] {
+        std::random_device rd;
+        return (static_cast<uint64_t>(rd()) << 32) ^ rd();
+    }()};
+    const uint64_t v = rng() ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+}  // namespace
+
+// ---- ReadAtFile
+
+ReadAtFile::ReadAtFile(ReadAtFile&& o) noexcept : handle_(o.handle_), size_(o.size_) {
+    o.handle_ = kNone;
+    o.size_ = 0;
+}
+
+ReadAtFile& ReadAtFile::operator=(ReadAtFile&& o) noexcept {
+    if (this != &o) {
+        Close();
+        handle_ = o.handle_;
+        size_ = o.size_;
+        o.handle_ = kNone;
+        o.size_ = 0;
+    }
+    return *this;
+}
+
+bool ReadAtFile::Open(std::string_view enginePath) {
+    Close();
+    const fs::path p = NativePath(enginePath);
+#ifdef _WIN32
+    HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &size)) {
+        ::CloseHandle(h);
+        return false;
+    }
+    handle_ = I(h);
+    size_ = size.QuadPart;
+#else
+    // Non-blocking, so that opening a pipe named by mistake does not wait for a writer.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    handle_ = fd;
+    size_ = static_cast<int64_t>(st.st_size);
+#endif
+    return true;
+}
+
+int64_t ReadAtFile::ReadUpTo(int64_t offset, void* buf, size_t n) {
+    if (!IsOpen() || offset < 0 || n > static_cast<uint64_t>(INT64_MAX - offset)) return -1;
+    char* out = static_cast<char*>(buf);
+    size_t done = 0;
+    while (done < n) {
+        const size_t want = n - done < kMaxChunk ? n - done : kMaxChunk;
+        const int64_t at = offset + static_cast<int64_t>(done);
+#ifdef _WIN32
+        OVERLAPPED ov = At(at);
+        DWORD got = 0;
+        if (!::ReadFile(H(handle_), out + done, static_cast<DWORD>(want), &got, &ov)) {
+            if (::GetLastError() == ERROR_HANDLE_EOF) break;
+            return -1;
+        }
+        if (got == 0) break;
+        done += got;
+#else
+        const ssize_t got = ::pread(static_cast<int>(handle_), out + done, want, static_cast<off_t>(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+#endif
+    }
+    return static_cast<int64_t>(done);
+}
+
+bool ReadAtFile::ReadAt(int64_t offset, void* buf, size_t n) {
+    const int64_t got = ReadUpTo(offset, buf, n);
+    return got >= 0 && static_cast<uint64_t>(got) == n;
+}
+
+void ReadAtFile::Close() {
+    if (handle_ == kNone) return;
+#ifdef _WIN32
+    ::CloseHandle(H(handle_));
+#else
+    ::close(static_cast<int>(handle_));
+#endif
+    handle_ = kNone;
+    size_ = 0;
+}
+
+// ---- WriteFile
+
+WriteFile::WriteFile(WriteFile&& o) noexcept
+    : handle_(o.handle_), owned_(o.owned_), append_(o.append_), failed_(o.failed_) {
+    o.handle_ = kNone;
+    o.failed_ = false;
+}
+
+WriteFile& WriteFile::operator=(WriteFile&& o) noexcept {
+    if (this != &o) {
+        Close();
+        handle_ = o.handle_;
+        owned_ = o.owned_;
+        append_ = o.append_;
+        failed_ = o.failed_;
+        o.handle_ = kNone;
+        o.failed_ = false;
+    }
+    return *this;
+}
+
+bool WriteFile::Open(std::string_view enginePath, Mode mode) {
+    Close();
+    failed_ = false;
+    owned_ = true;
+    const fs::path p = NativePath(enginePath);
+#ifdef _WIN32
+    HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    handle_ = I(h);
+    append_ = mode != Mode::Update;
+    if (mode == Mode::Truncate && !Truncate()) {
+        Close();
+        return false;
+    }
+#else
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+    if (mode == Mode::Append) flags |= O_APPEND;
+    if (mode == Mode::Truncate) flags |= O_APPEND | O_TRUNC;
+    if (mode == Mode::Update) flags = O_RDWR | O_CREAT | O_CLOEXEC;
+    int fd;
+    do {
+        fd = ::open(p.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    handle_ = fd;
+#endif
+    return true;
+}
+
+WriteFile WriteFile::Standard(int which) {
+    WriteFile f;
+#ifdef _WIN32
+    f.handle_ = I(::GetStdHandle(which == 2 ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE));
+#else
+    f.handle_ = which == 2 ? 2 : 1;
+#endif
+    f.owned_ = false;
+    return f;
+}
+
+bool WriteFile::IsRegular() const {
+    if (!IsOpen()) return false;
+#ifdef _WIN32
+    return ::GetFileType(H(handle_)) == FILE_TYPE_DISK;
+#else
+    struct stat st{};
+    return ::fstat(static_cast<int>(handle_), &st) == 0 && S_ISREG(st.st_mode);
+#endif
+}
+
+bool WriteFile::Write(std::string_view data) {
+    if (!IsOpen()) return false;
+#ifdef _WIN32
+    const bool ok = WriteAllHandle(handle_, data.data(), data.size(), nullptr, append_);
+#else
+    const bool ok = WriteAllFd(static_cast<int>(handle_), data.data(), data.size(), nullptr);
+#endif
+    if (!ok) failed_ = true;
+    return ok;
+}
+
+bool WriteFile::WriteAt(int64_t offset, std::string_view data) {
+    if (!IsOpen() || offset < 0) return false;
+#ifdef _WIN32
+    const bool ok = WriteAllHandle(handle_, data.data(), data.size(), &offset, false);
+#else
+    const bool ok = WriteAllFd(static_cast<int>(handle_), data.data(), data.size(), &offset);
+#endif
+    if (!ok) failed_ = true;
+    return ok;
+}
+
+int64_t WriteFile::Size() const {
+    if (!IsOpen()) return -1;
+#ifdef _WIN32
+    LARGE_INTEGER size{};
+    return ::GetFileSizeEx(H(handle_), &size) ? size.QuadPart : -1;
+#else
+    struct stat st{};
+    return ::fstat(static_cast<int>(handle_), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+#endif
+}
+
+bool WriteFile::Truncate() {
+    if (!IsOpen()) return false;
+    if (!IsRegular()) return true;  // a device or pipe has nothing to empty
+#ifdef _WIN32
+    FILE_END_OF_FILE_INFO eof{};
+    const bool ok = ::SetFileInformationByHandle(H(handle_), FileEndOfFileInfo, &eof, sizeof eof) != 0;
+#else
+    int r;
+    do {
+        r = ::ftruncate(static_cast<int>(handle_), 0);
+    } while (r != 0 && errno == EINTR);
+    const bool ok = r == 0;
+#endif
+    if (!ok) failed_ = true;
+    return ok;
+}
+
+bool WriteFile::Close() {
+    if (!IsOpen()) return !failed_;
+    bool ok = true;
+    if (owned_) {
+#ifdef _WIN32
+        ok = ::CloseHandle(H(handle_)) != 0;
+#else
+        // The descriptor is gone even when close reports an error; it is not retried.
+        ok = ::close(static_cast<int>(handle_)) == 0 || errno == EINTR;
+#endif
+    }
+    handle_ = kNone;
+    if (!ok) failed_ = true;
+    const bool result = !failed_;
+    failed_ = false;
+    return result;
+}
+
+// ---- FileLock
+
+FileLock::FileLock(WriteFile& file, bool wait) {
+    if (!file.IsOpen()) return;
+    const intptr_t h = file.NativeHandle();
+#ifdef _WIN32
+    OVERLAPPED ov{};
+    const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+    if (!::LockFileEx(H(h), flags, 0, MAXDWORD, MAXDWORD, &ov)) return;
+#else
+    int r;
+    do {
+        r = ::flock(static_cast<int>(h), LOCK_EX | (wait ? 0 : LOCK_NB));
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) return;
+#endif
+    file_ = &file;
+    handle_ = h;
+}
+
+void FileLock::Release() {
+    if (!file_) return;
+    // A file closed already has dropped its lock with its handle.
+    if (file_->IsOpen() && file_->NativeHandle() == handle_) {
+#ifdef _WIN32
+        OVERLAPPED ov{};
+        ::UnlockFileEx(H(handle_), 0, MAXDWORD, MAXDWORD, &ov);
+#else
+        ::flock(static_cast<int>(handle_), LOCK_UN);
+#endif
+    }
+    file_ = nullptr;
+    handle_ = -1;
+}
+
+// ---- AtomicFile
+
+bool AtomicFile::Open(std::string_view enginePath) {
+    Abandon();
+    failed_ = false;
+    target_ = NativePath(enginePath);
+    if (target_.filename().empty()) return false;
+    const fs::path folder = target_.parent_path();
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        fs::path temp = folder / (target_.filename().native() +
+                                  fs::path("." + RandomSuffix() + ".tmp").native());
+#ifdef _WIN32
+        // CREATE_NEW fails on any existing name, a link included.
+        HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            handle_ = I(h);
+            temp_ = std::move(temp);
+            return true;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
+#else
+        // O_EXCL refuses any existing name, a symbolic link too (even a dangling one).
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            // An existing target keeps its permissions; a new one gets those of any new file.
+            struct stat st{};
+            if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                (void)::fchmod(fd, st.st_mode & 07777);
+            }
+            handle_ = fd;
+            temp_ = std::move(temp);
+            return true;
+        }
+        if (errno != EEXIST && errno != EINTR) return false;
+#endif
+    }
+    return false;
+}
+
+bool AtomicFile::Write(std::string_view data) {
+    if (!IsOpen() || failed_) return false;
+#ifdef _WIN32
+    const bool ok = WriteAllHandle(handle_, data.data(), data.size(), nullptr, false);
+#else
+    const bool ok = WriteAllFd(static_cast<int>(handle_), data.data(), data.size(), nullptr);
+#endif
+    if (!ok) failed_ = true;
+    return ok;
+}
+
+bool AtomicFile::Commit() {
+    if (!IsOpen()) return false;
+    bool ok = !failed_;
+#ifdef _WIN32
+    if (ok) ok = ::FlushFileBuffers(H(handle_)) != 0;
+    ok = ::CloseHandle(H(handle_)) != 0 && ok;
+    handle_ = kNone;
+    if (ok) {
+        ok = ::MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    if (!ok) ::DeleteFileW(temp_.c_str());
+#else
+    const int fd = static_cast<int>(handle_);
+    if (ok) {
+        int r;
+        do {
+            r = ::fsync(fd);
+        } while (r != 0 && errno == EINTR);
+        ok = r == 0;
+    }
+    ok = (::close(fd) == 0 || errno == EINTR) && ok;
+    handle_ = kNone;
+    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp_.c_str());
+    } else {
+        // The new name itself reaches the disk with its folder.
+        fs::path folder = target_.parent_path();
+        if (folder.empty()) folder = ".";
+        const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            (void)::fsync(dfd);
+            ::close(dfd);
+        }
+    }
+#endif
+    temp_.clear();
+    if (!ok) failed_ = true;
+    return ok;
+}
+
+void AtomicFile::Abandon() {
+    if (!IsOpen()) return;
+#ifdef _WIN32
+    ::CloseHandle(H(handle_));
+    ::DeleteFileW(temp_.c_str());
+#else
+    ::close(static_cast<int>(handle_));
+    ::unlink(temp_.c_str());
+#endif
+    handle_ = kNone;
+    temp_.clear();
+}
+
+bool WriteFileAtomic(std::string_view path, std::string_view data) {
+    AtomicFile f;
+    return f.Open(path) && f.Write(data) && f.Commit();
+}
+
+}  // namespace korvat
