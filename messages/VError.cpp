@@ -182,6 +182,11 @@ VError::VError(std::ostream* out, std::string_view libName, char sep) : sep_(sep
 
 VError::VError(std::string_view libName, char sep) : sep_(sep), prot_(-1) { Init(libName); }
 
+VError::VError(std::string_view libName, char sep, WindowHook window)
+    : sep_(sep), prot_(-1), window_(std::move(window)) {
+    Init(libName);
+}
+
 VError::VError(std::string_view libName, int protocolHandle, char sep)
     : sep_(sep), prot_(protocolHandle) {
     Init(libName);
@@ -210,7 +215,12 @@ void VError::Init(std::string_view libName) {
     title_ = "Trovik: ";
     lib_ = MsgLibrary::Load(libName);
     if (!lib_) {
-        ShowMessageBox("Trovik", W("Невозможно загрузить DLL  ") + "\"" + std::string(libName) + "\"");
+        const std::string text = W("Невозможно загрузить DLL  ") + "\"" + std::string(libName) + "\"";
+        if (window_) {
+            window_(0, text, nullptr);
+        } else {
+            ShowMessageBox("Trovik", text);
+        }
     }
 }
 
@@ -317,7 +327,7 @@ int VError::MsgErr(int code, const std::vector<MsgArg>& args) {
 
 void VError::ShowWindow(int code, const std::string& text) {
     if (window_) {
-        window_(text, lib_.get());
+        window_(code, text, lib_.get());
         return;
     }
     std::fprintf(stderr, "[%d] %s\n", code, ToUtf8(text).c_str());

@@ -46,13 +46,17 @@ std::string FormatMsg(std::string_view format, const std::vector<MsgArg>& args);
 
 class VError {
 public:
-    // The message window destination: the window layer shows the text (CP1251).
-    using WindowHook = std::function<void(const std::string& text, const MsgLibrary* lib)>;
+    // The message window destination: the window layer shows the text (CP1251). The code
+    // is the message's (0 for the box that says the library could not be loaded).
+    using WindowHook = std::function<void(int code, const std::string& text, const MsgLibrary* lib)>;
 
     static constexpr size_t kTextMax = 255;
 
     VError(std::ostream* out, std::string_view libName, char sep);
     VError(std::string_view libName, char sep);
+    // A reporter whose window destination is the given hook from the start, so that even
+    // a library that cannot be loaded is reported through it.
+    VError(std::string_view libName, char sep, WindowHook window);
     VError(std::string_view libName, int protocolHandle, char sep);
     VError(std::string_view libName, std::string* buffer, char sep);
     ~VError();

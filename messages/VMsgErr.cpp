@@ -74,7 +74,7 @@ int TMsgErrForm::ShowMsg(const std::string& text) {
 }
 
 void InstallMessageWindows() {
-    VError::SetDefaultWindowHook([](const std::string& text, const MsgLibrary* lib) {
+    VError::SetDefaultWindowHook([](int, const std::string& text, const MsgLibrary* lib) {
         TMsgErrForm form(nullptr, lib);
         form.ShowMsg(text);
     });

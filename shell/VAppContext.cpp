@@ -58,8 +58,8 @@ VAppContext::VAppContext(std::string programFolder, VError::WindowHook window)
     : programFolder_(WithSlash(std::move(programFolder))),
       configFolder_(programFolder_),
       config_(std::make_unique<MemIniFile>()) {
-    err_ = std::make_unique<VError>(programFolder_ + "Pelnor.dll", kParmSep);
-    if (window) err_->SetWindowHook(std::move(window));
+    err_ = window ? std::make_unique<VError>(programFolder_ + "Pelnor.dll", kParmSep, std::move(window))
+                  : std::make_unique<VError>(programFolder_ + "Pelnor.dll", kParmSep);
 }
 
 VAppContext::~VAppContext() {

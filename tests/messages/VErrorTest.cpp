@@ -135,12 +135,15 @@ TEST_F(VErrorTest, DestinationsReplaceEachOther) {
 TEST_F(VErrorTest, WindowDestinationUsesTheHookOrStandardErrorWithTheCode) {
     VError e(lib, '/');
     std::string shown;
-    e.SetWindowHook([&](const std::string& text, const MsgLibrary* l) {
+    int code = -1;
+    e.SetWindowHook([&](int c, const std::string& text, const MsgLibrary* l) {
+        code = c;
         shown = text;
         EXPECT_NE(l, nullptr);
     });
     e.PutErr(1, "x/y");
     EXPECT_EQ(shown, "AyB");
+    EXPECT_EQ(code, 1);
 
     VError plain(lib, '/');
     testing::internal::CaptureStderr();
