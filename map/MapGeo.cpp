@@ -27,6 +27,13 @@ std::vector<double> ParseReals(std::string_view text) {
     return v;
 }
 
+bool SaneEdges(const std::vector<double>& e) {
+    if (e.size() != 4) return false;
+    for (double v : e)
+        if (!(std::fabs(v) <= kMaxEdge)) return false;
+    return true;
+}
+
 float WidthLatitude(float south, float north) {
     if (south >= 0) return (2 * south + north) / 3;
     if (north > 0) return (south + north) / 2;

@@ -15,6 +15,11 @@ constexpr int32_t kMapBackground = 0xFFFFE2;
 // Numbers of a list separated by ',' or ';' (blanks allowed); nothing when one is not a number.
 std::vector<double> ParseReals(std::string_view text);
 
+// Edges of a map or a tile mosaic: four numbers, each within what a float holds with room
+// to spare (degrees, so far beyond any real map).
+constexpr double kMaxEdge = 1.0e7;
+bool SaneEdges(const std::vector<double>& e);
+
 // The latitude whose cosine narrows a window's width: the third of the window nearest the
 // equator counts double.
 float WidthLatitude(float south, float north);

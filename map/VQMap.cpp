@@ -20,6 +20,19 @@ namespace {
 
 constexpr long long kMaxMosaicPixels = kJpegMaxPixels;
 constexpr int kMaxTiles = 4096;
+// A tile of a whole number of pixels and at most the globe; at most this many pixels per
+// degree, so that no step vanishes in the float sums of the walk.
+constexpr double kMaxCells = 1e6;
+constexpr double kMaxTileDegrees = 360;
+constexpr double kMaxPixelsPerDegree = 1e7;
+
+// A pixel position inside a tile of `size` pixels; what lies outside (or is no number) is
+// held to the tile before it becomes an int.
+int InTile(float v, int size) {
+    if (!(v > 0)) return 0;
+    if (v >= static_cast<float>(size)) return size;
+    return static_cast<int>(v);
+}
 
 std::string Param(const VError* err, const std::string& file, const std::string& key) {
     return file + std::string(1, err ? err->Separator() : '|') + key;
@@ -38,7 +51,7 @@ VQMap::VQMap(const MemIniFile* ini, VError* err) : err_(err) {
     if (TileFolder.back() != '\\' && TileFolder.back() != '/') TileFolder += '\\';
     const std::string edges = ini->ReadString("Com", "Edges", "");
     std::vector<double> e = ParseReals(edges);
-    if (edges.empty() || e.size() != 4) {
+    if (edges.empty() || !SaneEdges(e)) {
         if (err_) err_->PutErr(edges.empty() ? 150 : 2364, Param(err_, ini->FileName(), "Edges"));
         return;
     }
@@ -54,7 +67,7 @@ VQMap::VQMap(const MemIniFile* ini, VError* err) : err_(err) {
     };
     const std::string te = idx.ReadString("Com", "Edges", "");
     e = ParseReals(te);
-    if (te.empty() || e.size() != 4 || !(e[0] < e[2]) || !(e[1] < e[3])) {
+    if (te.empty() || !SaneEdges(e) || !(e[0] < e[2]) || !(e[1] < e[3])) {
         missing("Edges", te.empty());
         return;
     }
@@ -74,16 +87,20 @@ VQMap::VQMap(const MemIniFile* ini, VError* err) : err_(err) {
         missing("nLvl", false);
         return;
     }
-    // Each list gives one positive value per level; the first four are used.
-    const auto list = [&](const char* key, auto& out) {
+    // Each list gives one value per level; the first four are used. Counts and pixel sizes
+    // are whole numbers from 1; steps in degrees lie within a tile's pixels and the globe.
+    const auto list = [&](const char* key, auto& out, const std::vector<int>* cells) {
         const std::string t = idx.ReadString("Com", key, "");
         const std::vector<double> v = ParseReals(t);
         if (t.empty() || v.size() < 4) {
             missing(key, t.empty());
             return false;
         }
-        for (int k = 0; k < 4; ++k) {
-            if (!(v[k] > 0) || v[k] > 1e6) {
+        for (size_t k = 0; k < 4; ++k) {
+            const bool ok = cells ? v[k] > 0 && v[k] <= kMaxTileDegrees &&
+                                        (*cells)[k] / v[k] <= kMaxPixelsPerDegree
+                                  : v[k] >= 1 && v[k] <= kMaxCells && v[k] == std::floor(v[k]);
+            if (!ok) {
                 missing(key, false);
                 return false;
             }
@@ -91,8 +108,8 @@ VQMap::VQMap(const MemIniFile* ini, VError* err) : err_(err) {
         }
         return true;
     };
-    if (!list("nVert", NVert) || !list("nHorz", NHorz) || !list("hCell", HCell) || !list("wCell", WCell) ||
-        !list("dVert", DVert) || !list("dHorz", DHorz))
+    if (!list("nVert", NVert, nullptr) || !list("nHorz", NHorz, nullptr) || !list("hCell", HCell, nullptr) ||
+        !list("wCell", WCell, nullptr) || !list("dVert", DVert, &HCell) || !list("dHorz", DHorz, &WCell))
         return;
     LvlThreshold = 1.9f;
     Enlarge = 1.2f;
@@ -124,6 +141,7 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
     if (!ok_ || !bmp) return -1;
     level_ = SetLvl(r, west, south, east, north);
     const size_t l = static_cast<size_t>(level_ - 1);
+    if (NHorz[l] <= 0 || NVert[l] <= 0) return -1;
     const float kv = static_cast<float>(HCell[l]) / DVert[l], kh = static_cast<float>(WCell[l]) / DHorz[l];
     const float dH = DHorz[l], dV = DVert[l];
 
@@ -146,15 +164,21 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
     const int c0 = skipC > 1 ? static_cast<int>(skipC) - 1 : 0;
     const int r0 = std::min(skipR > 1 ? static_cast<int>(skipR) - 1 : 0, NVert[l]);
     for (int c = c0;; ++c) {
-        const float wc = TileW + static_cast<float>(c) * dH, ec = wc + dH;
-        if (wc >= east) break;
-        if (ec <= west) continue;
+        // Every step counts, the columns passed too: a step lost in the float sums would
+        // otherwise never reach the window.
         if (c - c0 > kMaxTiles) {
             if (err_) err_->PutErr(2330, nullptr);
             return -1;
         }
+        const float wc = TileW + static_cast<float>(c) * dH, ec = wc + dH;
+        if (wc >= east) break;
+        if (ec <= west) continue;
         std::vector<Piece> col;
         for (int row = r0; row < NVert[l]; ++row) {
+            if (row - r0 > kMaxTiles) {
+                if (err_) err_->PutErr(2330, nullptr);
+                return -1;
+            }
             const float tr = TileN - static_cast<float>(row) * dV, br = tr - dV;
             if (br >= north) continue;
             if (tr <= south) break;
@@ -174,10 +198,10 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
                 p.blank = true;
             }
             const int tw = p.pic.Width, th = p.pic.Height;
-            p.left = west > wc ? static_cast<int>((west - wc) * kh) : 0;
-            p.right = east < ec ? static_cast<int>((east - wc) * kh) : tw;
-            p.top = north < tr ? static_cast<int>((tr - north) * kv) : 0;
-            p.bottom = south > br ? static_cast<int>((tr - south) * kv) : th;
+            p.left = west > wc ? InTile((west - wc) * kh, tw) : 0;
+            p.right = east < ec ? InTile((east - wc) * kh, tw) : tw;
+            p.top = north < tr ? InTile((tr - north) * kv, th) : 0;
+            p.bottom = south > br ? InTile((tr - south) * kv, th) : th;
             p.left = std::clamp(p.left, 0, tw);
             p.right = std::clamp(p.right, p.left, tw);
             p.top = std::clamp(p.top, 0, th);

@@ -22,7 +22,7 @@ VSMap::VSMap(const MemIniFile* ini, VError* err) : err_(err) {
     }
     const std::string edges = ini->ReadString("Com", "Edges", "");
     const std::vector<double> e = ParseReals(edges);
-    if (edges.empty() || e.size() != 4) {
+    if (edges.empty() || !SaneEdges(e)) {
         if (err_)
             err_->PutErr(edges.empty() ? 150 : 2364, ini->FileName() + std::string(1, err_->Separator()) + "Edges");
         return;

@@ -187,6 +187,62 @@ TEST_F(QMapTest, AMosaicTooLargeIsRefused) {
     EXPECT_EQ(err.GetErr(), 2330);
 }
 
+// Steps and sizes that no tile pyramid has: a step that vanishes in a float, a tile wider
+// than the globe, fractions where whole numbers of tiles and pixels belong, edges beyond
+// any float.
+TEST_F(QMapTest, AbsurdStepsAndSizesAreRejected) {
+    const std::string head = "Edges=-180,-90,180,90\nPrefix=w\nnLvl=4\n";
+    const std::string vert = "nVert=1,1,1,1\n", horz = "nHorz=2,2,2,2\n", hc = "hCell=64,64,64,64\n",
+                      wc = "wCell=64,64,64,64\n", dv = "dVert=180,180,180,180\n", dh = "dHorz=180,180,180,180\n";
+    const struct {
+        std::string index;
+        const char* key;
+    } bad[] = {
+        {head + vert + horz + hc + wc + dv + "dHorz=1e-30,1e-30,1e-30,1e-30\n", "dHorz"},
+        {head + vert + horz + hc + wc + "dVert=180,180,180,1e-30\n" + dh, "dVert"},
+        {head + vert + horz + hc + wc + dv + "dHorz=180,180,180,-5\n", "dHorz"},
+        {head + vert + horz + hc + wc + dv + "dHorz=720,720,720,720\n", "dHorz"},
+        {head + vert + "nHorz=2,2,2,0.5\n" + hc + wc + dv + dh, "nHorz"},
+        {head + vert + horz + "hCell=64,64,64,0.25\n" + wc + dv + dh, "hCell"},
+        {head + vert + horz + hc + "wCell=64,64,64,1000000\n" + dv + "dHorz=180,180,180,0.00001\n", "dHorz"},
+        {"Edges=-1e300,-90,180,90\nPrefix=w\nnLvl=4\n" + vert + horz + hc + wc + dv + dh, "Edges"},
+    };
+    for (const auto& c : bad) {
+        Index(c.index);
+        err.SetErr(0, nullptr);
+        auto m = Map();
+        ASSERT_FALSE(m->Ok()) << c.index;
+        EXPECT_EQ(err.GetErr(), 2364) << c.index;
+        EXPECT_NE(std::string(err.GetParm()).find(c.key), std::string::npos) << err.GetParm();
+    }
+    // The map description's own edges are held to the same range.
+    test::WriteAll(dir.Path() / "map.ini", "[QMap]\nPathMap=tiles\n[Com]\nEdges=-180;-90;1e39;90\n");
+    MemIniFile wide(dir.Engine("map.ini"));
+    err.SetErr(0, nullptr);
+    VQMap w(&wide, &err);
+    EXPECT_FALSE(w.Ok());
+    EXPECT_EQ(err.GetErr(), 2364);
+}
+
+// The tile walk is bounded by the number of steps it takes, so a step lost in the float
+// sums (the columns never move east) ends with the mosaic refused instead of running on.
+TEST_F(QMapTest, TheTileWalkIsBoundedByItsSteps) {
+    auto m = Map();
+    ASSERT_TRUE(m->Ok()) << buf;
+    m->DHorz.assign(4, 1e-30f);
+    m->DVert.assign(4, 1e-30f);
+    QImage img;
+    err.SetErr(0, nullptr);
+    EXPECT_EQ(m->GetMap(&img, {0, 0, 64, 32}, -180, -90, 180, 90), -1);
+    EXPECT_EQ(err.GetErr(), 2330);
+    // A step that is merely tiny draws what meets the window, no more.
+    m->DHorz.assign(4, 180.f);
+    m->DVert.assign(4, 180.f);
+    err.SetErr(0, nullptr);
+    EXPECT_EQ(m->GetMap(&img, {0, 0, 64, 32}, -180, -90, 180, 90), 0);
+    EXPECT_EQ(err.GetErr(), 0) << buf;
+}
+
 TEST_F(QMapTest, ADamagedTileIsReportedOnceAndTheRestDrawn) {
     const std::string good = SolidJpeg(64, 64, 255, 0, 0);
     const struct {
