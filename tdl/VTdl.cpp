@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "messages/VError.h"
 #include "platform/ByteOrder.h"
@@ -441,185 +442,226 @@ int VTdl::ObrConv(Record& r, STRPAR&) {
     return 0;
 }
 
+// One group level: statements until its END (or the end of the text). Returns the number
+// of records counted at this level; 1 after a list statement inside a group.
 int VTdl::recd(int level, STRPAR& sp) {
     sp.CurOfs = 0;
-    const int levelFirst = static_cast<int>(reading_.size());
-    int count = 0;
-    int indProd = 0;
-    bool varSeen = false;
-    int prevType = RL_MIT;  // an unknown first keyword is read as an element
-    auto atEnd = [&] { return eof_; };
-
+    Level lv{level, static_cast<int>(reading_.size()), sp};
     for (;;) {
-        if (lex_->LenLex == 0 && atEnd()) return count;
-        // Keyword step.
-        const std::string kw(lex_->LexView());
-        int t = Keyword(kw);
-        Record r;
-        bool hadRef = false;
+        if (lex_->LenLex == 0 && eof_) return lv.count;
+        Statement st;
         const int32_t ofsBefore = sp.CurOfs;
-        if (t == RL_LNA || t == RL_LST) {
-            Fail(4010, Line(), kw);
-            return 1;
-        }
-        if (t < 0) {
-            Fail(4010, Line(), kw);
-            t = prevType;
-        }
-        clear(r);
-        r.Rl = static_cast<int8_t>(t);
-        r.L = static_cast<int8_t>(level);
-        if (t == RL_MIT || t == RL_CHA) {
-            r.FrmSto |= kFrmValueFlag;
-            r.FrmPrt |= kFrmValueFlag;
-        }
-        if (lex_->Term == '(') ObrSkobka(levelFirst, r, sp, hadRef);
-        prevType = t;
-
-        // Name and clause steps.
-        bool restart = false;
-        if (lex_->Term != ';') {
-            if (atEnd()) return count;
-            GetLex();
-            r.SetName(lex_->LexView());
-            bool pcDone = false, stoDone = false, cnvDone = false;
-            while (lex_->Term != ';') {
-                if (atEnd()) return count;
-                GetLex();
-                const std::string lx(lex_->LexView());
-                const char term = lex_->Term;
-                if (lx == "NA") {
-                    r.FrmSto &= static_cast<uint16_t>(~kFrmValueFlag);
-                    r.FrmPrt &= static_cast<uint16_t>(~kFrmValueFlag);
-                    continue;
-                }
-                if (term == '(' || term == ' ') {
-                    if (term == '(') {
-                        int rc = 1;
-                        if (!pcDone && (rc = ObrFrmPc(r, sp)) != 1) {
-                            pcDone = true;
-                        } else if (!stoDone && (rc = ObrFrmSto(r, sp)) != 1) {
-                            stoDone = true;
-                        } else if (!cnvDone && (rc = ObrConv(r, sp)) != 1) {
-                            cnvDone = true;
-                        }
-                        if (rc != 1) continue;
-                    }
-                    if (lx.empty()) continue;
-                    if (Keyword(lx) >= 0) {
-                        // A keyword where a clause was expected: this statement is
-                        // dropped and the keyword starts the next one.
-                        Fail(4011, Line());
-                        restart = true;
-                        break;
-                    }
-                    if (term == '(') {
-                        Fail(4010, Line(), lx);
-                        // Its numbers belong to it: skip to the closing bracket.
-                        while (!atEnd() && lex_->Term != ')' && lex_->Term != ';') GetLex();
-                    } else {
-                        Fail(4019, Line(), lx, term);
-                    }
-                } else if (!lx.empty()) {
-                    Fail(4019, Line(), lx, term);
-                } else if (term != ';' && term != ')' && !atEnd()) {
-                    // (An empty lexeme before ')' closes a clause without numbers, as in N().)
-                    Fail(4009, Line(), term, lx);
-                    for (int k = 0; k < 2 && lex_->Term == ',' && !atEnd(); ++k) GetLex();
-                }
-            }
-        }
-        if (restart) {
+        if (!StatementKeyword(lv, st)) return 1;
+        const Step step = StatementClauses(lv, st.r);
+        if (step == Step::Stop) return lv.count;
+        if (step == Step::Restart) {
             sp.CurOfs = ofsBefore;
             continue;  // the current lexeme is the next statement's keyword
         }
+        const std::optional<int> done = st.r.Rl >= RL_END ? EndElement(lv, st) : EndGroup(lv, st);
+        if (done) return *done;
+    }
+}
 
-        if (t >= RL_END) {
-            // End of an element statement.
-            if (t == RL_CHA && !hadRef) {
-                r.Rf = static_cast<int16_t>(lastMit_);
-                Fail(4015, Line());
-            }
-            if (t == RL_MRC) mrcWidth_ = (r.StoCode() == 10 || r.StoCode() == 11) ? r.StoValue() : 0;
-            if (t == RL_IND) indProd = indProd == 0 ? r.NRp : indProd * r.NRp;
-            if (t == RL_END) {
-                r.L = static_cast<int8_t>(level - 1);
-                reading_.push_back(r);
-                sp.NInd = indProd;
-                return count + 1;
-            }
-            if (t == RL_MIT) lastMit_ = static_cast<int>(reading_.size());
-            reading_.push_back(r);
-            ++count;
-            if (atEnd()) return count;
-            GetLex();
-            continue;
-        }
+// The keyword and its bracket argument: the record starts here. False for a list
+// statement, which cannot stand inside a group.
+bool VTdl::StatementKeyword(Level& lv, Statement& st) {
+    st.kw = std::string(lex_->LexView());
+    int t = Keyword(st.kw);
+    if (t == RL_LNA || t == RL_LST) {
+        Fail(4010, Line(), st.kw);
+        return false;
+    }
+    if (t < 0) {
+        // An unknown keyword is read as a statement of the type before it.
+        Fail(4010, Line(), st.kw);
+        t = lv.prevType;
+    }
+    Record& r = st.r;
+    clear(r);
+    r.Rl = static_cast<int8_t>(t);
+    r.L = static_cast<int8_t>(lv.level);
+    if (t == RL_MIT || t == RL_CHA) {
+        r.FrmSto |= kFrmValueFlag;
+        r.FrmPrt |= kFrmValueFlag;
+    }
+    if (lex_->Term == '(') ObrSkobka(lv.first, r, lv.sp, st.hadRef);
+    lv.prevType = t;
+    return true;
+}
 
-        // End of a group statement.
-        if (t == RL_LGR) {
-            // Only a name that a reference created (no data of its own) can be defined here.
-            auto it = std::find_if(segs_.begin(), segs_.end(), [&](const ReadSeg& s) {
-                return s.name == r.NameStr() && s.LenStr == 0 && s.list < 0;
-            });
-            if (it == segs_.end()) {
-                Fail(4010, Line(), r.NameStr());
-            } else {
-                it->NStr = static_cast<int32_t>(reading_.size());
-            }
-        }
-        const int32_t saved = sp.CurOfs;
-        sp.VarLen = 0;
-        if (varSeen) r.Flags |= kFlagSiblingVar;
-        r.Ofs = static_cast<int16_t>(saved);
-        const size_t gi = reading_.size();
-        if (level >= 127) {
-            // The level would not fit its byte: the group is not entered, its statements
-            // are read at this level.
-            Fail(4010, Line(), kw);
-            reading_.push_back(r);
-            ++count;
-            if (atEnd()) return count;
-            GetLex();
-            continue;
-        }
-        reading_.push_back(r);
-        if (t != RL_RBO) ++count;
-        STRPAR inner;
-        int n = 0;
-        if (!atEnd()) {
-            GetLex();
-            n = recd(level + 1, inner);
-        }
-        if (t != RL_RBO) count += n;
-        const Record& last = reading_.back();
-        const std::string gname = r.NameStr();
-        if (gname != "RECORDS" && (reading_.size() == gi + 1 || last.Rl != RL_END || last.NameStr() != gname)) {
-            Fail(4012, Line(), last.Rl == RL_END ? last.NameStr() : std::string(), gname);
-        }
-        r.Flags = static_cast<uint8_t>((r.Flags & ~kFlagVarLen) | (inner.VarLen ? kFlagVarLen : 0));
-        sp.VarLen = inner.VarLen ? 1 : 0;
-        if (t == RL_GRV || t == RL_GRK || t == RL_GRR) {
-            sp.VarLen = 1;
-            if (t == RL_GRR) r.Flags |= kFlagVarLen;
-        }
-        if (sp.VarLen) varSeen = true;
-        r.Len = static_cast<int16_t>(inner.CurOfs);
-        r.NRp = static_cast<int16_t>(t == RL_GRE ? 1 : inner.NInd);
-        if (t == RL_RBO || sp.VarLen) {
-            sp.CurOfs = saved;
-        } else if (t == RL_GRE || t == RL_GRP) {
-            sp.CurOfs = saved + r.Len * r.NRp;
-        } else {
-            sp.CurOfs = saved + r.Len;
-        }
-        reading_[gi] = r;
-        if (level == 1) {
-            if (t != RL_LGR && t != RL_TIT) segs_.push_back(ReadSeg{gname, 20, 33, 0, -1});
-            return 0;
-        }
-        if (atEnd()) return count;
+// The name and the clauses up to the statement's ';'.
+VTdl::Step VTdl::StatementClauses(Level& lv, Record& r) {
+    if (lex_->Term == ';') return Step::Go;
+    if (eof_) return Step::Stop;
+    GetLex();
+    r.SetName(lex_->LexView());
+    ClausesSeen seen;
+    while (lex_->Term != ';') {
+        if (eof_) return Step::Stop;
         GetLex();
+        if (OneClause(r, lv.sp, seen) == Step::Restart) return Step::Restart;
+    }
+    return Step::Go;
+}
+
+// One lexeme after the name: NA, a clause, or what is reported as misplaced.
+VTdl::Step VTdl::OneClause(Record& r, STRPAR& sp, ClausesSeen& seen) {
+    const std::string lx(lex_->LexView());
+    const char term = lex_->Term;
+    if (lx == "NA") {
+        r.FrmSto &= static_cast<uint16_t>(~kFrmValueFlag);
+        r.FrmPrt &= static_cast<uint16_t>(~kFrmValueFlag);
+        return Step::Go;
+    }
+    if (term == '(' || term == ' ') {
+        if (term == '(' && TryClause(r, sp, seen)) return Step::Go;
+        if (lx.empty()) return Step::Go;
+        if (Keyword(lx) >= 0) {
+            // A keyword where a clause was expected: this statement is dropped and the
+            // keyword starts the next one.
+            Fail(4011, Line());
+            return Step::Restart;
+        }
+        if (term == '(') {
+            Fail(4010, Line(), lx);
+            // Its numbers belong to it: skip to the closing bracket.
+            while (!eof_ && lex_->Term != ')' && lex_->Term != ';') GetLex();
+        } else {
+            Fail(4019, Line(), lx, term);
+        }
+    } else if (!lx.empty()) {
+        Fail(4019, Line(), lx, term);
+    } else if (term != ';' && term != ')' && !eof_) {
+        // (An empty lexeme before ')' closes a clause without numbers, as in N().)
+        Fail(4009, Line(), term, lx);
+        for (int k = 0; k < 2 && lex_->Term == ',' && !eof_; ++k) GetLex();
+    }
+    return Step::Go;
+}
+
+// A clause word before '(': print format, storage format, conversion, each kind only
+// until it has matched once. True when one matched (also when its numbers were bad).
+bool VTdl::TryClause(Record& r, STRPAR& sp, ClausesSeen& seen) {
+    int rc = 1;
+    if (!seen.pc && (rc = ObrFrmPc(r, sp)) != 1) {
+        seen.pc = true;
+    } else if (!seen.sto && (rc = ObrFrmSto(r, sp)) != 1) {
+        seen.sto = true;
+    } else if (!seen.cnv && (rc = ObrConv(r, sp)) != 1) {
+        seen.cnv = true;
+    }
+    return rc != 1;
+}
+
+// The statement after this one, or the level's count at the end of the text.
+std::optional<int> VTdl::NextStatement(const Level& lv) {
+    if (eof_) return lv.count;
+    GetLex();
+    return std::nullopt;
+}
+
+// An element statement is complete: store it. An END closes the level.
+std::optional<int> VTdl::EndElement(Level& lv, Statement& st) {
+    Record& r = st.r;
+    const int t = r.Rl;
+    if (t == RL_CHA && !st.hadRef) {
+        r.Rf = static_cast<int16_t>(lastMit_);
+        Fail(4015, Line());
+    }
+    if (t == RL_MRC) mrcWidth_ = (r.StoCode() == 10 || r.StoCode() == 11) ? r.StoValue() : 0;
+    if (t == RL_IND) lv.indProd = lv.indProd == 0 ? r.NRp : lv.indProd * r.NRp;
+    if (t == RL_END) {
+        r.L = static_cast<int8_t>(lv.level - 1);
+        reading_.push_back(r);
+        lv.sp.NInd = lv.indProd;
+        return lv.count + 1;
+    }
+    if (t == RL_MIT) lastMit_ = static_cast<int>(reading_.size());
+    reading_.push_back(r);
+    ++lv.count;
+    return NextStatement(lv);
+}
+
+// A group statement is complete: read its level, then its length and offsets.
+std::optional<int> VTdl::EndGroup(Level& lv, Statement& st) {
+    Record& r = st.r;
+    const int t = r.Rl;
+    if (t == RL_LGR) DefineLgrr(r);
+    const int32_t saved = lv.sp.CurOfs;
+    lv.sp.VarLen = 0;
+    if (lv.varSeen) r.Flags |= kFlagSiblingVar;
+    r.Ofs = static_cast<int16_t>(saved);
+    const size_t gi = reading_.size();
+    if (lv.level >= 127) {
+        // The level would not fit its byte: the group is not entered, its statements
+        // are read at this level.
+        Fail(4010, Line(), st.kw);
+        reading_.push_back(r);
+        ++lv.count;
+        return NextStatement(lv);
+    }
+    reading_.push_back(r);
+    if (t != RL_RBO) ++lv.count;
+    STRPAR inner;
+    int n = 0;
+    if (!eof_) {
+        GetLex();
+        n = recd(lv.level + 1, inner);
+    }
+    if (t != RL_RBO) lv.count += n;
+    CheckEndName(r, gi);
+    CloseGroup(lv, r, inner, saved);
+    reading_[gi] = r;
+    if (lv.level == 1) {
+        if (t != RL_LGR && t != RL_TIT) segs_.push_back(ReadSeg{r.NameStr(), 20, 33, 0, -1});
+        return 0;
+    }
+    return NextStatement(lv);
+}
+
+// An LGRR group defines the name that GRR statements referred to.
+void VTdl::DefineLgrr(const Record& r) {
+    // Only a name that a reference created (no data of its own) can be defined here.
+    auto it = std::find_if(segs_.begin(), segs_.end(), [&](const ReadSeg& s) {
+        return s.name == r.NameStr() && s.LenStr == 0 && s.list < 0;
+    });
+    if (it == segs_.end()) {
+        Fail(4010, Line(), r.NameStr());
+    } else {
+        it->NStr = static_cast<int32_t>(reading_.size());
+    }
+}
+
+// The END that closed the group at gi must carry its name (RECORDS needs none).
+void VTdl::CheckEndName(const Record& group, size_t gi) {
+    const Record& last = reading_.back();
+    const std::string gname = group.NameStr();
+    if (gname != "RECORDS" && (reading_.size() == gi + 1 || last.Rl != RL_END || last.NameStr() != gname)) {
+        Fail(4012, Line(), last.Rl == RL_END ? last.NameStr() : std::string(), gname);
+    }
+}
+
+// Length, repetitions and variable-length flags of a group whose level was just read,
+// and the running offset of its own level after it.
+void VTdl::CloseGroup(Level& lv, Record& r, const STRPAR& inner, int32_t saved) {
+    const int t = r.Rl;
+    STRPAR& sp = lv.sp;
+    r.Flags = static_cast<uint8_t>((r.Flags & ~kFlagVarLen) | (inner.VarLen ? kFlagVarLen : 0));
+    sp.VarLen = inner.VarLen ? 1 : 0;
+    if (t == RL_GRV || t == RL_GRK || t == RL_GRR) {
+        sp.VarLen = 1;
+        if (t == RL_GRR) r.Flags |= kFlagVarLen;
+    }
+    if (sp.VarLen) lv.varSeen = true;
+    r.Len = static_cast<int16_t>(inner.CurOfs);
+    r.NRp = static_cast<int16_t>(t == RL_GRE ? 1 : inner.NInd);
+    if (t == RL_RBO || sp.VarLen) {
+        sp.CurOfs = saved;
+    } else if (t == RL_GRE || t == RL_GRP) {
+        sp.CurOfs = saved + r.Len * r.NRp;
+    } else {
+        sp.CurOfs = saved + r.Len;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,7 +156,9 @@ public:
 
     std::string DdlPath, TdlPath;
     VError* Err = nullptr;
-    int NErr = 0;
+    int NErr = 0;  // every reported error counts here, also without a reporter
+    // The description (or its file) had errors: the model holds only what was read.
+    bool Faulty() const { return NErr > 0; }
     SIdent Ident;
     std::vector<Record> Recs;
     int32_t SegOfs = 0;  // file offset of the segment table
@@ -185,9 +188,40 @@ private:
         std::vector<std::string> values;  // stored bytes of each value (written list)
     };
 
+    // Reading state of one group level.
+    struct Level {
+        int level;
+        int first;  // index of the level's first record
+        STRPAR& sp;
+        int count = 0;    // records counted at this level
+        int indProd = 0;  // product of the level's IND counts
+        bool varSeen = false;
+        int prevType = RL_MIT;  // an unknown first keyword is read as an element
+    };
+    // One statement while it is read.
+    struct Statement {
+        Record r;
+        std::string kw;  // its keyword as written
+        bool hadRef = false;
+    };
+    struct ClausesSeen {
+        bool pc = false, sto = false, cnv = false;
+    };
+    enum class Step { Go, Restart, Stop };
+
     // reading steps
     void ident();
     int recd(int level, STRPAR& sp);
+    bool StatementKeyword(Level& lv, Statement& st);
+    Step StatementClauses(Level& lv, Record& r);
+    Step OneClause(Record& r, STRPAR& sp, ClausesSeen& seen);
+    bool TryClause(Record& r, STRPAR& sp, ClausesSeen& seen);
+    std::optional<int> NextStatement(const Level& lv);
+    std::optional<int> EndElement(Level& lv, Statement& st);
+    std::optional<int> EndGroup(Level& lv, Statement& st);
+    void DefineLgrr(const Record& r);
+    void CheckEndName(const Record& group, size_t gi);
+    void CloseGroup(Level& lv, Record& r, const STRPAR& inner, int32_t saved);
     void listval();
     void recdzap();
     static void clear(Record& r);
