@@ -1,6 +1,8 @@
 #include "query/TabBase.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <new>
 #include <optional>
 
 #include "messages/VError.h"
@@ -11,12 +13,22 @@
 
 namespace korvat {
 
+namespace {
+
+bool ExistsAtAll(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(NativePath(path), ec);
+}
+
+}  // namespace
+
 VTabSet::VTabSet(const VDbSection* sec, VError* err) : Err(err), Sec(sec) {
     NumTabs = sec ? sec->NumTabs : 0;
     fTree = sec && sec->TreeForm;
     UseTab.assign(static_cast<size_t>(NumTabs), false);
     Tabs.resize(static_cast<size_t>(NumTabs));
     Queries.resize(static_cast<size_t>(NumTabs));
+    TabFault.assign(static_cast<size_t>(NumTabs), 0);
     CurIdx = 0;
     if (NumTabs > 0) PrepareTab();
 }
@@ -29,11 +41,32 @@ int VTabSet::LoadTab() {
     Tabs[k].reset();
     const std::string data = e.PATHDAT;
     const std::string desc = Sec->PathTdl + e.FAMILY + ".tdl";
-    if (!FileExists(data)) return Err ? Err->PutErr(2102, data) : 2102;
-    if (!FileExists(desc)) return Err ? Err->PutErr(2102, desc) : 2102;
-    if (!DirectoryExists(Sec->PathDdl)) return Err ? Err->PutErr(13, Sec->PathDdl) : 13;
-    auto t = std::make_unique<VTabMemFile>(data, desc, Sec->PathDdl,
-                                           e.ITEM.empty() ? std::nullopt : std::optional<std::string>(e.ITEM));
+    TabFault[k] = 0;
+    auto report = [&](int code, const std::string& file) {
+        TabFault[k] = code;
+        if (!Err) return code;
+        // The description codes are formats of their own.
+        if (code == 8 || code == 9) {
+            Err->SetErr(code, file);
+            Err->MsgErr(code, file.c_str());
+            return code;
+        }
+        return Err->PutErr(code, file);
+    };
+    // A folder or a device where the data file should be is not "missing": say so.
+    if (!FileExists(data)) return report(ExistsAtAll(data) ? 2383 : 2102, data);
+    if (!FileExists(desc)) return report(ExistsAtAll(desc) ? 2383 : 2102, desc);
+    if (!DirectoryExists(Sec->PathDdl)) return report(13, Sec->PathDdl);
+    std::unique_ptr<VTabMemFile> t;
+    try {
+        t = std::make_unique<VTabMemFile>(data, desc, Sec->PathDdl,
+                                          e.ITEM.empty() ? std::nullopt : std::optional<std::string>(e.ITEM));
+    } catch (const std::bad_alloc&) {
+        // A table larger than the memory left: the slot stays empty, the session goes on.
+        return report(2382, data);
+    }
+    // An unreadable file must not pass as an empty table.
+    if (t->LoadFault() != 0) return report(t->LoadFault(), t->LoadFaultFile());
     t->Title = e.TITLE;
     Tabs[k] = std::move(t);
     return 0;
@@ -59,7 +92,9 @@ void VTabSet::FillItems(bool keep) {
     const VTabMemQuery* q = Queries[k].get();
     if (CurIdx == 0) {
         if (!Items.empty()) SelItems.push_back(0);
-    } else if (keep && q && !q->WholeLine) {
+    } else if (keep && q && q->WholeLine) {
+        // A query reset to whole lines has no column choice to show.
+    } else if (keep && q) {
         for (size_t i = static_cast<size_t>(t->NKey); i < q->OutCols.size(); ++i) {
             const int row = q->OutCols[i] - t->NKey;
             if (row >= 0 && row < static_cast<int>(Items.size())) SelItems.push_back(row);
@@ -105,10 +140,17 @@ int VTabSet::ReloadTabs() {
 
 int VTabSet::Choose(int slot) {
     if (slot < 1 || slot >= NumTabs) return 0;
+    const SDbTab& e = Sec->DbTabs[static_cast<size_t>(slot - 1)];
+    // The windows show such a row disabled; nobody else may choose it either.
+    if (!e.fUse) return Err ? Err->PutErr(2370, e.TITLE) : 2370;
+    if (UseTab[static_cast<size_t>(slot)]) return 0;
     UseTab[static_cast<size_t>(slot)] = true;
     CurIdx = slot;
     ++NumChosen;
-    return PrepareTab();
+    const int rc = PrepareTab();
+    // A table that cannot be loaded is not chosen.
+    if (rc != 0) Unchoose(slot);
+    return rc;
 }
 
 void VTabSet::Unchoose(int slot) {

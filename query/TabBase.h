@@ -20,8 +20,10 @@ public:
     VTabSet(const VDbSection* sec, VError* err);
     ~VTabSet();
 
-    // Loads the table of slot CurIdx: 0, or 2102 / 13 when its files are missing (the
-    // message has been issued; the program ends).
+    // Loads the table of slot CurIdx: 0, or the code of the message issued: 2102 / 13 a
+    // file or the folder is missing; 2383 the data file is not a regular file or cannot be
+    // read; 9 the description gives no layout (empty, cut short); 2382 no memory for it.
+    // The slot then has no table.
     int LoadTab();
     // A fresh query for slot CurIdx: whole lines, condition 0 the key list, nothing else.
     void ResetQuery();
@@ -33,6 +35,8 @@ public:
     // Loads slot 0 and every chosen slot anew; column choices and conditions stay.
     int ReloadTabs();
     // Choosing a table as the query windows do: the slot is loaded with all its columns.
+    // 2370 for a table the section marks as not to be chosen; a table that cannot be
+    // loaded stays unchosen (the load's code is returned).
     int Choose(int slot);
     void Unchoose(int slot);
     // "Включить в запрос": highlighted rows of the full list join the chosen list in the
@@ -48,6 +52,7 @@ public:
     std::vector<bool> UseTab;
     std::vector<std::unique_ptr<VTabMemFile>> Tabs;
     std::vector<std::unique_ptr<VTabMemQuery>> Queries;
+    std::vector<int> TabFault;       // per slot: the code of its last failed load, 0 when loaded
     std::vector<std::string> Items;  // "Полный список элементов": full names after the keys
     std::vector<int> SelItems;       // "Элементы, включенные в запрос": rows of Items
 };

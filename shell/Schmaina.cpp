@@ -2,14 +2,25 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
+#include "messages/VError.h"
 #include "query/TabBase.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
 
 namespace korvat {
 
-std::vector<SResTab> RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey) {
+namespace {
+
+// The code to give for a used slot that has no table: the reason it was not loaded.
+int MissingTableCode(const VTabSet& set, int slot) {
+    if (slot < static_cast<int>(set.TabFault.size()) && set.TabFault[static_cast<size_t>(slot)] != 0)
+        return set.TabFault[static_cast<size_t>(slot)];
+    return 2102;
+}
+
+std::vector<SResTab> Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey) {
     // The keys in the user's order, and sorted in byte order for the query's search.
     std::string listOrder;
     for (const auto& k : keys) listOrder += k;
@@ -43,6 +54,33 @@ std::vector<SResTab> RunSelection(VTabSet& set, const std::vector<std::string>& 
         r.found = s <= 1 ? n : t->JoinLeft(*set.Tabs[0]);
         r.table = t;
     }
+    return res;
+}
+
+}  // namespace
+
+int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey, std::vector<SResTab>& res) {
+    res.clear();
+    // With no keys the key condition would pass every non-blank key.
+    if (keys.empty()) return set.Err ? set.Err->PutErr(2301, nullptr) : 2301;
+    // Every used slot must hold its table before anything changes: a table that could not
+    // be read must not turn into an empty result.
+    for (int s = 0; s < set.NumTabs; ++s) {
+        if (s != 0 && !set.UseTab[static_cast<size_t>(s)]) continue;
+        if (!set.Tabs[static_cast<size_t>(s)] || !set.Queries[static_cast<size_t>(s)]) return MissingTableCode(set, s);
+    }
+    try {
+        res = Run(set, keys, noHideKey);
+    } catch (const std::bad_alloc&) {
+        res.clear();
+        return set.Err ? set.Err->PutErr(2382, "") : 2382;
+    }
+    return 0;
+}
+
+std::vector<SResTab> RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey) {
+    std::vector<SResTab> res;
+    if (RunSelection(set, keys, noHideKey, res) != 0) res.assign(static_cast<size_t>(set.NumTabs), SResTab{});
     return res;
 }
 

@@ -20,6 +20,12 @@ struct SResTab {
 
 // keys: the selected objects in the user's order, each of the catalogue's key width.
 // noHideKey: hidden key columns stay. The table set's tables hold the results afterwards.
+// Returns 0, or the code of the fault, issued through the set's reporter, that stopped the
+// run before any table changed: 2301 no object selected (a key list of none would pass
+// every key); the load code of a used slot whose table could not be loaded (issued when it
+// was loaded). 2382: memory ran out during the run. res then holds no used slot.
+int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey, std::vector<SResTab>& res);
+// The same; a refused run gives slots that are all unused.
 std::vector<SResTab> RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey);
 
 }  // namespace korvat

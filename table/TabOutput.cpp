@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/Cp1251.h"
-#include "platform/StringList.h"
 #include "platform/Text.h"
 #include "table/TextMetrics.h"
 #include "table/VTabMemFile.h"
@@ -268,7 +267,6 @@ std::vector<std::string> VTabMemFile::BuildHTML(bool merge) const {
         i += g;
     }
     h.push_back("</TBODY></TABLE></body></html>");
-    if (HtmlLines) *HtmlLines = StringList(h);
     return h;
 }
 

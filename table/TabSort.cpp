@@ -80,7 +80,7 @@ void VTabMemFile::SortByColumn(int column, int sepOfs, bool descending) {
         const int c = cmp(a, b);
         return descending ? c > 0 : c < 0;
     });
-    Lines.Permute(order);
+    ReorderLines(order);
 }
 
 void VTabMemFile::SortDataForLst(int keyColumn, std::string_view keyText, int keyCount, int keyColumns,
@@ -114,7 +114,7 @@ void VTabMemFile::SortDataForLst(int keyColumn, std::string_view keyText, int ke
         }
         return false;
     });
-    Lines.Permute(order);
+    ReorderLines(order);
 }
 
 void VTabMemFile::DelHideKey() {
@@ -136,8 +136,7 @@ void VTabMemFile::DelHideKey() {
     for (int i = 0; i < NFld(); ++i) {
         if (i != h) keep.push_back(i);
     }
-    CorrDscs(keep);
-    if (h < NKey) --NKey;
+    CorrDscs(keep);  // lowers NKey when the hidden column was a key
     HideCol = -1;
     SetLines(std::move(out));
 }

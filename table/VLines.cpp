@@ -1,5 +1,7 @@
 #include "table/VLines.h"
 
+#include "platform/NativeFile.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #elif defined(__SSE2__)
@@ -104,6 +106,11 @@ VLines VLines::FromBlock(std::shared_ptr<const ByteBlock> block) {
 }
 
 VLines VLines::LoadFile(std::string_view path, bool& ok) {
+    // Only regular files: a device or a pipe would be read without end.
+    if (!FileExists(path)) {
+        ok = false;
+        return {};
+    }
     auto block = ReadFileBlock(path);
     ok = block != nullptr;
     return FromBlock(std::move(block));

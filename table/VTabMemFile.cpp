@@ -7,6 +7,8 @@
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 
+#include <filesystem>
+
 namespace korvat {
 
 VTabMemFile::VTabMemFile(std::string_view dataPath, std::string_view descName, std::string_view descDir) {
@@ -45,31 +47,62 @@ void VTabMemFile::Init(std::string_view dataPath, std::string_view descName, std
         Title = std::string(TrimRight(layout.Title));
         Flds = std::move(layout.Flds);
         Heads = std::move(layout.Heads);
-        OwnsLayout = true;
+        // A description that cannot be read (missing, empty, cut short) leaves no columns:
+        // the table would pass as an empty one, so it is a fault and nothing is loaded.
+        if (layout.NErr > 0 || Flds.empty()) {
+            const std::string_view name = descName;
+            const bool text = name.size() >= 4 && UpperCase(name.substr(name.size() - 4)) == ".DDL";
+            Fault(text ? 8 : 9, descName);
+        }
     }
-    Open();
+    if (fault_ == 0) Open();
     InitFont();
     MakeReporter();
     MarkedCol = -1;
 }
 
+void VTabMemFile::Fault(int code, std::string_view file) {
+    fault_ = code;
+    faultFile_ = std::string(file);
+}
+
 bool VTabMemFile::Open() {
-    Cursor = -1;
+    fault_ = 0;
+    faultFile_.clear();
+    std::error_code ec;
+    const auto native = NativePath(FileName);
+    const auto st = std::filesystem::status(native, ec);
     bool ok = false;
-    Lines = VLines::LoadFile(FileName, ok);
-    LineLen = static_cast<int>(Lines.First().size());
+    VLines lines;
+    if (!std::filesystem::exists(st)) {
+        Fault(2102, FileName);
+    } else if (!std::filesystem::is_regular_file(st)) {
+        // A folder or a device (/dev/zero) named as a data file is never read.
+        Fault(2383, FileName);
+    } else {
+        lines = VLines::LoadFile(FileName, ok);
+        if (!ok) Fault(2383, FileName);
+    }
+    SetLines(std::move(lines));
     return ok;
 }
 
 void VTabMemFile::Close() {
-    Lines.Clear();
-    Cursor = -1;
+    const int len = LineLen;  // the run hands a new list at once; the width stays till then
+    SetLines(VLines());
+    LineLen = len;
 }
 
-void VTabMemFile::SetLines(VLines lines) {
+void VTabMemFile::SetLines(VLines&& lines) {
     Lines = std::move(lines);
     LineLen = static_cast<int>(Lines.First().size());
     Cursor = -1;
+    ++version_;
+}
+
+void VTabMemFile::ReorderLines(const std::vector<uint32_t>& order) {
+    Lines.Permute(order);
+    ++version_;
 }
 
 int VTabMemFile::GetCursor(int move) {

@@ -17,7 +17,6 @@ namespace korvat {
 
 class VError;
 class VTextMetrics;
-class StringList;
 struct SPrintParm;
 
 // View parameters: the fonts of a result table and the header intervals (per cent of the
@@ -52,11 +51,13 @@ public:
     VTabMemFile(VTabMemFile&&) noexcept;
     VTabMemFile& operator=(VTabMemFile&&) noexcept;
 
-    // Loads the lines of the data file anew; false when it cannot be read (no lines then).
+    // Loads the lines of the data file anew; false when it cannot be read (no lines then,
+    // and LoadFault says why). Only regular files are read.
     bool Open();
     void Close();
-    // Hands the table a new line list (after Close, as the selection run does).
-    void SetLines(VLines lines);
+    // Every replacement of the lines goes through here (after Close, as the selection run
+    // does): the cursor goes before the first line and LineLen follows the new first line.
+    void SetLines(VLines&& lines);
 
     // -1 previous, 0 test, 1 next; see the table of results in the implementation.
     int GetCursor(int move);
@@ -95,19 +96,26 @@ public:
     int AlignWidth(int cell, int extra, int unit, int& columns, int& height, int& width);
     int SetTop(int cell, int top);
     std::vector<std::string> BodyLines(const VTextMetrics& m) const;
-    // HTML lines of the table (FormHeadDsc must have run); also put into HtmlLines when set.
+    // HTML lines of the table (FormHeadDsc must have run).
     std::vector<std::string> BuildHTML(bool merge) const;
 
     int NFld() const { return static_cast<int>(Flds.size()); }
     int NHead() const { return static_cast<int>(Heads.size()); }
     int NLines() const { return static_cast<int>(Lines.Count()); }
+    // Why the last load failed: 0; 2102 no data file; 2383 not a regular file or not
+    // readable; 8 / 9 the description text / compiled description gives no layout. The
+    // caller reports it (with LoadFaultFile); a table with a fault has no lines.
+    int LoadFault() const { return fault_; }
+    const std::string& LoadFaultFile() const { return faultFile_; }
+    // Goes up by one whenever the lines change (loaded, replaced, reordered, cleared), so a
+    // view over them resets once per bulk change.
+    uint64_t LinesVersion() const { return version_; }
 
     int FontSize = 8;
     SFontDesc TitFont, TabFont, HeadFont;
     int IntTT = 5, IntTL = 40;
     int MarkedCol = -1;
     std::unique_ptr<VError> Err;
-    bool OwnsLayout = false;
     std::string FileName;
     std::string Title;
     int Cursor = -1;
@@ -119,16 +127,22 @@ public:
     std::vector<SHeadScl> Heads;
     std::vector<SHeadCell> HeadCells;
     const SPrintParm* PrintParm = nullptr;
-    StringList* HtmlLines = nullptr;
-    VLines Lines;
+    VLines Lines;  // read freely; replaced only through SetLines (and Open, Close, the sorts)
 
 private:
     void Init(std::string_view dataPath, std::string_view descName, std::string_view descDir,
               std::optional<std::string> defCaption);
     void MakeReporter();
     void SortByColumn(int column, int sepOfs, bool descending);
+    // The lines in a new order (the sorts): LineLen and the layout stay.
+    void ReorderLines(const std::vector<uint32_t>& order);
+    void Fault(int code, std::string_view file);
     // The layout after a join: the catalogue's columns and header entries in front.
     void JoinLayout(const VTabMemFile& cat);
+
+    int fault_ = 0;
+    std::string faultFile_;
+    uint64_t version_ = 0;
 };
 
 }  // namespace korvat

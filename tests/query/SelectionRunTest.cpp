@@ -2,12 +2,17 @@
 
 #include "results/SaveRes.h"
 
+#include <sys/resource.h>
+
+#include <fstream>
+
 #include "TestUtil.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "query/TabBase.h"
 #include "shell/Schmaina.h"
 #include "shell/SelDBPart.h"
+#include "table/TextMetrics.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
 #include "tdl/VTdl.h"
@@ -28,10 +33,14 @@ protected:
         Data("cat.txt", {"10001 Moscow    156 ", "10002 Tver      140 ", "10003 Oka       100 "});
         Data("t.txt", {"10001 1950   1.5 ", "10002 1960  -2.0 ", "10003 1955   0.5 ", "10001 1951   2.5 "});
         Data("h.txt", {"10003 abc 33 ", "10001 xyz 11 "});
+        Reopen("");
+    }
+    // Writes the section list with further table sections after the three and reads it.
+    void Reopen(const std::string& moreSections) {
         test::WriteAll(dir.Path() / "sec/DB_Part.ini",
                        "[PATH]\r\nPATHTDL=tdl\r\nPATHDDL=tdl\r\n[COM]\r\nFAMCAT=CAT\r\nPATHCAT=data\\cat.txt\r\n"
                        "OBJKEYFRM=aaaaa\r\n[Cat]\r\n[Years]\r\nFAMILY=T\r\nPATHDAT=data\\t.txt\r\n"
-                       "[Hidden]\r\nFAMILY=H\r\nPATHDAT=data\\h.txt\r\n");
+                       "[Hidden]\r\nFAMILY=H\r\nPATHDAT=data\\h.txt\r\n" + moreSections);
         sec = std::make_unique<VDbSection>(&err);
         sec->DbPartDir = dir.Engine("sec") + "/";
         ASSERT_EQ(sec->Read(), 0) << buf;
@@ -120,6 +129,182 @@ TEST_F(RunTest, MissingFilesOfAChosenTable) {
     std::filesystem::remove(dir.Path() / "sec/tdl/T.tdl");
     VTabSet set(sec.get(), &err);
     EXPECT_EQ(set.Choose(2), 2102);
+}
+
+TEST_F(RunTest, HiddenKeyBetweenTwoKeysLowersTheKeyCountOnce) {
+    Ddl("K3", "RECORD K;\n KEY(I) ST FA(5) PA(5);\n KEY(I) HideKeyB FA(2) PA(2);\n KEY(I) GOD FA(4) PC(4);\n"
+              " MIT V FA(5) PC(5,1); // Value\nEND K;\n");
+    Data("k3.txt", {"10001 aa 1950   1.5 ", "10001 bb 1951   2.5 ", "10003 cc 1955   0.5 "});
+    Reopen("[Three]\r\nFAMILY=K3\r\nPATHDAT=data\\k3.txt\r\n");
+    VTabSet set(sec.get(), &err);
+    ASSERT_EQ(set.Choose(4), 0) << buf;
+    ASSERT_EQ(set.Tabs[4]->NKey, 3);
+    ASSERT_EQ(set.Tabs[4]->HideCol, 1);
+    auto res = RunSelection(set, {"10003", "10001"}, false);
+    const VTabMemFile* t = res[4].table;
+    ASSERT_TRUE(t);
+    EXPECT_EQ(LinesOf(t), (std::vector<std::string>{"10003 Oka      1955   0.5 ", "10001 Moscow   1950   1.5 ",
+                                                    "10001 Moscow   1951   2.5 "}));
+    // Keys left: ST and GOD, then ST becomes the catalogue's key and name.
+    EXPECT_EQ(t->NKey, 3);
+    EXPECT_EQ(res[4].found, 2);  // objects, not lines
+    // HTML merges the catalogue key and name of the two lines of 10001.
+    res[4].table->FormHeadDsc(VCellMetrics());
+    std::string page;
+    for (const auto& l : res[4].table->BuildHTML(true)) page += l + "\n";
+    EXPECT_NE(page.find("<TR><TD>10003<TD>Oka     <TD>1955<TD>  0.5\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("<TR><TD rowspan=2>10001<TD rowspan=2>Moscow  <TD>1950<TD>  1.5\n    <TR><TD>1951<TD>  2.5\n"),
+              std::string::npos)
+        << page;
+}
+
+TEST_F(RunTest, ReopenedElementDialogAfterCancelShowsNothingChosen) {
+    VTabSet set(sec.get(), &err);
+    ASSERT_EQ(set.Choose(2), 0);
+    set.CurIdx = 2;
+    set.FillItems(true);
+    EXPECT_EQ(set.SelItems, (std::vector<int>{0}));  // a new choice: every element
+    set.ResetQuery();                                 // "Отмена"
+    set.FillItems(true);
+    EXPECT_TRUE(set.SelItems.empty());
+    EXPECT_TRUE(set.Queries[2]->WholeLine);  // and the table still outputs whole lines
+    // The catalogue slot starts with its first element whatever its query holds.
+    set.CurIdx = 0;
+    set.ResetQuery();
+    set.FillItems(true);
+    EXPECT_EQ(set.SelItems, (std::vector<int>{0}));
+}
+
+TEST_F(RunTest, ARunWithoutObjectsIsRefused) {
+    VTabSet set(sec.get(), &err);
+    ASSERT_EQ(set.Choose(2), 0);
+    const int keysBefore = set.Tabs[2]->NKey;
+    auto res = RunSelection(set, {}, false);
+    EXPECT_NE(buf.find(W("Не выбрано ни одного объекта")), std::string::npos) << buf;
+    EXPECT_EQ(err.GetErr(), 2301);
+    ASSERT_EQ(res.size(), static_cast<size_t>(set.NumTabs));
+    for (const auto& r : res) {
+        EXPECT_FALSE(r.used);
+        EXPECT_EQ(r.table, nullptr);
+    }
+    // Nothing ran: the table is as loaded, not joined.
+    EXPECT_EQ(set.Tabs[2]->NKey, keysBefore);
+    EXPECT_EQ(set.Tabs[2]->NLines(), 4);
+    std::vector<SResTab> out;
+    EXPECT_EQ(RunSelection(set, {}, false, out), 2301);
+    EXPECT_EQ(set.Tabs[2]->NKey, keysBefore);
+}
+
+TEST_F(RunTest, ATableThatCannotBeChosenIsRefused) {
+    Reopen("[-Locked]\r\nFAMILY=T\r\nPATHDAT=data\\t.txt\r\n");
+    ASSERT_EQ(sec->NumTabs, 5);
+    ASSERT_FALSE(sec->DbTabs[3].fUse);
+    VTabSet set(sec.get(), &err);
+    EXPECT_EQ(set.Choose(4), 2370);
+    EXPECT_NE(buf.find(W("не может быть выбрана")), std::string::npos) << buf;
+    EXPECT_NE(buf.find("Locked"), std::string::npos) << buf;
+    EXPECT_FALSE(set.UseTab[4]);
+    EXPECT_EQ(set.NumChosen, 0);
+    EXPECT_EQ(set.Tabs[4], nullptr);
+}
+
+TEST_F(RunTest, UnreadableTablesAreReportedAndTheRunFails) {
+    const std::string folder = dir.Engine("sec/data");
+    const struct {
+        std::string dataPath;  // empty: the data file stays
+        std::string tdl;       // the bytes of the description; "keep" leaves it
+        int code;
+        std::string named;     // the file the message names
+    } cases[] = {
+        {folder, "keep", 2383, folder},
+        {"/dev/zero", "keep", 2383, "/dev/zero"},
+        {"", "", 9, "T.tdl"},
+        {"", "half", 9, "T.tdl"},
+    };
+    const std::string tdl = test::ReadAll(dir.Path() / "sec/tdl/T.tdl");
+    for (const auto& c : cases) {
+        buf.clear();
+        test::WriteAll(dir.Path() / "sec/tdl/T.tdl",
+                       c.tdl == "keep" ? tdl : c.tdl == "half" ? tdl.substr(0, tdl.size() / 2) : c.tdl);
+        Reopen("");
+        if (!c.dataPath.empty()) sec->DbTabs[1].PATHDAT = c.dataPath;
+        VTabSet set(sec.get(), &err);
+        EXPECT_EQ(set.Choose(2), c.code) << c.named;
+        EXPECT_NE(buf.find(c.named), std::string::npos) << buf;
+        EXPECT_FALSE(set.UseTab[2]);
+        EXPECT_EQ(set.NumChosen, 0);
+    }
+    test::WriteAll(dir.Path() / "sec/tdl/T.tdl", tdl);
+
+    // A chosen table whose data file turns into a folder before the run.
+    Reopen("");
+    VTabSet set(sec.get(), &err);
+    ASSERT_EQ(set.Choose(2), 0);
+    std::filesystem::remove(dir.Path() / "sec/data/t.txt");
+    std::filesystem::create_directory(dir.Path() / "sec/data/t.txt");
+    buf.clear();
+    EXPECT_EQ(set.ReloadTabs(), 2383);
+    EXPECT_NE(buf.find("t.txt"), std::string::npos) << buf;
+    std::vector<SResTab> res;
+    EXPECT_NE(RunSelection(set, {"10001"}, false, res), 0);
+    EXPECT_TRUE(res.empty() || !res[2].table);
+    // The old form of the run gives no result for it either.
+    auto old = RunSelection(set, {"10001"}, false);
+    EXPECT_EQ(old.size(), static_cast<size_t>(set.NumTabs));
+    for (const auto& r : old) EXPECT_EQ(r.table, nullptr);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVAT_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define KORVAT_SANITIZED 1
+#endif
+#endif
+
+TEST_F(RunTest, ATableTooLargeForMemoryIsReported) {
+#ifdef KORVAT_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#else
+    // A sparse data file of 1 GiB under an address-space limit of what we use plus 256 MiB.
+    const auto big = dir.Path() / "sec/data/big.txt";
+    { std::ofstream(big.string()).put('1'); }
+    std::filesystem::resize_file(big, size_t{1} << 30);
+    sec->DbTabs[1].PATHDAT = dir.Engine("sec/data/big.txt");
+    VTabSet set(sec.get(), &err);
+    long pages = 0;
+    {
+        std::ifstream statm("/proc/self/statm");
+        statm >> pages;
+    }
+    ASSERT_GT(pages, 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (rlim_t{256} << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &low), 0);
+    int rc = -1;
+    try {
+        rc = set.Choose(2);
+    } catch (...) {
+        rc = -2;
+    }
+    setrlimit(RLIMIT_AS, &saved);
+    EXPECT_EQ(rc, 2382);
+    EXPECT_NE(buf.find("big.txt"), std::string::npos) << buf;
+    EXPECT_FALSE(set.UseTab[2]);
+#endif
+}
+
+TEST_F(RunTest, ProposedFileNamesOfSlotsAreUnique) {
+    const std::vector<std::pair<int, std::string>> slots = {
+        {2, "/a/osadki.dat"}, {3, "C:\\b\\osadki.txt"}, {4, "/c/Osadki.dat"}, {5, "/d/temp.dat"}, {6, "/e/osadki_3.dat"}};
+    EXPECT_EQ(ProposedFileNames(slots, true),
+              (std::vector<std::string>{"osadki.htm", "osadki_3.htm", "Osadki_4.htm", "temp.htm", "osadki_3_6.htm"}));
+    EXPECT_EQ(ProposedFileNames(slots, false)[1], "osadki_3.txt");
+    // Names that differ already stay as they are.
+    EXPECT_EQ(ProposedFileNames({{1, "/x/a.dat"}, {2, "/x/b.dat"}}, false), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_TRUE(ProposedFileNames({}, false).empty());
 }
 
 TEST_F(RunTest, ProposedFileNames) {

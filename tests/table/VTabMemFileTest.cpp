@@ -129,6 +129,74 @@ TEST_F(LayoutTest, TableInMemoryReadsItsLinesAndColumns) {
     EXPECT_EQ(single.GetCursor(1), 1);
 }
 
+TEST_F(LayoutTest, UnreadableDataOrDescriptionIsAFault) {
+    test::WriteAll(dir.Path() / "t.ddl", "RECORD R;\n KEY(I) K FA(5) PF(5);\n MIT A FA(5) PF(5);\nEND R;\n");
+    test::WriteAll(dir.Path() / "data.txt", "11111 aaaaa \r\n");
+    VTdl(dir.Engine("t.ddl"), dir.Engine(), nullptr).SaveTdl();
+    const std::string tdl = test::ReadAll(dir.Path() / "t.tdl");
+    test::WriteAll(dir.Path() / "empty.tdl", "");
+    test::WriteAll(dir.Path() / "half.tdl", tdl.substr(0, tdl.size() / 2));
+    std::filesystem::create_directory(dir.Path() / "folder");
+    const struct {
+        std::string data, desc;
+        int code;
+        std::string file;  // the file the fault names
+    } cases[] = {
+        {dir.Engine("data.txt"), dir.Engine("t.tdl"), 0, ""},
+        {dir.Engine("folder"), dir.Engine("t.tdl"), 2383, dir.Engine("folder")},
+        {"/dev/zero", dir.Engine("t.tdl"), 2383, "/dev/zero"},
+        {dir.Engine("none.txt"), dir.Engine("t.tdl"), 2102, dir.Engine("none.txt")},
+        {dir.Engine("data.txt"), dir.Engine("empty.tdl"), 9, dir.Engine("empty.tdl")},
+        {dir.Engine("data.txt"), dir.Engine("half.tdl"), 9, dir.Engine("half.tdl")},
+    };
+    for (const auto& c : cases) {
+        VTabMemFile t(c.data, c.desc, dir.Engine());
+        EXPECT_EQ(t.LoadFault(), c.code) << c.data << " " << c.desc;
+        EXPECT_EQ(t.LoadFaultFile(), c.file);
+        if (c.code == 0) {
+            EXPECT_EQ(t.NLines(), 1);
+        }
+        if (c.code == 2383 || c.code == 2102) {
+            EXPECT_EQ(t.NLines(), 0);
+            EXPECT_FALSE(t.Open());
+        }
+    }
+}
+
+TEST_F(LayoutTest, EveryChangeOfTheLinesCountsOnce) {
+    test::WriteAll(dir.Path() / "t.ddl", "RECORD R;\n KEY(I) K FA(5) PF(5);\n MIT HideKeyA FA(2) PF(2);\n MIT A FA(3) PF(3);\nEND R;\n");
+    test::WriteAll(dir.Path() / "data.txt", "22222 bb 222 \r\n11111 aa 111 \r\n");
+    VTabMemFile t(dir.Engine("data.txt"), dir.Engine("t.ddl"), dir.Engine());
+    ASSERT_EQ(t.NLines(), 2);
+    uint64_t v = t.LinesVersion();
+    auto changed = [&](const char* what) {
+        EXPECT_GT(t.LinesVersion(), v) << what;
+        EXPECT_EQ(t.LinesVersion(), v + 1) << what;
+        v = t.LinesVersion();
+    };
+    t.SortDataForFld(0, 0);
+    changed("sort");
+    EXPECT_EQ(t.Lines[0], "11111 aa 111 ");
+    t.SortDataForFldD(0, 0);
+    changed("descending sort");
+    t.SortDataForLst(0, "1111122222", 2, 1, 1);
+    changed("list order");
+    t.DelHideKey();
+    changed("hidden key");
+    EXPECT_EQ(t.Lines[0], "11111 111 ");
+    t.Close();
+    changed("close");
+    EXPECT_EQ(t.NLines(), 0);
+    VLines l;
+    l.Add("33333 333 ");
+    t.SetLines(std::move(l));
+    changed("new lines");
+    EXPECT_EQ(t.LineLen, 10);
+    EXPECT_TRUE(t.Open());
+    changed("open");
+    EXPECT_EQ(t.NLines(), 2);
+}
+
 TEST_F(LayoutTest, NarrowingKeepsTheEntriesOfKeptColumns) {
     std::vector<STabFld> f(3);
     const int w[] = {5, 5, 6};
