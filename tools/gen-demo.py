@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """Writes the demo database sections under demo/ (deterministic: a fixed seed).
 
-demo/Korvat.ini           the main configuration: two database sections
+demo/Korvat.ini           the main configuration: four database sections
 demo/meteo/               list form: stations, monthly precipitation (chart), temperature
                           by month with three key columns, a hidden key and two-level
                           headers, eight-direction wind (radial chart), observation
-                          periods and monthly gaps (completeness diagram), and a table
-                          whose data file is missing (dropped when the section opens)
+                          periods and monthly gaps in terms (completeness diagram), a table
+                          whose data file is missing (dropped when the section opens) and a
+                          small reference table that cannot be chosen
 demo/hydro/               tree form with group headings: hydrological posts, discharges
                           and water levels
-demo/maps/                the maps of both sections (see demo_maps.py)
+demo/daily/               navigation over three levels: daily observations of four meteo
+                          stations, one file per station and month in data/YEAR/MONTH/,
+                          named by a file-name picture, the year and month folders described
+                          by level lists; monthly totals of the same data as a table
+demo/actino/              no map, opened through DBPARTINI: sunshine duration (chart)
+demo/maps/                the maps of meteo, hydro and daily (see demo_maps.py)
 
 Every text file is CP1251 with CR LF. The descriptions (.ddl) are compiled by the build.
 usage: gen-demo.py [OUT_DIR]   (default: demo/ beside this script's folder)
@@ -38,23 +44,23 @@ def write(path, lines):
         f.write("".join(l + "\r\n" for l in lines).encode("cp1251"))
 
 
-def name():
-    n = "".join(RND.choice(SYL) for _ in range(RND.randint(1, 2))) + RND.choice(SUFFIX)
+def name(rnd=RND):
+    n = "".join(rnd.choice(SYL) for _ in range(rnd.randint(1, 2))) + rnd.choice(SUFFIX)
     n = n.capitalize()
-    if RND.random() < 0.2:
-        n = RND.choice(["Верхн", "Нижн", "Стар", "Нов"]) + "ее " + n
+    if rnd.random() < 0.2:
+        n = rnd.choice(["Верхн", "Нижн", "Стар", "Нов"]) + "ее " + n
     return n[:20]
 
 
-def stations(n, first):
+def stations(n, first, rnd=RND):
     out = []
-    keys = sorted(RND.sample(range(first, first + 9000), n))
+    keys = sorted(rnd.sample(range(first, first + 9000), n))
     for k in keys:
-        country, regions = RND.choices(REGIONS, weights=[8, 2, 1])[0]
-        lat = RND.uniform(48.0, 64.0)
-        lon = RND.uniform(24.0, 60.0)
-        out.append(dict(key="%05d" % k, name=name(), lat=lat, lon=lon, h=RND.randint(20, 350),
-                        country=country, region=RND.choice(regions)))
+        country, regions = rnd.choices(REGIONS, weights=[8, 2, 1])[0]
+        lat = rnd.uniform(48.0, 64.0)
+        lon = rnd.uniform(24.0, 60.0)
+        out.append(dict(key="%05d" % k, name=name(rnd), lat=lat, lon=lon, h=rnd.randint(20, 350),
+                        country=country, region=rnd.choice(regions)))
     return out
 
 
@@ -63,8 +69,8 @@ def cat_lines(st):
                                                       s["country"], s["region"]) for s in st]
 
 
-def value(v, width, dec, missing=0.03, dash=0.02):
-    r = RND.random()
+def value(v, width, dec, missing=0.03, dash=0.02, rnd=RND):
+    r = rnd.random()
     if r < missing:
         return " " * width
     if r < missing + dash:
@@ -166,6 +172,55 @@ RECORD U;                     // Уровни|Уровни воды за год,
 END U;
 """
 
+PRIBOR_DDL = """FAMILY PRIBOR F(28);
+RECORD P;                     // Приборы|Приборы на станциях
+  KEY(I) ST FA(5) PA(5);      // Индекс
+  MIT PRIB FA(16) PA(16);     // Прибор
+  MIT GODU FA(4) PC(4);       // Год установки
+END P;
+"""
+
+DAILY_DDL = """FAMILY DAILY F(40);
+RECORD D;                     // Сутки|Суточные наблюдения
+  KEY(I) ST FA(5) PA(5);      // Индекс
+  KEY(I) GOD FA(4) PC(4);     // Год
+  KEY(I) MES FA(2) PC(2);     // Месяц
+  KEY(I) DEN FA(2) PC(2);     // День
+  GRE T;                      // Температура|Температура воздуха, °C
+    MIT TS FA(6) PC(6,1);     // Средняя
+    MIT TN FA(6) PC(6,1);     // Мин.
+    MIT TX FA(6) PC(6,1);     // Макс.
+  END T;
+  MIT R FA(5) PC(5,1);        // Осадки, мм
+END D;
+"""
+
+MONTHLY_DDL = """FAMILY MONTHLY F(44);
+RECORD M;                     // Итоги|Месячные итоги суточных наблюдений
+  KEY(I) ST FA(5) PA(5);      // Индекс
+  KEY(I) GOD FA(4) PC(4);     // Год
+  KEY(I) MES FA(2) PC(2);     // Месяц
+  MIT ND FA(2) PC(2);         // Дней
+  GRE T;                      // Температура|Температура воздуха, °C
+    MIT TS FA(6) PC(6,1);     // Средняя
+    MIT TN FA(6) PC(6,1);     // Мин.
+    MIT TX FA(6) PC(6,1);     // Макс.
+  END T;
+  MIT R FA(6) PC(6,1);        // Осадки, мм
+END M;
+"""
+
+SUN_DDL = """FAMILY SUN F(72);
+RECORD S;                     // Сияние|Продолжительность солнечного сияния, ч
+  KEY(I) ST FA(5) PA(5);      // Индекс
+  KEY(I) GOD FA(4) PC(4);     // Год
+  GRP M;                      // Месяц|Солнечное сияние по месяцам, ч
+    IND(12) I PF(4);          // %s
+    MIT S FA(4) PC(4);        // *Часы
+  END M;
+END S;
+""" % MONTHS
+
 
 def meteo(out):
     st = stations(300, 20000)
@@ -207,9 +262,20 @@ def meteo(out):
     write(out + "/data/wind.txt", wind)
     write(out + "/data/periods.txt", periods)
     write(out + "/data/gaps.txt", gaps)
+    # A small reference table that is shown but cannot be chosen; its own generator, so the
+    # tables above stay as they were.
+    rnd = random.Random(20261222)
+    pribor = []
+    for s in sorted(rnd.sample(st, 12), key=lambda s: s["key"]):
+        for _ in range(rnd.randint(1, 2)):
+            pribor.append("%s %-16s %04d " % (s["key"], rnd.choice(["Гелиограф", "Осадкомер", "Флюгер",
+                                                                    "Психрометр", "Анеморумбометр"]),
+                                              rnd.randint(1950, 2015)))
+    write(out + "/data/pribor.txt", pribor)
     write(out + "/data/STATIONS.ddl", CATALOG_DDL.splitlines())
     for fam, text in [("STATIONS", CATALOG_DDL), ("OSADKI", OSADKI_DDL), ("TEMP", TEMP_DDL), ("WIND", WIND_DDL),
-                      ("PERIODS", PERIODS_DDL), ("GAPS", GAPS_DDL), ("SNOW", OSADKI_DDL.replace("OSADKI", "SNOW"))]:
+                      ("PERIODS", PERIODS_DDL), ("GAPS", GAPS_DDL), ("SNOW", OSADKI_DDL.replace("OSADKI", "SNOW")),
+                      ("PRIBOR", PRIBOR_DDL)]:
         write(out + "/tdl/%s.ddl" % fam, text.splitlines())
     write(out + "/DB_Part.ini", [
         "[PATH]", "PATHTDL=tdl", "PATHDDL=tdl",
@@ -225,11 +291,15 @@ def meteo(out):
         "[Температура]", "FAMILY=TEMP", "PATHDAT=data\\temp.txt", "TITLE=Температура воздуха, °C",
         "[Ветер]", "FAMILY=WIND", "PATHDAT=data\\wind.txt", "TITLE=Повторяемость направлений ветра, %",
         "DISPLAY=Chart(R \"Румб\" 1:8 \"Повторяемость, %\")",
-        "[$Периоды наблюдений]", "FAMILY=PERIODS", "PATHDAT=data\\periods.txt", "DISPLAY=FullLac(1,0)",
+        # The completeness diagram: the gap table is the next slot; its cells count missed
+        # observation terms, eight a day.
+        "[$Периоды наблюдений]", "FAMILY=PERIODS", "PATHDAT=data\\periods.txt", "DISPLAY=FullLac(1,8)",
         "TITLE=Периоды наблюдений", "TSHORT=Периоды наблюдений",
-        "[-Пропуски]", "FAMILY=GAPS", "PATHDAT=data\\gaps.txt", "TITLE=Пропуски наблюдений",
+        "[Пропуски]", "FAMILY=GAPS", "PATHDAT=data\\gaps.txt", "TITLE=Пропуски наблюдений",
         "TSHORT=Пропуски наблюдений",
         "[Снежный покров]", "FAMILY=SNOW", "PATHDAT=data\\snow.txt",
+        "[-Приборы]", "FAMILY=PRIBOR", "PATHDAT=data\\pribor.txt", "TITLE=Приборы на станциях (справка)",
+        "TSHORT=Приборы (справка)",
     ])
     return st
 
@@ -272,13 +342,122 @@ def hydro(out):
     return st
 
 
+MONTH_NAMES = ["Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август", "Сентябрь",
+               "Октябрь", "Ноябрь", "Декабрь"]
+DAILY_YEARS = [2000, 2001]
+# Months (0-based over the years above) of each station's data: first, end, months missing.
+DAILY_SPANS = [(0, 24, ()), (3, 24, ()), (0, 21, ()), (0, 24, (6, 13))]
+
+
+def days_in(year, month):
+    return [31, 29 if year % 4 == 0 else 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][month - 1]
+
+
+def fmt(v, width, dec):
+    return " " * width if v is None else "%*.*f" % (width, dec, v)
+
+
+def daily(out, meteo_st):
+    """Navigation: data/YEAR/MONTH/Dkkkkk.DAT, one file per station and month, a day a line.
+
+    The tree's root is the catalogue's folder; the level lists describe the year folders and
+    the month folders, and the file-name picture gives the file of a station key.
+    """
+    rnd = random.Random(20261221)
+    st = sorted(rnd.sample(meteo_st, len(DAILY_SPANS)), key=lambda s: s["key"])
+    write(out + "/data/stations.txt", cat_lines(st))
+    monthly = []
+    for s, (first, end, missing) in zip(st, DAILY_SPANS):
+        base_t = 12.0 - 0.55 * (s["lat"] - 48.0)
+        wet = rnd.uniform(0.3, 0.6)
+        for i in range(first, end):
+            if i in missing:
+                continue
+            y, m = DAILY_YEARS[i // 12], i % 12 + 1
+            lines, ts, tn, tx, rs = [], [], [], [], []
+            for d in range(1, days_in(y, m) + 1):
+                t = base_t - 13.0 * math.cos((m - 1 + (d - 1) / 31) / 12 * 2 * math.pi) + rnd.gauss(0, 3)
+                lo, hi = t - rnd.uniform(2, 8), t + rnd.uniform(2, 8)
+                r = rnd.expovariate(0.4) if rnd.random() < wet else 0.0
+                if rnd.random() < 0.03:  # a day without observations
+                    t = lo = hi = r = None
+                else:
+                    t, lo, hi, r = round(t, 1), round(lo, 1), round(hi, 1), round(r, 1)
+                    ts.append(t)
+                    tn.append(lo)
+                    tx.append(hi)
+                    rs.append(r)
+                lines.append("%s %04d %02d %02d %s %s %s %s " % (s["key"], y, m, d, fmt(t, 6, 1), fmt(lo, 6, 1),
+                                                                 fmt(hi, 6, 1), fmt(r, 5, 1)))
+            write(out + "/data/%04d/%02d/D%s.DAT" % (y, m, s["key"]), lines)
+            monthly.append("%s %04d %02d %2d %s %s %s %s " % (
+                s["key"], y, m, len(ts), fmt(sum(ts) / len(ts), 6, 1), fmt(min(tn), 6, 1), fmt(max(tx), 6, 1),
+                fmt(sum(rs), 6, 1)))
+    write(out + "/data/monthly.txt", sorted(monthly))
+    # Level lists: folder name, a blank, its description; sorted by name.
+    write(out + "/years.txt", ["%04d %04d год" % (y, y) for y in DAILY_YEARS])
+    write(out + "/months.txt", ["%02d %02d %s" % (m, m, n) for m, n in enumerate(MONTH_NAMES, 1)])
+    write(out + "/data/STATIONS.ddl", CATALOG_DDL.splitlines())
+    for fam, text in [("STATIONS", CATALOG_DDL), ("DAILY", DAILY_DDL), ("MONTHLY", MONTHLY_DDL)]:
+        write(out + "/tdl/%s.ddl" % fam, text.splitlines())
+    write(out + "/DB_Part.ini", [
+        "[PATH]", "PATHTDL=tdl", "PATHDDL=tdl",
+        "[COM]", "OBJKEYLNG=5", "FAMCAT=STATIONS", "PATHCAT=data\\stations.txt",
+        "KEY=ST", "LAT=LAT", "LON=LON", "COUNTRY=CNTR", "OBL=OBL",
+        "LEVELS=3", "TIT_1=Год", "LIST_1=years.txt", "TIT_2=Месяц", "LIST_2=months.txt", "TIT_3=Станции",
+        "FAMTYPE=0", "OBJKEYFRM=aaaaa", "FNAMEFRM=Daaaaa.DAT", "COORDDEC=2",
+        "PATHMAPINI=..\\maps\\map.ini", "PATHSHCATINI=..\\maps\\stations.ini", "SHAPECAT=STATIONS",
+        "TXT1=станций", "TXT2=станции", "TXT3=станций",
+        "[Станции]",
+        "[Месячные итоги]", "FAMILY=MONTHLY", "PATHDAT=data\\monthly.txt",
+        "TITLE=Месячные итоги суточных наблюдений", "TSHORT=Месячные итоги",
+    ])
+
+
+def actino(out):
+    """A small section without a map: sunshine duration at a dozen stations."""
+    rnd = random.Random(20261223)
+    st = stations(12, 30000, rnd)
+    write(out + "/data/stations.txt", cat_lines(st))
+    sun = []
+    for s in st:
+        y0 = rnd.randint(2005, 2010)
+        for y in range(y0, y0 + rnd.randint(4, 8)):
+            vals = []
+            for m in range(12):
+                season = math.sin((m - 2.5) / 12 * 2 * math.pi)
+                day = 12.0 + (s["lat"] - 35.0) / 6 * season  # hours of daylight
+                clear = 0.35 + 0.15 * season + rnd.uniform(-0.08, 0.08)  # share of them with sun
+                vals.append(value(day * 30 * clear, 4, 0, 0.02, 0.0, rnd) + " ")
+            sun.append("%s %04d %s" % (s["key"], y, "".join(vals)))
+    write(out + "/data/sun.txt", sun)
+    write(out + "/data/ACTINO.ddl", CATALOG_DDL.replace("STATIONS", "ACTINO").splitlines())
+    for fam, text in [("ACTINO", CATALOG_DDL.replace("STATIONS", "ACTINO")), ("SUN", SUN_DDL)]:
+        write(out + "/tdl/%s.ddl" % fam, text.splitlines())
+    write(out + "/DB_Part.ini", [
+        "[PATH]", "PATHTDL=tdl", "PATHDDL=tdl",
+        "[COM]", "OBJKEYLNG=5", "FAMCAT=ACTINO", "PATHCAT=data\\stations.txt",
+        "KEY=ST", "LAT=LAT", "LON=LON", "COUNTRY=CNTR", "OBL=OBL", "OBJKEYFRM=aaaaa",
+        "FWNDCOORD=1", "COORDDEC=2",
+        "TXT1=станций", "TXT2=станции", "TXT3=станций",
+        "[Актинометрические станции]",
+        "[Солнечное сияние]", "FAMILY=SUN", "PATHDAT=data\\sun.txt",
+        "TITLE=Продолжительность солнечного сияния, ч",
+        "DISPLAY=Chart(L \"Месяц\" 1:12 \"Сияние, ч\")",
+    ])
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo")
     st = meteo(os.path.join(out, "meteo"))
     posts = hydro(os.path.join(out, "hydro"))
+    daily(os.path.join(out, "daily"), st)
+    actino(os.path.join(out, "actino"))
     write(os.path.join(out, "Korvat.ini"), [
         "[Метеостанции]", "DBPARTDIR=meteo",
         "[Гидрологические посты]", "DBPARTDIR=hydro",
+        "[Суточные наблюдения]", "DBPARTDIR=daily",
+        "[Актинометрические станции]", "DBPARTINI=actino\\DB_Part.ini",
         "[COM]", "Title=Trovik - Просмотр табличных данных (демонстрация)", "DBPART=Метеостанции",
     ])
     # A station list for the main command: ten stations in no particular order.
