@@ -1,60 +1,92 @@
 #include "messages/Protocol.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
-#include "platform/NativeFile.h"
+#include "platform/FileIo.h"
 
 namespace korvat {
 
 namespace {
 
-bool WriteAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
+// An open protocol: its file and, for PrtclOpen, the lock that keeps other writers out.
+struct OpenProtocol {
+    WriteFile file;
+    std::optional<FileLock> lock;
+    std::mutex writing;  // one write at a time per handle, so lines of threads stay whole
+};
+
+// Handles 1 and 2 are the standard streams; files get numbers from 3 on.
+struct Registry {
+    std::mutex m;
+    std::map<int, std::shared_ptr<OpenProtocol>> open;
+    int next = 3;
+};
+
+Registry& Reg() {
+    static Registry* r = [] {
+        auto* reg = new Registry;  // kept to the end of the program: writes may come from static objects
+        for (int which : {1, 2}) {
+            auto p = std::make_shared<OpenProtocol>();
+            p->file = WriteFile::Standard(which);
+            reg->open.emplace(which, std::move(p));
         }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
+        return reg;
+    }();
+    return *r;
+}
+
+std::shared_ptr<OpenProtocol> Find(int handle) {
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.m);
+    auto it = r.open.find(handle);
+    return it == r.open.end() ? nullptr : it->second;
+}
+
+int Register(std::shared_ptr<OpenProtocol> p) {
+    Registry& r = Reg();
+    std::lock_guard<std::mutex> lock(r.m);
+    if (r.next == INT_MAX) return -1;
+    const int h = r.next++;
+    r.open.emplace(h, std::move(p));
+    return h;
 }
 
 }  // namespace
 
 int PrtclOpen(std::string_view fileName, bool append) {
-    const std::string native = NativePath(fileName).string();
-    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    // Truncate only once the file is ours, so a writer that holds it loses nothing.
-    if (!append && ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    if (append) ::lseek(fd, 0, SEEK_END);
-    return fd;
+    auto p = std::make_shared<OpenProtocol>();
+    if (!p->file.Open(fileName, WriteFile::Mode::Append)) return -1;
+    p->lock.emplace(p->file, false);
+    if (!p->lock->Locked()) return -1;
+    // Emptied only once the file is ours, so a writer that holds it loses nothing.
+    if (!append && !p->file.Truncate()) return -1;
+    return Register(std::move(p));
+}
+
+int PrtclOpenShared(std::string_view fileName, bool append) {
+    auto p = std::make_shared<OpenProtocol>();
+    if (!p->file.Open(fileName, append ? WriteFile::Mode::Append : WriteFile::Mode::Truncate)) return -1;
+    return Register(std::move(p));
 }
 
 int PrtclPut(int handle, std::string_view text) {
+    auto p = Find(handle);
+    if (!p) return -1;
     std::string out;
     out.reserve(text.size() + 16);
     for (char c : text) {
         if (c == '\n') out += '\r';
         out += c;
     }
-    if (!WriteAll(handle, out.data(), out.size())) return -1;
+    std::lock_guard<std::mutex> lock(p->writing);
+    if (!p->file.Write(out)) return -1;
     return static_cast<int>(out.size());
 }
 
@@ -83,8 +115,27 @@ int PrtclWrt(int handle, const char* format, ...) {
     return n;
 }
 
-void PrtclClose(int handle) {
-    if (handle >= 0) ::close(handle);
+bool PrtclFailed(int handle) {
+    auto p = Find(handle);
+    if (!p) return false;
+    std::lock_guard<std::mutex> lock(p->writing);
+    return p->file.Failed();
+}
+
+bool PrtclClose(int handle) {
+    if (handle == 1 || handle == 2) return !PrtclFailed(handle);
+    std::shared_ptr<OpenProtocol> p;
+    {
+        Registry& r = Reg();
+        std::lock_guard<std::mutex> lock(r.m);
+        auto it = r.open.find(handle);
+        if (it == r.open.end()) return false;
+        p = std::move(it->second);
+        r.open.erase(it);
+    }
+    std::lock_guard<std::mutex> lock(p->writing);
+    if (p->lock) p->lock->Release();
+    return p->file.Close();
 }
 
 }  // namespace korvat

@@ -9,12 +9,17 @@ namespace korvat {
 
 // Opens a protocol file for writing and returns its handle, or -1. Without append an
 // existing file is started anew; with append writing goes on at its end. While the
-// handle is open other writers are kept out.
+// handle is open other writers are kept out. Handles 1 and 2 are always open: the
+// standard output and error streams.
 int PrtclOpen(std::string_view fileName, bool append);
 
+// Like PrtclOpen, but other writers are not kept out: every write lands at the file's
+// end, so the lines of several writers stay whole.
+int PrtclOpenShared(std::string_view fileName, bool append);
+
 // Formats printf-style, turns every line feed into CR LF and writes the result at the
-// current position. Returns the number of bytes written, or -1 when formatting fails
-// (nothing is written then).
+// file's end. Returns the number of bytes written, or -1 when formatting or writing
+// fails or the handle is not open.
 int PrtclWrt(int handle, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // PrtclWrt over a va_list.
@@ -23,7 +28,13 @@ int PrtclVWrt(int handle, const char* format, va_list ap);
 // Writes a text with every line feed turned into CR LF; the bytes written or -1.
 int PrtclPut(int handle, std::string_view text);
 
-void PrtclClose(int handle);
+// A write to the handle failed since it was opened (a full disk, a lost network
+// share). Callers that ignore each write's result ask once here, or at PrtclClose.
+bool PrtclFailed(int handle);
+
+// Closes the handle (the standard streams stay open). False when a write or the close
+// itself failed, or when the handle was not open: the protocol is not complete then.
+bool PrtclClose(int handle);
 
 // printf-style formatting into a string; false when the format cannot be applied.
 bool VFormat(std::string& out, const char* format, va_list ap);

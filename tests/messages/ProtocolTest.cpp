@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <thread>
+#include <vector>
+
 #include "TestUtil.h"
 #include "messages/VProtocol.h"
 
@@ -54,6 +59,75 @@ TEST(Protocol, VProtocolSharesTheFile) {
         b.PrtclWrt("b\n");
     }
     EXPECT_EQ(test::ReadAll(dir.Path() / "v.txt"), "a\r\nb\r\n");
+}
+
+TEST(Protocol, VProtocolAppendersKeepEveryLineWhole) {
+    test::TempDir dir;
+    const std::string path = dir.Engine("shared.prt");
+    { VProtocol first(path, false); }
+    constexpr int kWriters = 6, kLines = 200;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            VProtocol p(path, true);
+            ASSERT_TRUE(p.IsOpen());
+            for (int i = 0; i < kLines; ++i) ASSERT_GT(p.PrtclWrt("writer %d line %03d %s\n", w, i, "payload"), 0);
+        });
+    }
+    for (auto& t : writers) t.join();
+    const std::string all = test::ReadAll(dir.Path() / "shared.prt");
+    std::set<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = all.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.insert(all.substr(start, end - start));
+    }
+    EXPECT_EQ(start, all.size()) << "a torn line at the end";
+    EXPECT_EQ(lines.size(), static_cast<size_t>(kWriters * kLines));
+    char want[64];
+    for (int w = 0; w < kWriters; ++w) {
+        for (int i = 0; i < kLines; ++i) {
+            std::snprintf(want, sizeof want, "writer %d line %03d payload", w, i);
+            ASSERT_TRUE(lines.count(want)) << want;
+        }
+    }
+}
+
+TEST(Protocol, WritesOnAFullDeviceAreReportedAsFailure) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    for (const bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append" : "anew");
+        const int h = PrtclOpen("/dev/full", append);
+        ASSERT_GE(h, 0);
+        EXPECT_FALSE(PrtclFailed(h));
+        EXPECT_EQ(PrtclWrt(h, "line %d\n", 1), -1);
+        EXPECT_EQ(PrtclPut(h, "more"), -1);
+        EXPECT_TRUE(PrtclFailed(h));
+        EXPECT_FALSE(PrtclClose(h));
+        EXPECT_FALSE(PrtclFailed(h));  // closed: no longer a protocol
+    }
+    VProtocol v("/dev/full", true);
+    ASSERT_TRUE(v.IsOpen());
+    EXPECT_EQ(v.PrtclWrt("x\n"), -1);
+    EXPECT_TRUE(v.Failed());
+    EXPECT_FALSE(v.Close());
+    EXPECT_FALSE(v.IsOpen());
+}
+
+TEST(Protocol, AProtocolWrittenWellClosesWell) {
+    test::TempDir dir;
+    const int h = PrtclOpen(dir.Engine("ok.prt"), false);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(PrtclWrt(h, "fine\n"), 6);
+    EXPECT_FALSE(PrtclFailed(h));
+    EXPECT_TRUE(PrtclClose(h));
+    EXPECT_FALSE(PrtclClose(h));  // a second close finds nothing open
+    EXPECT_EQ(PrtclWrt(h, "late"), -1);
+    EXPECT_FALSE(PrtclClose(-1));
+    EXPECT_EQ(test::ReadAll(dir.Path() / "ok.prt"), "fine\r\n");
+    VProtocol v(dir.Engine("v.prt"), false);
+    EXPECT_EQ(v.PrtclWrt("a"), 1);
+    EXPECT_FALSE(v.Failed());
+    EXPECT_TRUE(v.Close());
 }
 
 }  // namespace
