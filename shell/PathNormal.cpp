@@ -70,4 +70,22 @@ std::string ExtractFilePath(std::string_view path) {
     return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
 }
 
+std::string DisplayPath(std::string_view path) {
+#ifdef _WIN32
+    const char sep = '\\';
+#else
+    const char sep = '/';
+#endif
+    std::string r;
+    r.reserve(path.size());
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (!IsSep(path[i])) {
+            r += path[i];
+        } else if (i == 1 || r.empty() || r.back() != sep) {
+            r += sep;  // i == 1: the second of a leading pair
+        }
+    }
+    return r;
+}
+
 }  // namespace korvat

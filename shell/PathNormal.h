@@ -15,4 +15,9 @@ std::string PathNormal(std::string_view path, std::string_view base, bool folder
 // The folder part of a path, with its trailing separator ("" when there is none).
 std::string ExtractFilePath(std::string_view path);
 
+// The form of an engine path shown to a person: the host's separator only ('/' here, '\'
+// on Windows) and runs of separators made one (a leading pair, as of a network share,
+// stays a pair). The text keeps its encoding; the path is not tested.
+std::string DisplayPath(std::string_view path);
+
 }  // namespace korvat

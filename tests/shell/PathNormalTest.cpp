@@ -63,5 +63,40 @@ TEST(ExistsFileDir, ReportsMissingPathsAndEndsWhenAsked) {
     SetAppEndHook(nullptr);
 }
 
+// What a person is shown: one kind of separator, the host's.
+TEST(DisplayPath, Cases) {
+#ifdef _WIN32
+    const char s = '\\';
+#else
+    const char s = '/';
+#endif
+    auto native = [&](std::string p) {
+        for (char& c : p) {
+            if (c == '/' || c == '\\') c = s;
+        }
+        return p;
+    };
+    const struct {
+        std::string path;
+        std::string want;  // in '/' form
+    } cases[] = {
+        {"", ""},
+        {"/opt/korvat/cfg\\a.ini", "/opt/korvat/cfg/a.ini"},
+        {"C:\\data\\x.txt", "C:/data/x.txt"},
+        {"rel\\x", "rel/x"},
+        {"/a//b\\\\c\\", "/a/b/c/"},
+        {"/a/\\b", "/a/b"},
+        {"\\\\server\\share\\f", "//server/share/f"},
+        {PathNormal("..\\tdl\\x.tdl", "/opt/korvat/sec/", false), "/opt/korvat/tdl/x.tdl"},
+        {PathNormal("cfg\\a.ini", "/opt/korvat/", false), "/opt/korvat/cfg/a.ini"},
+        {"/\xE4\xE0\xED\xED\xFB\xE5\\\xCE\xF1\xE0\xE4\xEA\xE8.txt", "/\xE4\xE0\xED\xED\xFB\xE5/\xCE\xF1\xE0\xE4\xEA\xE8.txt"},  // CP1251 kept
+    };
+    for (const auto& c : cases) {
+        const std::string got = DisplayPath(c.path);
+        EXPECT_EQ(got, native(c.want)) << c.path;
+        EXPECT_EQ(got.find(s == '/' ? '\\' : '/'), std::string::npos) << c.path;
+    }
+}
+
 }  // namespace
 }  // namespace korvat
