@@ -1,10 +1,5 @@
 #include "messages/VLogEntry.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +8,7 @@
 #include <ctime>
 
 #include "platform/Cp1251.h"
+#include "platform/FileIo.h"
 #include "platform/NativeFile.h"
 
 namespace korvat {
@@ -27,34 +23,20 @@ std::string Env(const char* name) {
 }
 
 // Opens the log, takes the advisory lock and writes the line at pos (or at the end when
-// pos < 0). The lock spans the seek and the write, so two programs starting at the same
-// moment cannot take the same end position.
+// pos < 0). The lock spans finding the end and the write, so two programs starting at
+// the same moment cannot take the same end position.
 bool WriteLine(const std::string& path, const char* line, int32_t& pos) {
-    const std::string native = NativePath(path).string();
-    const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    bool ok = true;
-    const off_t at = pos < 0 ? ::lseek(fd, 0, SEEK_END) : ::lseek(fd, pos, SEEK_SET);
-    if (at < 0 || at > INT32_MAX) {
-        ok = false;
-    } else {
-        size_t done = 0;
-        while (done < static_cast<size_t>(VLogEntry::kLineLen)) {
-            const ssize_t w = ::write(fd, line + done, VLogEntry::kLineLen - done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            done += static_cast<size_t>(w);
-        }
+    WriteFile f;
+    if (!f.Open(path, WriteFile::Mode::Update)) return false;
+    bool ok;
+    {
+        FileLock lock(f);
+        const int64_t at = pos < 0 ? f.Size() : pos;
+        ok = lock.Locked() && at >= 0 && at <= INT32_MAX &&
+             f.WriteAt(at, std::string_view(line, VLogEntry::kLineLen));
         if (ok && pos < 0) pos = static_cast<int32_t>(at);
     }
-    ::flock(fd, LOCK_UN);
-    ::close(fd);
-    return ok;
+    return f.Close() && ok;
 }
 
 }  // namespace
