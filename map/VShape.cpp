@@ -10,13 +10,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "map/VColorGen.h"
 #include "map/VDbfFile.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
+#include "platform/FileIo.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
@@ -28,11 +27,7 @@ namespace {
 
 class FileSource : public VShapeSource {
 public:
-    explicit FileSource(int fd) : fd_(fd) {
-        const off_t end = ::lseek(fd_, 0, SEEK_END);
-        size_ = end < 0 ? 0 : static_cast<int64_t>(end);
-    }
-    ~FileSource() override { ::close(fd_); }
+    explicit FileSource(ReadAtFile file) : file_(std::move(file)), size_(file_.Size()) {}
     int64_t Size() const override { return size_; }
     bool ReadAt(int64_t offset, void* buf, size_t n) override {
         if (offset < 0 || offset > size_ || static_cast<int64_t>(n) > size_ - offset) return false;
@@ -44,8 +39,8 @@ public:
         }
         if (n <= kBlock / 2) {
             const size_t want = static_cast<size_t>(std::min<int64_t>(kBlock, size_ - offset));
-            const ssize_t k = ::pread(fd_, block_, want, offset);
-            if (k < static_cast<ssize_t>(n)) {
+            const int64_t k = file_.ReadUpTo(offset, block_, want);
+            if (k < static_cast<int64_t>(n)) {
                 blockLen_ = 0;
                 return false;
             }
@@ -54,18 +49,12 @@ public:
             std::memcpy(buf, block_, n);
             return true;
         }
-        size_t done = 0;
-        while (done < n) {
-            const ssize_t k = ::pread(fd_, static_cast<char*>(buf) + done, n - done, offset + static_cast<off_t>(done));
-            if (k <= 0) return false;
-            done += static_cast<size_t>(k);
-        }
-        return true;
+        return file_.ReadAt(offset, buf, n);
     }
 
 private:
     static constexpr size_t kBlock = 4096;
-    int fd_;
+    ReadAtFile file_;
     int64_t size_ = 0;
     int64_t blockAt_ = -1;
     size_t blockLen_ = 0;
@@ -157,9 +146,9 @@ QFont LabelFont(int points, std::string_view style) {
 }  // namespace
 
 std::unique_ptr<VShapeSource> VShapeSource::OpenFile(std::string_view path) {
-    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    return std::make_unique<FileSource>(fd);
+    ReadAtFile file;
+    if (!file.Open(path)) return nullptr;
+    return std::make_unique<FileSource>(std::move(file));
 }
 
 std::unique_ptr<VShapeSource> VShapeSource::FromBytes(std::string bytes) {
