@@ -35,7 +35,10 @@ struct SHeadScl {
 class VTabTdl : public VTdl {
 public:
     // Reads the description by the file pair rules and builds the layout. defCaption
-    // stands for a missing caption at any level.
+    // stands for a missing caption at any level. The description's errors (a file that
+    // cannot be read, a faulty text, a text without records) are reported through err
+    // and counted in NErr as by VTdl: when Faulty() is true the layout holds only what
+    // was read, and a caller should refuse it.
     VTabTdl(std::string_view name, std::string_view dir, std::optional<std::string> defCaption,
             VError* err);
 

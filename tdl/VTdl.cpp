@@ -196,7 +196,7 @@ void VTdl::clear(Record& r) { r = Record{}; }
 // Reading the text
 
 int VTdl::Translate() {
-    auto text = ReadFileBytes(DdlPath);
+    auto text = ReadRegularFile(DdlPath, kMaxSmallFile);
     if (!text) {
         Fail(8, DdlPath);
         return 1;
@@ -212,6 +212,7 @@ int VTdl::TranslateText(std::string text) {
     lists_.clear();
     lastMit_ = -1;
     mrcWidth_ = 0;
+    offsetReported_ = false;
     Ident = SIdent{};
 
     eof_ = false;
@@ -245,7 +246,18 @@ int VTdl::TranslateText(std::string text) {
     recdzap();
     lex_.reset();
     FillComments(text);
+    // An empty text, or one swallowed by a stray quote, would compile to an empty table.
+    if (Recs.empty()) Fail(4020, DdlPath);
+    FitsCompiledForm();
     return 0;
+}
+
+// The compiled file counts records, segments and codes in int16 fields.
+bool VTdl::FitsCompiledForm() {
+    const size_t most = std::max({Recs.size(), Segs.size(), static_cast<size_t>(NCodes)});
+    if (most <= static_cast<size_t>(kMaxCount)) return true;
+    Fail(4021, static_cast<long long>(most), kMaxCount, DdlPath);
+    return false;
 }
 
 void VTdl::ident() {
@@ -262,10 +274,10 @@ void VTdl::ident() {
             if (c == 'F' || c == 'V') {
                 Ident.IdForm = c;
                 GetLex();
-                Ident.IdLen = static_cast<int16_t>(lex_->IVal);
+                Ident.IdLen = static_cast<int16_t>(LexInRange(INT16_MIN, INT16_MAX).value_or(0));
             } else if (c == 'T') {
                 GetLex();
-                Ident.IdT = static_cast<int16_t>(lex_->IVal);
+                Ident.IdT = static_cast<int16_t>(LexInRange(INT16_MIN, INT16_MAX).value_or(0));
             } else {
                 Fail(4002, lx);
             }
@@ -336,7 +348,7 @@ void VTdl::ObrSkobka(int levelFirst, Record& r, STRPAR&, bool& hadRef) {
         if (r.Rl == RL_RBO) {
             codeStrings_.push_back(lx);
         } else if (r.Rl == RL_IND) {
-            r.NRp = static_cast<int16_t>(lex_->IVal);
+            r.NRp = static_cast<int16_t>(LexInRange(0, INT16_MAX).value_or(0));
         } else {
             Fail(4016, Line(), static_cast<int>(r.Rl),
                  kind == VTxtPars::kInteger ? lex_->IVal : static_cast<int32_t>(lex_->DVal));
@@ -344,20 +356,69 @@ void VTdl::ObrSkobka(int levelFirst, Record& r, STRPAR&, bool& hadRef) {
     }
 }
 
-// Reads the numbers of a clause after its word: one, or (packed) up to three.
-// Returns 0, or 2 after reporting a malformed clause.
-static int ReadNumbers(VTxtPars& lx, bool triple, int n[3], int& count, int line, VError* err, int& nerr) {
-    count = 0;
+// The value of the current lexeme as written: the lexer saturates an integer at the
+// int32 limits, which would let an absurd number pass as the largest one.
+int64_t VTdl::LexValue() const {
+    if (lex_->TypLex != VTxtPars::kInteger) return lex_->IVal;
+    const std::string_view t = lex_->LexView();
+    size_t i = 0;
+    const bool neg = !t.empty() && t[0] == '-';
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) i = 1;
+    constexpr int64_t kHuge = int64_t{1} << 40;  // far beyond any field, and no overflow
+    int64_t v = 0;
+    for (; i < t.size(); ++i) v = std::min(kHuge, v * 10 + (t[i] - '0'));
+    return neg ? -v : v;
+}
+
+// True when v lies in [lo, hi]; otherwise reports 4022 with the number as written.
+bool VTdl::InRange(int64_t v, const std::string& text, int64_t lo, int64_t hi) {
+    if (v >= lo && v <= hi) return true;
+    Fail(4022, Line(), text, static_cast<long long>(lo), static_cast<long long>(hi));
+    return false;
+}
+
+// The current integer lexeme when it fits [lo, hi], else nullopt after 4022.
+std::optional<int32_t> VTdl::LexInRange(int64_t lo, int64_t hi) {
+    const int64_t v = LexValue();
+    if (!InRange(v, std::string(lex_->LexView()), lo, hi)) return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+// An offset or a group length for its int16 field. One past the limit is reported once
+// (everything after it is off too) and stored as 0.
+int16_t VTdl::OffsetField(int64_t ofs) {
+    if (ofs >= 0 && ofs <= INT16_MAX) return static_cast<int16_t>(ofs);
+    if (!offsetReported_) {
+        offsetReported_ = true;
+        Fail(4023, Line(), static_cast<long long>(ofs), INT16_MAX);
+    }
+    return 0;
+}
+
+// Reads the numbers of a clause after its word: one, or (packed) up to three, with
+// their texts for messages. Returns 0, or 2 after reporting a malformed clause.
+int VTdl::ReadNumbers(bool triple, ClauseNumbers& n) {
+    n.count = 0;
     for (;;) {
-        lx.GetLex();
-        n[count++] = lx.IVal;
-        const char t = lx.Term;
+        GetLex();
+        n.value[n.count] = LexValue();
+        n.text[n.count] = std::string(lex_->LexView());
+        ++n.count;
+        const char t = lex_->Term;
         if (t == ')') return 0;
-        if (t == ',' && triple && count < 3) continue;
-        ++nerr;
-        if (err) err->MsgErr(4009, line, t, std::string(lx.LexView()));
+        if (t == ',' && triple && n.count < 3) continue;
+        Fail(4009, Line(), t, n.text[n.count - 1]);
         return 2;
     }
+}
+
+// The packed triple of PC and FC, when each number fits its bit field.
+bool VTdl::TripleInRange(const ClauseNumbers& n) {
+    const int64_t max[3] = {kTripleWidthMax, kTripleDecimalsMax, kTripleThirdMax};
+    for (int k = 0; k < n.count; ++k) {
+        if (!InRange(n.value[k], n.text[k], 0, max[k])) return false;
+    }
+    return true;
 }
 
 int VTdl::ObrFrmPc(Record& r, STRPAR&) {
@@ -372,10 +433,13 @@ int VTdl::ObrFrmPc(Record& r, STRPAR&) {
     } else {
         return 1;
     }
-    int n[3] = {0, 0, 0}, count = 0;
-    const int rc = ReadNumbers(*lex_, code == 12, n, count, Line(), Err, NErr);
-    int value = n[0] & kFrmValueMax;
-    if (count > 1) value = PackTriple(n);
+    ClauseNumbers n;
+    const int rc = ReadNumbers(code == 12, n);
+    const int v[3] = {static_cast<int>(n.value[0]), static_cast<int>(n.value[1]), static_cast<int>(n.value[2])};
+    int value = v[0] & kFrmValueMax;
+    if (n.count > 1) value = PackTriple(v);
+    // A number the word cannot hold is reported and leaves the value 0.
+    if (rc == 0 && !(n.count > 1 ? TripleInRange(n) : InRange(n.value[0], n.text[0], 0, kFrmValueMax))) value = 0;
     r.FrmPrt = static_cast<uint16_t>((r.FrmPrt & kFrmValueFlag) | code | (value << kFrmValueShift));
     return rc;
 }
@@ -383,18 +447,26 @@ int VTdl::ObrFrmPc(Record& r, STRPAR&) {
 int VTdl::ObrFrmSto(Record& r, STRPAR& sp) {
     const int idx = WordIndex(kStorage, 13, lex_->LexView());
     if (idx < 0) return 1;
-    int n[3] = {0, 0, 0}, count = 0;
-    const int rc = ReadNumbers(*lex_, idx == 12, n, count, Line(), Err, NErr);
-    r.Len = static_cast<int16_t>(n[0]);
-    r.Ofs = static_cast<int16_t>(sp.CurOfs);
+    ClauseNumbers n;
+    const int rc = ReadNumbers(idx == 12, n);
+    const bool triple = idx == 12 && n.count > 1;
+    const bool bits = idx == 4 || idx == 6;
+    if (rc == 0 && !(triple ? TripleInRange(n)
+                            : InRange(n.value[0], n.text[0], 0, bits ? kFrmBitCountMax : kFrmValueMax))) {
+        // A length the word cannot hold is reported and takes no bytes.
+        n.value[0] = n.value[1] = n.value[2] = 0;
+    }
+    const int v[3] = {static_cast<int>(n.value[0]), static_cast<int>(n.value[1]), static_cast<int>(n.value[2])};
+    r.Len = static_cast<int16_t>(v[0]);
+    r.Ofs = OffsetField(sp.CurOfs);
     uint16_t word = static_cast<uint16_t>((r.FrmSto & kFrmValueFlag) | idx);
-    if (idx == 12 && count > 1) {
-        word = static_cast<uint16_t>(word | (PackTriple(n) << kFrmValueShift));
+    if (triple) {
+        word = static_cast<uint16_t>(word | (PackTriple(v) << kFrmValueShift));
         sp.CurOfs += r.Len;
-    } else if (idx == 4 || idx == 6) {
-        word = static_cast<uint16_t>(word | ((n[0] & kFrmBitCountMax) << kFrmBitCountShift));
+    } else if (bits) {
+        word = static_cast<uint16_t>(word | ((v[0] & kFrmBitCountMax) << kFrmBitCountShift));
     } else {
-        word = static_cast<uint16_t>(word | ((n[0] & kFrmValueMax) << kFrmValueShift));
+        word = static_cast<uint16_t>(word | ((v[0] & kFrmValueMax) << kFrmValueShift));
         if (r.Rl != RL_REF) sp.CurOfs += r.Len;
     }
     r.FrmSto = word;
@@ -407,20 +479,24 @@ int VTdl::ObrConv(Record& r, STRPAR&) {
     if (idx < 0) return 1;
     r.Cnv = static_cast<int8_t>(idx);
     if (idx == 1 || idx == 4) {
+        // An integer parameter is stored as an int32.
+        auto integer = [&] { return LexInRange(INT32_MIN, INT32_MAX).value_or(0); };
         GetLex();
         const bool aReal = lex_->TypLex == VTxtPars::kReal;
-        const double a = aReal ? lex_->DVal : lex_->IVal;
-        r.CnvA = aReal ? FloatBits(a) : lex_->IVal;
+        const int32_t ai = aReal ? 0 : integer();
+        const double a = aReal ? lex_->DVal : ai;
+        r.CnvA = aReal ? FloatBits(a) : ai;
         if (aReal) r.Flags |= kFlagRealConv;
         if (lex_->Term == ',') {
             GetLex();
             const bool bReal = lex_->TypLex == VTxtPars::kReal;
+            const int32_t bi = bReal ? 0 : integer();
             if (aReal || bReal) {
                 r.CnvA = FloatBits(a);
-                r.CnvB = FloatBits(bReal ? lex_->DVal : lex_->IVal);
+                r.CnvB = FloatBits(bReal ? lex_->DVal : bi);
                 r.Flags |= kFlagRealConv;
             } else {
-                r.CnvB = lex_->IVal;
+                r.CnvB = bi;
             }
         }
     } else if (idx == 5 || idx == 6) {
@@ -570,7 +646,11 @@ std::optional<int> VTdl::EndElement(Level& lv, Statement& st) {
         Fail(4015, Line());
     }
     if (t == RL_MRC) mrcWidth_ = (r.StoCode() == 10 || r.StoCode() == 11) ? r.StoValue() : 0;
-    if (t == RL_IND) lv.indProd = lv.indProd == 0 ? r.NRp : lv.indProd * r.NRp;
+    if (t == RL_IND) {
+        const int64_t prod = lv.indProd == 0 ? r.NRp : int64_t{lv.indProd} * r.NRp;
+        // The product of the counts is the group's NRp, an int16.
+        lv.indProd = InRange(prod, std::to_string(prod), 0, INT16_MAX) ? static_cast<int>(prod) : 0;
+    }
     if (t == RL_END) {
         r.L = static_cast<int8_t>(lv.level - 1);
         reading_.push_back(r);
@@ -591,7 +671,7 @@ std::optional<int> VTdl::EndGroup(Level& lv, Statement& st) {
     const int32_t saved = lv.sp.CurOfs;
     lv.sp.VarLen = 0;
     if (lv.varSeen) r.Flags |= kFlagSiblingVar;
-    r.Ofs = static_cast<int16_t>(saved);
+    r.Ofs = OffsetField(saved);
     const size_t gi = reading_.size();
     if (lv.level >= 127) {
         // The level would not fit its byte: the group is not entered, its statements
@@ -654,7 +734,7 @@ void VTdl::CloseGroup(Level& lv, Record& r, const STRPAR& inner, int32_t saved) 
         if (t == RL_GRR) r.Flags |= kFlagVarLen;
     }
     if (sp.VarLen) lv.varSeen = true;
-    r.Len = static_cast<int16_t>(inner.CurOfs);
+    r.Len = OffsetField(inner.CurOfs);
     r.NRp = static_cast<int16_t>(t == RL_GRE ? 1 : inner.NInd);
     if (t == RL_RBO || sp.VarLen) {
         sp.CurOfs = saved;
@@ -865,6 +945,7 @@ std::string VTdl::CompiledBytes() const {
 }
 
 int VTdl::SaveTdl() {
+    if (!FitsCompiledForm()) return 1;
     const std::string bytes = CompiledBytes();
     // Written beside the target and renamed over it, so a failed write never leaves a
     // damaged description behind.
@@ -886,7 +967,7 @@ int VTdl::SaveTdl() {
 }
 
 int VTdl::LdTdl() {
-    auto bytes = ReadFileBytes(TdlPath);
+    auto bytes = ReadRegularFile(TdlPath, kMaxSmallFile);
     if (!bytes) {
         Fail(9, TdlPath);
         return 9;
@@ -895,7 +976,7 @@ int VTdl::LdTdl() {
 }
 
 int VTdl::LdTdlC() {
-    auto bytes = ReadFileBytes(TdlPath);
+    auto bytes = ReadRegularFile(TdlPath, kMaxSmallFile);
     if (!bytes) {
         Fail(9, TdlPath);
         return 9;
@@ -1075,7 +1156,7 @@ size_t FindToken(std::string_view line, std::string_view name, size_t start) {
 
 int VTdl::CreateComments() {
     Comments.assign(Recs.size(), " ");
-    auto text = ReadFileBytes(DdlPath);
+    auto text = ReadRegularFile(DdlPath, kMaxSmallFile);
     if (!text) {
         Fail(8, DdlPath);
         return 1;

@@ -126,6 +126,9 @@ struct STRPAR {
 
 class VTdl {
 public:
+    // Records, segments and record codes are counted in int16 fields of the compiled file.
+    static constexpr int kMaxCount = 32767;
+
     // Reads the description named by `name` by the file pair rules: a .ddl is read as
     // text (the compiled partner is looked for in dir), a .tdl is loaded (the text partner
     // in dir gives the comments). A name without a file part only sets the compiled path.
@@ -220,6 +223,18 @@ private:
     std::optional<int> EndElement(Level& lv, Statement& st);
     std::optional<int> EndGroup(Level& lv, Statement& st);
     void DefineLgrr(const Record& r);
+    struct ClauseNumbers {
+        int64_t value[3] = {0, 0, 0};
+        std::string text[3];
+        int count = 0;
+    };
+    int ReadNumbers(bool triple, ClauseNumbers& n);
+    bool TripleInRange(const ClauseNumbers& n);
+    int64_t LexValue() const;
+    bool InRange(int64_t v, const std::string& text, int64_t lo, int64_t hi);
+    std::optional<int32_t> LexInRange(int64_t lo, int64_t hi);
+    int16_t OffsetField(int64_t ofs);
+    bool FitsCompiledForm();
     void CheckEndName(const Record& group, size_t gi);
     void CloseGroup(Level& lv, Record& r, const STRPAR& inner, int32_t saved);
     void listval();
@@ -252,6 +267,7 @@ private:
     int mrcWidth_ = 0;
     int prt_ = -1;
     bool eof_ = false;
+    bool offsetReported_ = false;
 };
 
 }  // namespace korvat

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 #include "TestUtil.h"
 #include "messages/Protocol.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
+#include "tdl/VTabTdl.h"
 
 namespace korvat {
 namespace {
@@ -115,7 +118,7 @@ protected:
         // Each message shows its code, so the tests can read the codes back.
         std::string table;
         for (int c : {3, 8, 9}) table += std::to_string(c) + "=<" + std::to_string(c) + ">\r\n";
-        for (int c = 4002; c <= 4019; ++c) table += std::to_string(c) + "=<" + std::to_string(c) + ">\r\n";
+        for (int c = 4002; c <= 4023; ++c) table += std::to_string(c) + "=<" + std::to_string(c) + ">\r\n";
         test::WriteAll(dir.Path() / "Pelnor.msg", table);
         err = std::make_unique<VError>(dir.Engine("Pelnor.dll"), prot, '/');
         auto t = std::make_unique<VTdl>(dir.Engine(name), dir.Engine(), err.get());
@@ -385,7 +388,7 @@ TEST_F(TdlTest, ReadingRulesAndErrors) {
         {"malformed clause", "RECORD R;\n MIT A FA(5;\nEND R;\n", {4009}, nullptr},
         {"clause word without (", "RECORD R;\n MIT A FA(5) PF;\nEND R;\n", {4019}, nullptr},
         {"LGRR without reference", "LGRR G;\n MIT A FA(1) PF(1);\nEND G;\n", {4010}, nullptr},
-        {"FAMILY item", "FAMILY X Q(1);\n", {4002}, nullptr},
+        {"FAMILY item", "FAMILY X Q(1);\nRECORD R; MIT A FA(1) PF(1); END R;\n", {4002}, nullptr},
         {"top level name", "abc;\nRECORD R; MIT A FA(1) PF(1); END R;\n", {4003},
          [](const VTdl& t) { EXPECT_EQ(t.NRec(), 3); }},
         {"unknown top-level keyword stops", "RECORD R; MIT A FA(1) PF(1); END R;\nBOGUS;\nRECORD S; END S;\n",
@@ -497,6 +500,199 @@ TEST_F(TdlTest, HostileCompiledFilesAreRejected) {
     }
     VTdl ok("x.tdl", nullptr);
     EXPECT_EQ(ok.LoadCompiled(good), 0);
+}
+
+// A description of n records: one RECORD, its END and n - 2 elements.
+std::string ManyRecords(int n) {
+    std::string t = "RECORD R;\n";
+    for (int i = 0; i < n - 2; ++i) t += " MIT A FA(1) PF(1);\n";
+    return t + "END R;\n";
+}
+
+TEST_F(TdlTest, RecordCountMustFitTheCompiledForm) {
+    // The boundary loads back whole.
+    auto ok = Read(ManyRecords(32767), "ok.ddl");
+    ASSERT_EQ(ok->NErr, 0);
+    ASSERT_EQ(ok->NRec(), 32767);
+    ASSERT_EQ(ok->SaveTdl(), 0);
+    VTdl back(dir.Engine("ok.tdl"), "", nullptr);
+    EXPECT_EQ(back.NRec(), 32767);
+
+    // One more cannot be counted in the file: refused, and a good compiled file stays.
+    test::WriteAll(dir.Path() / "big.tdl", "keep");
+    auto big = Read(ManyRecords(32768), "big.ddl");
+    EXPECT_GT(big->NErr, 0);
+    EXPECT_EQ(Reported(), std::vector<int>{4021});
+    const int before = big->NErr;
+    EXPECT_NE(big->SaveTdl(), 0);
+    EXPECT_GT(big->NErr, before);
+    EXPECT_TRUE(test::ReadAll(dir.Path() / "big.tdl") == "keep");
+}
+
+TEST_F(TdlTest, DescriptionWithoutRecordsIsAnError) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<int> errors;
+    } cases[] = {
+        {"empty", "", {4020}},
+        {"blanks and comments", "  \n// nothing\n/* here */\n", {4020}},
+        {"stray quote swallows the text", "\"FAMILY X;\nRECORD R; MIT A FA(1) PF(1); END R;\n", {4020}},
+        {"identification only", "FAMILY X;\n", {4020}},
+        {"one record is enough", "RECORD R; END R;\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = Read(c.text);
+        EXPECT_EQ(Reported(), c.errors);
+        EXPECT_EQ(t->NErr, static_cast<int>(c.errors.size()));
+    }
+}
+
+TEST_F(TdlTest, ClauseNumbersMustFitTheirFields) {
+    // Each statement stands alone in a record; 4022 names a number out of its range.
+    const struct {
+        const char* stmt;
+        bool accepted;
+    } cases[] = {
+        {"MIT A FA(2047) PF(1);", true},
+        {"MIT A FA(2048) PF(1);", false},
+        {"MIT A FA(-1) PF(1);", false},
+        {"MIT A FA(-5) PF(1);", false},
+        {"MIT A FA(2147483647) PF(1);", false},
+        {"MIT A FA(99999999999999999999) PF(1);", false},
+        {"MIT A FA(1) PF(2047);", true},
+        {"MIT A FA(1) PF(2048);", false},
+        {"MIT A FA(1) PA(-1);", false},
+        {"MIT A FA(1) PC(2047);", true},
+        {"MIT A FA(1) PC(2147483647);", false},
+        {"MIT A FA(1) PC(15,15,7);", true},
+        {"MIT A FA(1) PC(16,1);", false},
+        {"MIT A FA(1) PC(8,16);", false},
+        {"MIT A FA(1) PC(8,2,8);", false},
+        {"MIT A FA(1) PC(8,-1);", false},
+        {"MIT A BN(255) PF(1);", true},
+        {"MIT A BN(256) PF(1);", false},
+        {"MIT A BP(2147483647) PF(1);", false},
+        {"MIT A FC(15,2) PC(8,2);", true},
+        {"MIT A FC(16,2) PC(8,2);", false},
+        {"MIT A FC(8,2,8) PC(8,2);", false},
+        {"MIT A FA(1) PF(1) S(2147483647);", true},
+        {"MIT A FA(1) PF(1) S(-2147483648);", true},
+        {"MIT A FA(1) PF(1) S(2147483648);", false},
+        {"MIT A FA(1) PF(1) D(1,99999999999999999999);", false},
+        {"GRP G; IND(32767) I; END G;", true},
+        {"GRP G; IND(32768) I; END G;", false},
+        {"GRP G; IND(-1) I; END G;", false},
+        {"GRP G; IND(2147483647) I; END G;", false},
+        {"GRP G; IND(181) I; IND(181) J; END G;", true},
+        {"GRP G; IND(182) I; IND(181) J; END G;", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stmt);
+        auto t = Read(std::string("RECORD R;\n ") + c.stmt + "\nEND R;\n");
+        if (c.accepted) {
+            EXPECT_EQ(Reported(), std::vector<int>{});
+            EXPECT_EQ(t->NErr, 0);
+        } else {
+            EXPECT_EQ(Reported(), std::vector<int>{4022});
+            EXPECT_EQ(t->NErr, 1);
+        }
+    }
+    // The FAMILY numbers are int16 in the identification.
+    const struct {
+        const char* family;
+        bool accepted;
+    } families[] = {
+        {"FAMILY X V(32767) T(32767);", true},
+        {"FAMILY X V(32768);", false},
+        {"FAMILY X F(-32769);", false},
+        {"FAMILY X T(2147483647);", false},
+    };
+    for (const auto& c : families) {
+        SCOPED_TRACE(c.family);
+        auto t = Read(std::string(c.family) + "\nRECORD R; END R;\n");
+        EXPECT_EQ(Reported(), c.accepted ? std::vector<int>{} : std::vector<int>{4022});
+    }
+}
+
+TEST_F(TdlTest, OffsetsMustFitTheCompiledForm) {
+    // 16 elements of 2047 bytes end at 32752: one more passes the int16 offsets.
+    std::string fits = "RECORD R;\n";
+    for (int i = 0; i < 16; ++i) fits += " MIT A FA(2047) PF(1);\n";
+    auto ok = Read(fits + " MIT B FA(15) PF(1);\nEND R;\n");
+    EXPECT_EQ(ok->NErr, 0);
+    EXPECT_EQ(ok->Recs[0].Len, 32767);
+    auto over = Read(fits + " MIT B FA(16) PF(1);\nEND R;\n");
+    EXPECT_EQ(Reported(), std::vector<int>{4023});
+    // A repeated group whose repetitions together pass the limit.
+    auto grp = Read("RECORD R;\n GRP G; IND(1000) I; MIT X FA(100) PF(1); END G;\n MIT Y FA(1) PF(1);\nEND R;\n");
+    EXPECT_EQ(Reported(), std::vector<int>{4023});
+}
+
+TEST_F(TdlTest, OnlyBoundedRegularFilesAreRead) {
+    std::filesystem::create_directories(dir.Path() / "folder.ddl");
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero.ddl");
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero.tdl");
+    {
+        std::ofstream f(dir.Path() / "huge.ddl");
+    }
+    std::filesystem::resize_file(dir.Path() / "huge.ddl", kMaxSmallFile + 1);
+    std::filesystem::copy_file(dir.Path() / "huge.ddl", dir.Path() / "huge.tdl");
+    const struct {
+        const char* name;
+        int code;
+    } cases[] = {
+        {"folder.ddl", 8}, {"zero.ddl", 8}, {"huge.ddl", 8}, {"zero.tdl", 9}, {"huge.tdl", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = Read("", "unused.ddl");
+        VTdl m(dir.Engine(c.name), dir.Engine(), err.get());
+        EXPECT_EQ(m.NErr, 1);
+        EXPECT_EQ(m.NRec(), 0);
+        std::vector<int> codes = Reported();
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.back(), c.code);
+    }
+    // A compiled file whose text partner is a device: the comments are not read from it.
+    auto good = Read("RECORD R; MIT A FA(1) PF(1); END R;\n", "g.ddl");
+    ASSERT_EQ(good->SaveTdl(), 0);
+    std::filesystem::create_directories(dir.Path() / "dev");
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "dev" / "g.ddl");
+    VTdl withDevice(dir.Engine("g.tdl"), dir.Engine("dev"), err.get());
+    EXPECT_EQ(withDevice.NRec(), 3);
+    EXPECT_EQ(withDevice.NErr, 1);
+    EXPECT_EQ(Reported().back(), 8);
+}
+
+TEST_F(TdlTest, LayoutReportsTheDescriptionErrors) {
+    // The layout object counts what its description reported, so its owner can refuse it.
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<int> errors;
+        int columns;
+    } cases[] = {
+        {"faultless", "RECORD R;\n KEY K FA(5) PF(5);\n MIT T FA(5) PC(5,1);\nEND R;\n", {}, 2},
+        {"clause error", "RECORD R;\n KEY K FA(5) PF(5);\n MIT T FA(5) PC(5,1) Q;\nEND R;\n", {4019}, 2},
+        {"width out of range", "RECORD R;\n MIT T FA(5) PF(-5);\nEND R;\n", {4022}, 1},
+        {"no records", "", {4020}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Read(c.text, "lay.ddl");
+        VTabTdl l(dir.Engine("lay.ddl"), dir.Engine(), std::nullopt, err.get());
+        EXPECT_EQ(l.NErr, static_cast<int>(c.errors.size()));
+        EXPECT_EQ(l.Faulty(), !c.errors.empty());
+        EXPECT_EQ(l.NFld(), c.columns);
+        const std::vector<int> codes = Reported();
+        // The reader in Read() and the layout each reported the same codes.
+        EXPECT_EQ(std::vector<int>(codes.begin() + static_cast<long>(codes.size() / 2), codes.end()), c.errors);
+    }
+    VTabTdl missing(dir.Engine("none.tdl"), dir.Engine(), std::nullopt, err.get());
+    EXPECT_TRUE(missing.Faulty());
+    EXPECT_EQ(Reported().back(), 9);
 }
 
 }  // namespace
