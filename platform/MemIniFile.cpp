@@ -9,7 +9,7 @@
 namespace korvat {
 
 MemIniFile::MemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
-    if (auto data = ReadFileBytes(fileName_)) {
+    if (auto data = ReadRegularFile(fileName_, kMaxSmallFile, &fault_)) {
         SetText(*data);
         loaded_ = true;
     }

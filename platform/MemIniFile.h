@@ -14,16 +14,20 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/NativeFile.h"
+
 namespace korvat {
 
 class MemIniFile {
 public:
     MemIniFile() = default;
-    // Reads the file when it exists; a missing file gives an empty INI.
+    // Reads the file when it exists; a missing file gives an empty INI. Only a regular
+    // file of at most kMaxSmallFile bytes is read; Fault() tells why one was not.
     explicit MemIniFile(std::string fileName);
 
     const std::string& FileName() const { return fileName_; }
     bool Loaded() const { return loaded_; }
+    ReadFault Fault() const { return fault_; }
 
     void SetText(std::string_view text);
     std::string Text() const;
@@ -65,6 +69,7 @@ private:
 
     std::string fileName_;
     bool loaded_ = false;
+    ReadFault fault_ = ReadFault::None;
     std::vector<std::string> preamble_;  // lines before the first section
     std::vector<Section> sections_;
 };

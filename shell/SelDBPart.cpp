@@ -1,5 +1,7 @@
 #include "shell/SelDBPart.h"
 
+#include <filesystem>
+
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
@@ -14,6 +16,51 @@ namespace {
 
 bool IsTable(std::string_view name) {
     return name.empty() || name[0] != '#' || (name.size() >= 2 && name[1] == '-');
+}
+
+int Fail(VError* err, int code, const std::string& parm) { return err ? err->PutErr(code, parm) : code; }
+
+std::string Sep(const VError* err) { return std::string(1, err ? err->Separator() : kParmSep); }
+
+bool SomethingAt(std::string_view path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(NativePath(path), ec));
+}
+
+// A file that could not be read: 2102 when there is nothing of that name, otherwise 2375
+// with the file and why, so that a folder or a locked file is not taken for a missing one
+// (nor for an empty one).
+int FailUnreadable(VError* err, const std::string& path, ReadFault fault) {
+    const std::string shown = DisplayPath(path);
+    if ((fault == ReadFault::None || fault == ReadFault::CannotOpen) && !SomethingAt(path)) {
+        return Fail(err, 2102, shown);
+    }
+    std::string why;
+    switch (fault) {
+    case ReadFault::NotRegular:
+        why = DirectoryExists(path) ? W("это папка, а не файл") : W("это не обычный файл");
+        break;
+    case ReadFault::TooLarge:
+        why = W("файл больше ") + std::to_string(kMaxSmallFile >> 20) + W(" МБ");
+        break;
+    case ReadFault::ReadError:
+        why = W("ошибка чтения");
+        break;
+    default:
+        why = W("нет доступа на чтение");
+        break;
+    }
+    return Fail(err, 2375, shown + Sep(err) + why);
+}
+
+// The database sections of the main configuration are its INI sections before [COM]
+// (all of them when there is no [COM]).
+bool ListsSection(const MemIniFile& config, std::string_view name) {
+    for (const auto& s : config.ReadSections()) {
+        if (SameText(s, "COM")) return false;
+        if (SameText(s, name)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -42,6 +89,12 @@ int VDbSection::Open(const MemIniFile& config, std::string_view programFolder, s
     Name = std::string(name);
     DbPartDir.clear();
     DbPartIni.clear();
+    // A configuration that could not be read lists nothing: say so, not that the section
+    // list file is missing.
+    if (!config.FileName().empty() && !config.Loaded() && config.ReadSections().empty()) {
+        return FailUnreadable(Err, config.FileName(), config.Fault());
+    }
+    if (!ListsSection(config, name)) return Fail(Err, 2376, Name + Sep(Err) + DisplayPath(config.FileName()));
     std::string dir = config.ReadString(name, "DBPARTDIR", "");
     if (dir.empty()) {
         const std::string ini = config.ReadString(name, "DBPARTINI", "");
@@ -57,19 +110,23 @@ int VDbSection::Open(const MemIniFile& config, std::string_view programFolder, s
 int VDbSection::Read() {
     const std::string file = !DbPartIni.empty() ? DbPartIni : DbPartDir + "DB_Part.ini";
     if (DbPartDir.empty()) DbPartDir = ExtractFilePath(file);
-    if (!FileExists(file)) return Err ? Err->PutErr(2102, file) : 2102;
     Ini = std::make_unique<MemIniFile>(file);
+    if (!Ini->Loaded()) {
+        const ReadFault fault = Ini->Fault();
+        Ini.reset();
+        return FailUnreadable(Err, file, fault);
+    }
     PathTdl = PathNormal(Ini->ReadString("PATH", "PATHTDL", ""), DbPartDir, true);
     PathDdl = PathNormal(Ini->ReadString("PATH", "PATHDDL", ""), DbPartDir, true);
     ObjKeyLng = Ini->ReadInteger("COM", "OBJKEYLNG", 7);
 
     std::vector<std::string> names = Ini->ReadSections();
-    if (names.size() < 2 || names[0] != "PATH" || names[1] != "COM") return Err ? Err->PutErr(152, file) : 152;
+    if (names.size() < 2 || names[0] != "PATH" || names[1] != "COM") return Fail(Err, 152, DisplayPath(file));
     names.erase(names.begin(), names.begin() + 2);
     TreeForm = !names.empty() && !names[0].empty() && names[0][0] == '#';
     int count = 0;
     for (const auto& n : names) count += IsTable(n) ? 1 : 0;
-    if (count == 0) return Err ? Err->PutErr(2354, file) : 2354;
+    if (count == 0) return Fail(Err, 2354, DisplayPath(file));
     NumTabs = count + 1;
 
     DbTabs.clear();

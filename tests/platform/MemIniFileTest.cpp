@@ -87,6 +87,32 @@ TEST(MemIniFile, MissingFileGivesAnEmptyIni) {
     EXPECT_EQ(ini.ReadString("a", "b", "def"), "def");
 }
 
+// Only a regular file of bounded size is read; the fault says why another was not.
+TEST(MemIniFile, ReadsOnlyBoundedRegularFiles) {
+    test::TempDir dir;
+    test::WriteAll(dir.Path() / "a.ini", "[A]\r\nk=v\r\n");
+    test::WriteAll(dir.Path() / "huge.ini", "[A]\r\n");
+    std::filesystem::resize_file(dir.Path() / "huge.ini", kMaxSmallFile + 1);  // sparse
+    const struct {
+        std::string path;
+        bool loaded;
+        ReadFault fault;
+    } cases[] = {
+        {dir.Engine("a.ini"), true, ReadFault::None},
+        {dir.Engine("none.ini"), false, ReadFault::CannotOpen},
+        {dir.Engine(), false, ReadFault::NotRegular},
+        {"/dev/zero", false, ReadFault::NotRegular},
+        {dir.Engine("huge.ini"), false, ReadFault::TooLarge},
+    };
+    for (const auto& c : cases) {
+        const MemIniFile ini(c.path);
+        EXPECT_EQ(ini.Loaded(), c.loaded) << c.path;
+        EXPECT_EQ(ini.Fault(), c.fault) << c.path;
+        EXPECT_EQ(ini.FileName(), c.path);
+        EXPECT_EQ(ini.ReadSections().size(), c.loaded ? 1u : 0u) << c.path;
+    }
+}
+
 TEST(MemIniFile, VeryLongLinesAndManySections) {
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "[S" + std::to_string(i) + "]\nk=" + std::string(5000, 'x') + "\n";

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include <unistd.h>
+
 #include "cli/CliMain.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,9 @@
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
+#include "platform/NativeFile.h"
 #include "selection/SelObjParm.h"
+#include "shell/PathNormal.h"
 #include "table/VTabMemFile.h"
 #include "tdl/VTdl.h"
 
@@ -114,6 +118,90 @@ TEST_F(SectionTest, FailuresThatEndTheProgram) {
     VDbSection none(&err);
     none.DbPartDir = dir.Engine("nowhere") + "/";
     EXPECT_EQ(none.Read(), 2102);
+}
+
+// A section list file or a configuration that cannot be read is named with why, never
+// taken for an empty file; a section the configuration does not list is named as such.
+TEST_F(SectionTest, UnreadableFilesAndUnlistedSectionsGetTheirOwnMessages) {
+    ASSERT_EQ(Open("[Cat]\r\n"), 0) << buf;
+    std::filesystem::create_directories(dir.Path() / "cfg/folder.ini");
+    test::WriteAll(dir.Path() / "cfg/locked.ini", "[PATH]\r\n[COM]\r\n[Cat]\r\n");
+    std::filesystem::permissions(dir.Path() / "cfg/locked.ini", std::filesystem::perms::none);
+    const bool lockedReadable = ::access((dir.Path() / "cfg/locked.ini").c_str(), R_OK) == 0;  // as root
+    test::WriteAll(dir.Path() / "cfg/huge.ini", "[PATH]\r\n");
+    std::filesystem::resize_file(dir.Path() / "cfg/huge.ini", kMaxSmallFile + 1);  // sparse
+    const std::string sep(1, err.Separator());
+    const std::string folder = W("это папка, а не файл"), device = W("это не обычный файл"),
+                      denied = W("нет доступа на чтение"), large = W("файл больше 64 МБ");
+
+    // The section list file, named directly.
+    const struct {
+        std::string file;
+        int code;
+        std::string parm;
+        bool skip;
+    } lists[] = {
+        {dir.Engine("cfg/none.ini"), 2102, dir.Engine("cfg/none.ini"), false},
+        {dir.Engine("cfg/folder.ini"), 2375, dir.Engine("cfg/folder.ini") + sep + folder, false},
+        {dir.Engine("cfg/locked.ini"), 2375, dir.Engine("cfg/locked.ini") + sep + denied, lockedReadable},
+        {"/dev/zero", 2375, "/dev/zero" + sep + device, false},
+        {dir.Engine("cfg/huge.ini"), 2375, dir.Engine("cfg/huge.ini") + sep + large, false},
+    };
+    for (const auto& c : lists) {
+        if (c.skip) continue;
+        SCOPED_TRACE(c.file);
+        err.SetErr(0, nullptr);
+        VDbSection s(&err);
+        s.DbPartIni = c.file;
+        s.DbPartDir = ExtractFilePath(c.file);
+        EXPECT_EQ(s.Read(), c.code);
+        EXPECT_EQ(err.GetErr(), c.code);
+        ASSERT_NE(err.GetParm(), nullptr);
+        EXPECT_EQ(err.GetParm(), c.parm);
+        EXPECT_FALSE(s.Catalog);
+    }
+
+    // The main configuration, and the section names it lists (those before [COM]).
+    test::WriteAll(dir.Path() / "cfg/Korvat.ini", W("[Раздел]\r\nDBPARTDIR=..\\sec\r\n[COM]\r\n[Fonts]\r\nDBPARTDIR=..\\sec\r\n"));
+    const std::string cfg = dir.Engine("cfg/Korvat.ini");
+    const struct {
+        std::string config;
+        std::string name;
+        int code;
+        std::string parm;
+        bool skip;
+    } configs[] = {
+        {cfg, W("раздел"), 0, "", false},
+        {dir.Engine("cfg/none.ini"), W("Раздел"), 2102, dir.Engine("cfg/none.ini"), false},
+        {dir.Engine("cfg/folder.ini"), W("Раздел"), 2375, dir.Engine("cfg/folder.ini") + sep + folder, false},
+        {dir.Engine("cfg/locked.ini"), W("Раздел"), 2375, dir.Engine("cfg/locked.ini") + sep + denied, lockedReadable},
+        {"/dev/zero", W("Раздел"), 2375, "/dev/zero" + sep + device, false},
+        {dir.Engine("cfg/huge.ini"), W("Раздел"), 2375, dir.Engine("cfg/huge.ini") + sep + large, false},
+        {cfg, W("Другой"), 2376, W("Другой") + sep + cfg, false},
+        {cfg, "Fonts", 2376, "Fonts" + sep + cfg, false},  // after [COM]: not a database section
+    };
+    for (const auto& c : configs) {
+        if (c.skip) continue;
+        SCOPED_TRACE(c.config + " " + c.name);
+        err.SetErr(0, nullptr);
+        const MemIniFile config(c.config);
+        VDbSection s(&err);
+        EXPECT_EQ(s.Open(config, dir.Engine("cfg") + "/", c.name), c.code) << buf;
+        EXPECT_EQ(err.GetErr(), c.code);
+        if (c.code == 0) {
+            EXPECT_TRUE(s.Catalog);
+            continue;
+        }
+        ASSERT_NE(err.GetParm(), nullptr);
+        EXPECT_EQ(err.GetParm(), c.parm);
+        EXPECT_FALSE(s.Catalog);
+    }
+    // The section list file the configuration names is itself checked.
+    test::WriteAll(dir.Path() / "cfg/Korvat.ini", W("[Раздел]\r\nDBPARTINI=/dev/zero\r\n[COM]\r\n"));
+    err.SetErr(0, nullptr);
+    VDbSection s(&err);
+    EXPECT_EQ(s.Open(MemIniFile(cfg), dir.Engine("cfg") + "/", W("Раздел")), 2375);
+    EXPECT_EQ(err.GetParm(), "/dev/zero" + sep + device);
 }
 
 TEST_F(SectionTest, OpenedThroughTheMainConfiguration) {
