@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/Colour.h"
+
 namespace korvat {
 
 std::vector<double> ParseReals(std::string_view text) {
@@ -47,8 +49,7 @@ void ResizeKeep(QImage& img, int width, int height, int32_t fill) {
     height = std::max(height, 1);
     if (img.width() == width && img.height() == height && img.format() == QImage::Format_BGR888) return;
     QImage n(width, height, QImage::Format_BGR888);
-    const uint32_t f = static_cast<uint32_t>(fill);
-    n.fill(QColor(static_cast<int>(f & 0xFF), static_cast<int>((f >> 8) & 0xFF), static_cast<int>((f >> 16) & 0xFF)));
+    n.fill(ToQColor(fill));
     if (!img.isNull()) {
         QPainter p(&n);
         p.drawImage(0, 0, img);

@@ -10,6 +10,7 @@
 
 #include "map/MapGeo.h"
 #include "messages/VError.h"
+#include "platform/Colour.h"
 #include "platform/MemIniFile.h"
 
 namespace korvat {
@@ -49,6 +50,7 @@ SMapPair OpenMaps(const MemIniFile& ini, VError* err) {
     SMapPair m;
     if (ini.SectionExists("QMap")) m.raster = std::make_unique<VQMap>(&ini, err);
     if (ini.SectionExists("SMap")) m.vector = std::make_unique<VSMap>(&ini, err);
+    if (!m.raster && !m.vector && err) err->PutErr(151, "QMap, SMap");  // a description of no map
     return m;
 }
 
@@ -56,7 +58,7 @@ int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, flo
     if (!bmp) return -1;
     if (bmp->size() != QSize(r.Width(), r.Height()) || bmp->format() != QImage::Format_BGR888)
         *bmp = QImage(std::max(r.Width(), 1), std::max(r.Height(), 1), QImage::Format_BGR888);
-    bmp->fill(QColor(kMapBackground & 0xFF, (kMapBackground >> 8) & 0xFF, (kMapBackground >> 16) & 0xFF));
+    bmp->fill(ToQColor(kMapBackground));
     if (maps.raster) {
         const int rc = maps.raster->GetMap(bmp, r, west, south, east, north);
         if (rc != 0) {
@@ -70,6 +72,16 @@ int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, flo
             if (err) err->PutErr(2331, nullptr);
             return rc;
         }
+        // A vector map without its folder, or with layers whose files are missing (each
+        // reported as it was built), draws what it has, but the picture is not the map.
+        if (!maps.vector->Ok() || maps.vector->MissingLayers() > 0) {
+            if (err) err->PutErr(2331, nullptr);
+            return -1;
+        }
+    }
+    if (!maps.raster && !maps.vector) {
+        if (err) err->PutErr(2331, nullptr);
+        return -1;
     }
     return 0;
 }

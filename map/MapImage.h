@@ -21,6 +21,7 @@ struct SMapPair {
     bool Edges(float& west, float& south, float& east, float& north) const;
 };
 
+// The maps of a description; one with neither section is reported (151).
 SMapPair OpenMaps(const MemIniFile& ini, VError* err);
 
 // Labels need fonts and fonts need a Qt GUI application: one is started (offscreen when
@@ -28,7 +29,8 @@ SMapPair OpenMaps(const MemIniFile& ini, VError* err);
 void EnsureTextRendering();
 
 // Clears the picture to the map background and draws the raster, then the vector map.
-// 0 when drawn; a map that fails is reported as 2331 and its result returned.
+// 0 when drawn; a map that fails is reported as 2331 and its result returned, and so is
+// (with -1) a vector map without its folder or with missing layers, or no map at all.
 int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, float east, float north, VError* err);
 
 }  // namespace korvat

@@ -1,9 +1,12 @@
 #include "map/VCoordTab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 #include "messages/VError.h"
+#include "platform/ByteOrder.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 
@@ -21,6 +24,7 @@ VCoordTab::VCoordTab(std::string_view path, int keyWidth, bool dated, bool degMi
     NRec = static_cast<int>(data_.size() / static_cast<size_t>(RecSize));
     // A partial record at the end is reported and not read.
     if (data_.size() % static_cast<size_t>(RecSize) != 0 && err) err->PutErr(2362, std::string(path));
+    SortByKey();
     ok_ = true;
 }
 
@@ -31,23 +35,39 @@ VCoordTab VCoordTab::FromBytes(std::string bytes, int keyWidth, bool dated, bool
     VCoordTab t(keyWidth, dated, degMin, west, east);
     t.data_ = std::move(bytes);
     t.NRec = static_cast<int>(t.data_.size() / static_cast<size_t>(t.RecSize));
+    t.SortByKey();
     t.ok_ = true;
     return t;
 }
 
 int32_t VCoordTab::KeyAt(int rec) const {
-    int32_t k;
-    std::memcpy(&k, data_.data() + static_cast<size_t>(rec) * static_cast<size_t>(RecSize), 4);
-    return k;
+    return static_cast<int32_t>(LoadLe32(data_.data() + static_cast<size_t>(rec) * static_cast<size_t>(RecSize)));
 }
 
 VCoordTab::SPoint VCoordTab::PointAt(int rec) const {
     SPoint p;
     const char* at = data_.data() + static_cast<size_t>(rec) * static_cast<size_t>(RecSize);
-    std::memcpy(&p.Lat, at + 4, 4);
-    std::memcpy(&p.Lon, at + 8, 4);
-    if (Dated) std::memcpy(&p.Date, at + 12, 4);
+    p.Lat = LoadLeFloat(at + 4);
+    p.Lon = LoadLeFloat(at + 8);
+    if (Dated) p.Date = static_cast<int32_t>(LoadLe32(at + 12));
     return p;
+}
+
+// Objects are collected in one forward pass that expects the records in key order. A table
+// written out of order is put in order here, records of one key keeping their file order
+// (a track stays in its order), so that no object loses the points filed apart from it.
+void VCoordTab::SortByKey() {
+    bool sorted = true;
+    for (int i = 1; i < NRec && sorted; ++i) sorted = KeyAt(i - 1) <= KeyAt(i);
+    if (sorted) return;
+    std::vector<int> order(static_cast<size_t>(NRec));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return KeyAt(a) < KeyAt(b); });
+    const size_t size = static_cast<size_t>(RecSize);
+    std::string sortedData(static_cast<size_t>(NRec) * size, '\0');
+    for (size_t i = 0; i < order.size(); ++i)
+        std::memcpy(&sortedData[i * size], data_.data() + static_cast<size_t>(order[i]) * size, size);
+    data_ = std::move(sortedData);
 }
 
 float VCoordTab::ConvAT(float x) {

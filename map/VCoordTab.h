@@ -1,6 +1,7 @@
 // The binary table of object coordinates: one or more positions per object, optionally
 // dated (a moving station has a track). Records: key int32, latitude and longitude as
-// 32-bit floats, and in a dated table a date int32 YYYYMMDD; sorted by key.
+// 32-bit floats, and in a dated table a date int32 YYYYMMDD; sorted by key (a table out of
+// order is sorted as it is read).
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,7 @@ public:
 private:
     VCoordTab(int keyWidth, bool dated, bool degMin, float west, float east);
     int32_t KeyAt(int rec) const;
+    void SortByKey();
     SPoint PointAt(int rec) const;
 
     std::string data_;

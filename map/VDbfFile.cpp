@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "messages/VError.h"
+#include "platform/ByteOrder.h"
+#include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "tdl/VTxtPars.h"
@@ -13,13 +15,20 @@ namespace korvat {
 
 namespace {
 
-int32_t Le32(std::string_view b, size_t at) {
-    uint32_t v = 0;
-    for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(k)]);
-    return static_cast<int32_t>(v);
-}
-int16_t Le16(std::string_view b, size_t at) {
-    return static_cast<int16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
+// An attribute table is read whole; the shapefile format keeps each of its files below 2 GiB.
+constexpr size_t kMaxDbfFile = size_t{2} << 30;
+
+const char* FaultText(ReadFault f) {
+    switch (f) {
+        case ReadFault::NotRegular:
+            return "не обычный файл";
+        case ReadFault::TooLarge:
+            return "слишком большой файл";
+        case ReadFault::CannotOpen:
+            return "не открывается";
+        default:
+            return "ошибка чтения";
+    }
 }
 
 // A decimal real as the C library reads one: leading blanks skipped, reading stops at the
@@ -38,7 +47,16 @@ std::string_view TrimCtl(std::string_view s) { return Trim(s); }
 
 }  // namespace
 
-VDbfFile::VDbfFile(std::string_view path, VError* err) : err_(err), path_(path) { Parse(ReadFileBytes(path)); }
+VDbfFile::VDbfFile(std::string_view path, VError* err) : err_(err), path_(path) {
+    // Regular files only: a device named by mistake (/dev/zero) would never end.
+    ReadFault fault = ReadFault::None;
+    std::optional<std::string> bytes = ReadRegularFile(path, kMaxDbfFile, &fault);
+    if (!bytes) {
+        if (err_) err_->PutErr(2361, path_ + " (" + W(FaultText(fault)) + ")");
+        return;
+    }
+    Parse(std::move(bytes));
+}
 
 VDbfFile::VDbfFile(std::string bytes, std::string_view name, VError* err) : err_(err), path_(name) {
     Parse(std::move(bytes));
@@ -55,9 +73,9 @@ void VDbfFile::Parse(std::optional<std::string> bytes) {
         return;
     }
     data_ = std::move(*bytes);
-    const int32_t nrec = Le32(data_, 4);
-    const int hlen = Le16(data_, 8);
-    reclen_ = Le16(data_, 10);
+    const auto nrec = static_cast<int32_t>(LoadLe32(data_.data() + 4));
+    const int hlen = static_cast<int16_t>(LoadLe16(data_.data() + 8));
+    reclen_ = static_cast<int16_t>(LoadLe16(data_.data() + 10));
     const int nfields = (hlen - 33) / 32;
     // The header must hold its descriptors and their terminator, and records must exist.
     if (hlen < 33 || nfields < 0 || reclen_ <= 0 || nrec < 0 ||

@@ -39,6 +39,13 @@ VSMap::VSMap(const MemIniFile* ini, VError* err) : err_(err) {
         layers_.push_back(std::make_unique<VShape>(LayerFolder, ini, "Layer" + std::to_string(i), MapW, MapS, MapE,
                                                    MapN, err_));
     TelFactor = 1;
+    ok_ = true;
+}
+
+int VSMap::MissingLayers() const {
+    int n = 0;
+    for (const auto& l : layers_) n += l->FilesFound() ? 0 : 1;
+    return n;
 }
 
 VSMap::~VSMap() = default;

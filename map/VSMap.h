@@ -30,6 +30,10 @@ public:
     // Replaces layer i by one built from an edited description (the layer settings dialog).
     void ReplaceLayer(int i, const SDscShape& dsc, VError* err);
 
+    // The folder and the edges were found (a map without them has no layers).
+    bool Ok() const { return ok_; }
+    // Layers whose files were missing when they were built.
+    int MissingLayers() const;
     int NLayers() const { return static_cast<int>(layers_.size()); }
     VShape* Layer(int i) const { return layers_[static_cast<size_t>(i)].get(); }
 
@@ -41,6 +45,7 @@ public:
 
 private:
     VError* err_;
+    bool ok_ = false;
     std::vector<std::unique_ptr<VShape>> layers_;
 };
 

@@ -14,6 +14,8 @@
 #include "map/VColorGen.h"
 #include "map/VDbfFile.h"
 #include "messages/VError.h"
+#include "platform/ByteOrder.h"
+#include "platform/Colour.h"
 #include "platform/Cp1251.h"
 #include "platform/FileIo.h"
 #include "platform/MemIniFile.h"
@@ -74,40 +76,6 @@ public:
 private:
     std::string b_;
 };
-
-int32_t Le32(const unsigned char* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-int32_t Be32(const unsigned char* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[3]) | static_cast<uint32_t>(p[2]) << 8 |
-                                static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[0]) << 24);
-}
-double LeDouble(const unsigned char* p) {
-    uint64_t v = 0;
-    for (int k = 7; k >= 0; --k) v = v << 8 | p[k];
-    double d;
-    std::memcpy(&d, &v, 8);
-    return d;
-}
-void PutBe32(std::string& b, int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int k = 3; k >= 0; --k) b += static_cast<char>((u >> (8 * k)) & 0xFF);
-}
-void PutLe32(std::string& b, int32_t v) {
-    const uint32_t u = static_cast<uint32_t>(v);
-    for (int k = 0; k < 4; ++k) b += static_cast<char>((u >> (8 * k)) & 0xFF);
-}
-void PutLeDouble(std::string& b, double d) {
-    uint64_t v;
-    std::memcpy(&v, &d, 8);
-    for (int k = 0; k < 8; ++k) b += static_cast<char>((v >> (8 * k)) & 0xFF);
-}
-
-QColor ToQColor(int32_t c) {
-    const uint32_t u = static_cast<uint32_t>(c);
-    return QColor(static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF), static_cast<int>((u >> 16) & 0xFF));
-}
 
 // Degrees to a pixel coordinate; far-away vertices are held where the rasteriser still
 // works exactly (a few million pixels off the picture).
@@ -269,6 +237,7 @@ void VShape::Init() {
         offsets_.clear();
         return;
     }
+    filesFound_ = true;
     Prepare();
     offsets_.clear();
     offsets_.shrink_to_fit();
@@ -285,7 +254,7 @@ void VShape::BuildOffsets() {
     std::string shx;
     if (fromBytes_) {
         shx = std::move(shxBytes_);
-    } else if (auto b = ReadFileBytes(shxPath_)) {
+    } else if (auto b = ReadRegularFile(shxPath_, size_t{2} << 30)) {  // the format's own bound
         shx = std::move(*b);
     }
     if (shx.size() < 100) {
@@ -293,8 +262,8 @@ void VShape::BuildOffsets() {
         return;
     }
     const auto* h = reinterpret_cast<const unsigned char*>(shx.data());
-    shapeType_ = Le32(h + 32);
-    const int64_t words = Be32(h + 24);
+    shapeType_ = static_cast<int32_t>(LoadLe32(h + 32));
+    const int64_t words = static_cast<int32_t>(LoadBe32(h + 24));
     int64_t n = (2 * words - 100) / 8;
     const int64_t held = static_cast<int64_t>((shx.size() - 100) / 8);
     const bool known = shapeType_ == 1 || shapeType_ == 3 || shapeType_ == 5 || shapeType_ == 13 ||
@@ -312,27 +281,28 @@ void VShape::BuildOffsets() {
     }
     nrec_ = static_cast<int>(n);
     offsets_.resize(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) offsets_[static_cast<size_t>(i)] = 2 * static_cast<int64_t>(Be32(h + 100 + 8 * i));
+    for (int64_t i = 0; i < n; ++i) offsets_[static_cast<size_t>(i)] =
+            2 * static_cast<int64_t>(static_cast<int32_t>(LoadBe32(h + 100 + 8 * i)));
 }
 
 bool VShape::ReadRecHead(int64_t o, int32_t minContent) {
     unsigned char b[12];
     if (!shp_ || o < 100 || o > INT32_MAX || !shp_->ReadAt(o, b, 12)) return false;
-    RecNum = Be32(b);
-    RecLen = Be32(b + 4);
+    RecNum = static_cast<int32_t>(LoadBe32(b));
+    RecLen = static_cast<int32_t>(LoadBe32(b + 4));
     // The content length bounds what the record may hold; the record must also end in the file.
     const int64_t bytes = 2 * static_cast<int64_t>(RecLen);
     if (bytes < minContent || bytes > shp_->Size() - o - 8) return false;
-    return Le32(b + 8) == shapeType_;
+    return static_cast<int32_t>(LoadLe32(b + 8)) == shapeType_;
 }
 
 bool VShape::ReadPoint(int64_t o) {
     if (!ReadRecHead(o, 20)) return false;
     unsigned char b[20];
     if (!shp_->ReadAt(o + 8, b, 20)) return false;
-    PntType = Le32(b);
-    PntX = LeDouble(b + 4);
-    PntY = LeDouble(b + 12);
+    PntType = static_cast<int32_t>(LoadLe32(b));
+    PntX = LoadLeDouble(b + 4);
+    PntY = LoadLeDouble(b + 12);
     return std::isfinite(PntX) && std::isfinite(PntY);
 }
 
@@ -340,10 +310,10 @@ bool VShape::ReadPolyHead(int64_t o) {
     if (!ReadRecHead(o, 44)) return false;
     unsigned char b[44];
     if (!shp_->ReadAt(o + 8, b, 44)) return false;
-    PolyType = Le32(b);
-    for (int k = 0; k < 4; ++k) Box[k] = LeDouble(b + 4 + 8 * k);
-    NParts = Le32(b + 36);
-    NPoints = Le32(b + 40);
+    PolyType = static_cast<int32_t>(LoadLe32(b));
+    for (int k = 0; k < 4; ++k) Box[k] = LoadLeDouble(b + 4 + 8 * k);
+    NParts = static_cast<int32_t>(LoadLe32(b + 36));
+    NPoints = static_cast<int32_t>(LoadLe32(b + 40));
     if (NParts <= 0 || NPoints <= 0) return false;
     if (44 + 4 * static_cast<int64_t>(NParts) + 16 * static_cast<int64_t>(NPoints) > 2 * static_cast<int64_t>(RecLen))
         return false;
@@ -359,14 +329,14 @@ bool VShape::ReadPolyBody(int64_t o) {
     if (!shp_->ReadAt(o + 52, rawBuf_.data(), rawBuf_.size())) return false;
     const unsigned char* p = rawBuf_.data();
     for (int32_t k = 0; k < NParts; ++k) {
-        partBuf_[static_cast<size_t>(k)] = Le32(p + 4 * k);
+        partBuf_[static_cast<size_t>(k)] = static_cast<int32_t>(LoadLe32(p + 4 * k));
         const int32_t v = partBuf_[static_cast<size_t>(k)];
         if (v < 0 || v >= NPoints) return false;
         if (k == 0 ? v != 0 : v <= partBuf_[static_cast<size_t>(k) - 1]) return false;
     }
     p += 4 * static_cast<size_t>(NParts);
     for (size_t k = 0; k < pointBuf_.size(); ++k) {
-        const double v = LeDouble(p + 8 * k);
+        const double v = LoadLeDouble(p + 8 * k);
         if (!std::isfinite(v)) return false;
         // The box must hold every point, or the window tests would lie about the record.
         if (k % 2 == 0 ? (v < Box[0] || v > Box[2]) : (v < Box[1] || v > Box[3])) return false;
@@ -434,7 +404,11 @@ void VShape::Prepare() {
     int n = 0;
     for (size_t k = 0; k < objects_.size(); ++k)
         if (k == 0 || objects_[k].Name != objects_[k - 1].Name) ++n;
-    VColorGen pen(dsc_.PenColor, n, err_), brush(dsc_.BrushColor, n, err_), font(dsc_.FontColor, n, err_);
+    // A layer without objects still checks its scales, but for one colour: a grid scale has
+    // no step for none, and its fault would only follow the layer's real one.
+    const int colours = std::max(n, 1);
+    VColorGen pen(dsc_.PenColor, colours, err_), brush(dsc_.BrushColor, colours, err_),
+        font(dsc_.FontColor, colours, err_);
     for (size_t k = 0; k < objects_.size(); ++k) {
         if (k == 0 || objects_[k].Name != objects_[k - 1].Name) {
             objects_[k].Brush = brush.GetColor();
@@ -698,11 +672,11 @@ int VShape::CnvRec5To1(std::string& buf, int offset) {
         sx += pointBuf_[2 * static_cast<size_t>(k)];
         sy += pointBuf_[2 * static_cast<size_t>(k) + 1];
     }
-    PutBe32(buf, 0);
-    PutBe32(buf, 10);
-    PutLe32(buf, 1);
-    PutLeDouble(buf, sx / NPoints);
-    PutLeDouble(buf, sy / NPoints);
+    AppendBe32(buf, 0);
+    AppendBe32(buf, 10);
+    AppendLe32(buf, 1);
+    AppendLeDouble(buf, sx / NPoints);
+    AppendLeDouble(buf, sy / NPoints);
     return static_cast<int>(buf.size());
 }
 
@@ -736,16 +710,16 @@ int VShape::CutPolyRec(std::string& buf, int offset, float x1, float y1, float x
     }
     if (taken.empty()) return 0;
     const int32_t np = static_cast<int32_t>(parts.size()), nv = static_cast<int32_t>(taken.size());
-    PutBe32(buf, 0);
-    PutBe32(buf, (44 + 4 * np + 16 * nv) / 2);
-    PutLe32(buf, PolyType);
-    for (float v : {x1, y1, x2, y2}) PutLeDouble(buf, v);
-    PutLe32(buf, np);
-    PutLe32(buf, nv);
-    for (int32_t v : parts) PutLe32(buf, v);
+    AppendBe32(buf, 0);
+    AppendBe32(buf, static_cast<uint32_t>((44 + 4 * np + 16 * nv) / 2));
+    AppendLe32(buf, static_cast<uint32_t>(PolyType));
+    for (float v : {x1, y1, x2, y2}) AppendLeDouble(buf, v);
+    AppendLe32(buf, static_cast<uint32_t>(np));
+    AppendLe32(buf, static_cast<uint32_t>(nv));
+    for (int32_t v : parts) AppendLe32(buf, static_cast<uint32_t>(v));
     for (int32_t k : taken) {
-        PutLeDouble(buf, pointBuf_[2 * static_cast<size_t>(k)]);
-        PutLeDouble(buf, pointBuf_[2 * static_cast<size_t>(k) + 1]);
+        AppendLeDouble(buf, pointBuf_[2 * static_cast<size_t>(k)]);
+        AppendLeDouble(buf, pointBuf_[2 * static_cast<size_t>(k) + 1]);
     }
     return static_cast<int>(buf.size());
 }

@@ -97,6 +97,8 @@ public:
     int Scale() const { return scale_; }
     int32_t FontColour() const { return fontColour_; }
     int Rejected() const { return rejected_; }  // records skipped by the checks while building
+    // The three files were there when the layer was built (a layer without them draws nothing).
+    bool FilesFound() const { return filesFound_; }
 
     // Filled by the last successful record read.
     int32_t RecNum = 0, RecLen = 0;
@@ -144,6 +146,7 @@ private:
     int rejected_ = 0;
     int32_t canvasPen_ = 0, canvasBrush_ = 0xFFFFFF;
     bool reported_ = false;
+    bool filesFound_ = false;
     std::vector<int32_t> partBuf_;
     std::vector<double> pointBuf_;
     std::vector<unsigned char> rawBuf_;

@@ -63,6 +63,34 @@ TEST_F(CoordTest, UndatedPointsInsideTheEdges) {
     EXPECT_FALSE(t.IsObjInMap(7, -180, -90, 180, 90, 0, 0));
 }
 
+// A table written out of key order is put in order as it is read (records of one key keep
+// their file order, so a track stays a track): every object finds all its points.
+TEST_F(CoordTest, UnsortedTableIsSortedByKeyOnReading) {
+    std::vector<Rec> recs;
+    for (int k = 123; k >= 1; --k) recs.push_back({k, 50.0f, 30.0f + 0.1f * static_cast<float>(k), 19990101});
+    recs.insert(recs.begin() + 120, Rec{7, 51.0f, 31.0f, 20000101});  // later points of a track
+    recs.push_back({7, 52.0f, 32.0f, 20010101});
+    std::vector<std::string> list;
+    for (int k = 1; k <= 123; ++k) list.push_back(std::to_string(k));
+    const std::string bytes = Table(recs, true);
+    VCoordTab fromFile(Write(bytes), 3, true, false, 0.0f, 90.0f, &err);
+    VCoordTab fromBytes = VCoordTab::FromBytes(bytes, 3, true, false, 0.0f, 90.0f);
+    for (VCoordTab* t : {&fromFile, &fromBytes}) {
+        std::vector<std::string> l = list;
+        ASSERT_TRUE(t->Ok());
+        EXPECT_EQ(t->Create(l, 0, 0.0f, 90.0f, 0.0f, 90.0f), 0);
+        ASSERT_EQ(l.size(), 123u);
+        EXPECT_EQ(t->NPnt, 125);
+        const auto [first, count] = t->ObjSpan[6];  // key 7
+        ASSERT_EQ(count, 3);
+        EXPECT_EQ(t->Points[static_cast<size_t>(first)].Date, 19990101);
+        EXPECT_EQ(t->Points[static_cast<size_t>(first) + 1].Date, 20000101);
+        EXPECT_EQ(t->Points[static_cast<size_t>(first) + 2].Date, 20010101);
+        EXPECT_TRUE(t->IsObjInMap(122, 0, 0, 90, 90, 0, 99999999));
+    }
+    EXPECT_EQ(err.GetErr(), 0) << buf;
+}
+
 TEST_F(CoordTest, DatedTrackAndDegreesMinutes) {
     // A moving station: three positions, one of them undated (year 9999).
     const std::string path = Write(Table({{20001, 55.305f, 37.150f, 19500101}, {20001, 55.450f, 37.300f, 19700615},

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
+
+#include <sys/stat.h>
 
 #include "TestUtil.h"
 #include "map/MapFixtures.h"
@@ -143,6 +146,24 @@ TEST_F(DbfTest, DamagedFilesAreReportedAndReadNothing) {
     EXPECT_EQ(named.FieldList().size(), 1u);
     VDbfFile missing(dir.Engine("none.dbf"), &err);
     EXPECT_FALSE(missing.Ok());
+}
+
+// Only regular files are read: a device (which never ends), a folder or a pipe is refused
+// at once and reported with its path.
+TEST_F(DbfTest, OnlyRegularFilesAreRead) {
+    std::filesystem::create_directories(dir.Path() / "folder.dbf");
+    const std::string fifo = (dir.Path() / "pipe.dbf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string path : {std::string("/dev/zero"), dir.Engine("folder.dbf"), dir.Engine("pipe.dbf"),
+                                   dir.Engine("none.dbf")}) {
+        buf.clear();
+        err.SetErr(0, nullptr);
+        VDbfFile f(path, &err);
+        EXPECT_FALSE(f.Ok()) << path;
+        EXPECT_EQ(err.GetErr(), 2361) << path;
+        EXPECT_NE(std::string(err.GetParm()).find(path), std::string::npos) << err.GetParm();
+        EXPECT_EQ(f.GetRec(), -1) << path;
+    }
 }
 
 TEST_F(DbfTest, DbfCommand) {

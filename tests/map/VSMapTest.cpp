@@ -4,9 +4,13 @@
 
 #include <QImage>
 
+#include <sstream>
+
 #include "TestUtil.h"
 #include "map/MapFixtures.h"
+#include "map/MapImage.h"
 #include "messages/VError.h"
+#include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
 
 namespace korvat {
@@ -119,6 +123,48 @@ TEST_F(SMapTest, FolderAndEdgesAreRequired) {
     EXPECT_EQ(noEdges.NLayers(), 0);
     QImage img(10, 10, QImage::Format_BGR888);
     EXPECT_EQ(noEdges.GetMap(&img, {0, 0, 10, 10}, 0, 0, 1, 1), 0);
+}
+
+// The map picture of a description whose vector map cannot be built, or whose layers have
+// no files, is reported and fails, so that a caller (the command line) can tell; what can be
+// drawn still is.
+TEST_F(SMapTest, MapPictureFailsWhenTheFolderOrLayersAreMissing) {
+    const std::string layers = "[Layer0]\nFileName=lakes\nObjName=NAME\nBrushColor=C: 0 0 255\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;   // the message that names the fault
+        const char* names;  // what it names
+        int result;         // 0: drawn
+    } cases[] = {
+        {"whole", "[SMap]\nPathMap=layers\nnLayers=1\n[Com]\nEdges=0,0,10,10\n" + layers, "", "", 0},
+        {"folder missing", "[SMap]\nPathMap=gone\nnLayers=1\n[Com]\nEdges=0,0,10,10\n" + layers, "Папка не существует", "gone", -1},
+        {"layer files missing", "[SMap]\nPathMap=layers\nnLayers=2\n[Com]\nEdges=0,0,10,10\n" + layers +
+             "[Layer1]\nFileName=rivers\nObjName=NAME\n", "Файл не найден", "rivers", -1},
+        {"no map at all", "[Com]\nEdges=0,0,10,10\n", "В описании карты нет раздела", "SMap", -1},
+    };
+    for (const auto& c : cases) {
+        test::WriteAll(dir.Path() / "pic.ini", c.text);
+        MemIniFile desc(dir.Engine("pic.ini"));
+        std::ostringstream all;
+        VError log{"Pelnor.dll", kParmSep};
+        log.SetMsgFile(&all);
+        SMapPair maps = OpenMaps(desc, &log);
+        QImage img;
+        const int rc = GetMapImg(maps, &img, {0, 0, 100, 100}, 0, 0, 10, 10, &log);
+        EXPECT_EQ(rc, c.result) << c.name << ": " << all.str();
+        if (c.result == 0) {
+            EXPECT_EQ(log.GetErr(), 0) << c.name << ": " << all.str();
+            EXPECT_EQ(At(img, 50, 50), 0xFF0000) << c.name;  // the lake
+            continue;
+        }
+        EXPECT_EQ(log.GetErr(), 2331) << c.name;
+        EXPECT_NE(all.str().find(c.names), std::string::npos) << c.name << ": " << all.str();
+        EXPECT_NE(all.str().find(W(c.says)), std::string::npos) << c.name << ": " << all.str();
+        if (std::string(c.name) == "layer files missing") {
+            EXPECT_EQ(At(img, 50, 50), 0xFF0000) << "the layer that is there is drawn";
+        }
+    }
 }
 
 }  // namespace

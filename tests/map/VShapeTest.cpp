@@ -456,6 +456,33 @@ TEST_F(ShapeTest, DescriptionFaultsOfTheAttributeReaderAndColourScales) {
     }
 }
 
+// A layer left without objects asks its colour scales for no colours; a grid scale, which
+// has no step for none, must not add a message of its own after the real one. A scale that
+// is wrong in itself is still reported.
+TEST_F(ShapeTest, ALayerWithoutObjectsReportsOnlyItsRealFault) {
+    const struct {
+        const char* name;
+        std::function<void(SDscShape&)> dsc;
+        std::function<void(test::ShapePair&, std::string&)> files;
+        int code;
+    } cases[] = {
+        {"empty .shp", [](SDscShape& d) { d.BrushColor = "S: 0 100 200"; },
+         [](test::ShapePair& s, std::string&) { s.shp.clear(); }, 2336},
+        {"nothing passes the filter", [](SDscShape& d) { d.PenColor = "S: 0 100 200"; d.Filter = "(KEY > 100)"; },
+         {}, 0},
+        {"a wrong scale", [](SDscShape& d) { d.PenColor = "Q: 1 2 3"; d.Filter = "(KEY > 100)"; }, {}, 2332},
+    };
+    for (const auto& c : cases) {
+        buf.clear();
+        err.SetErr(0, nullptr);
+        SDscShape d = Dsc();
+        c.dsc(d);
+        auto l = Squares(d, c.files);
+        EXPECT_EQ(l->NObj(), 0) << c.name;
+        EXPECT_EQ(err.GetErr(), c.code) << c.name << ": " << buf;
+    }
+}
+
 TEST_F(ShapeTest, BareLayerDrawsSingleRecords) {
     test::TempDir dir;
     test::ShapePair sp = MakeShapes(5, {Square(1, 1, 3, 3), Square(5, 5, 9, 9)});
