@@ -7,6 +7,7 @@
 #include "messages/VError.h"
 #include "platform/ByteOrder.h"
 #include "platform/Cp1251.h"
+#include "platform/FileIo.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "messages/Protocol.h"
@@ -947,19 +948,10 @@ std::string VTdl::CompiledBytes() const {
 int VTdl::SaveTdl() {
     if (!FitsCompiledForm()) return 1;
     const std::string bytes = CompiledBytes();
-    // Written beside the target and renamed over it, so a failed write never leaves a
-    // damaged description behind.
-    const std::string tmp = TdlPath + ".tmp";
-    if (TdlPath.empty() || !WriteFileBytes(tmp, bytes)) {
-        std::error_code ec;
-        std::filesystem::remove(NativePath(tmp), ec);
-        Fail(3, DdlPath);
-        return 1;
-    }
-    std::error_code ec;
-    std::filesystem::rename(NativePath(tmp), NativePath(TdlPath), ec);
-    if (ec) {
-        std::filesystem::remove(NativePath(tmp), ec);
+    // Written to a temporary file of its own beside the target (created exclusively, so
+    // a link planted there is not followed and two compiles at once do not meet) and
+    // renamed over it: a reader sees the old description or the new one, never a part.
+    if (TdlPath.empty() || !WriteFileAtomic(TdlPath, bytes)) {
         Fail(3, DdlPath);
         return 1;
     }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "TestUtil.h"
 #include "messages/Protocol.h"
@@ -693,6 +695,58 @@ TEST_F(TdlTest, LayoutReportsTheDescriptionErrors) {
     VTabTdl missing(dir.Engine("none.tdl"), dir.Engine(), std::nullopt, err.get());
     EXPECT_TRUE(missing.Faulty());
     EXPECT_EQ(Reported().back(), 9);
+}
+
+TEST_F(TdlTest, CompiledFileIsNotWrittenThroughAPlantedLink) {
+    auto t = Read("RECORD R; MIT A FA(1) PF(1); END R;\n");
+    ASSERT_EQ(t->NErr, 0);
+    // A link at the name a fixed temporary file would have must not be followed.
+    test::WriteAll(dir.Path() / "victim.txt", "victim");
+    std::filesystem::create_symlink(dir.Path() / "victim.txt", dir.Path() / "t.tdl.tmp");
+    ASSERT_EQ(t->SaveTdl(), 0);
+    EXPECT_EQ(test::ReadAll(dir.Path() / "victim.txt"), "victim");
+    EXPECT_TRUE(test::ReadAll(dir.Path() / "t.tdl") == t->CompiledBytes());
+    // No temporary file is left beside the target (the planted link stays as it was).
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("t.tdl", 0) == 0) ++entries;
+    }
+    EXPECT_EQ(entries, 2);
+}
+
+TEST_F(TdlTest, CompilesAtOnceLeaveALoadableFile) {
+    auto t = Read(kFull);
+    ASSERT_EQ(t->NErr, 0);
+    ASSERT_EQ(t->SaveTdl(), 0);
+    const std::string want = t->CompiledBytes();
+    std::atomic<int> saveFailures{0}, badReads{0}, reads{0};
+    std::atomic<bool> done{false};
+    auto writer = [&] {
+        for (int i = 0; i < 60; ++i) {
+            VTdl w(dir.Engine("t.ddl"), dir.Engine(), nullptr);
+            if (w.NErr != 0 || w.SaveTdl() != 0) ++saveFailures;
+        }
+    };
+    // A reader sees the old file or the new one, never a part of either.
+    auto reader = [&] {
+        while (!done) {
+            const auto bytes = ReadFileBytes(dir.Engine("t.tdl"));
+            ++reads;
+            if (!bytes || *bytes != want) ++badReads;
+        }
+    };
+    std::thread r(reader);
+    std::thread a(writer), b(writer);
+    a.join();
+    b.join();
+    done = true;
+    r.join();
+    EXPECT_EQ(saveFailures, 0);
+    EXPECT_EQ(badReads, 0) << "of " << reads;
+    VTdl back(dir.Engine("t.tdl"), dir.Engine(), nullptr);
+    EXPECT_EQ(back.NErr, 0);
+    EXPECT_EQ(back.Recs, t->Recs);
 }
 
 }  // namespace
