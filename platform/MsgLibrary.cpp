@@ -45,19 +45,31 @@ std::unique_ptr<MsgLibrary> MsgLibrary::FromMsgText(std::string_view bytes) {
     return std::make_unique<MsgLibrary>(std::move(texts));
 }
 
-std::unique_ptr<MsgLibrary> MsgLibrary::Load(std::string_view name) {
-    if (name.empty()) return nullptr;
+std::unique_ptr<MsgLibrary> MsgLibrary::Load(std::string_view name, ReadFault* fault) {
+    if (fault) *fault = ReadFault::None;
+    if (name.empty()) {
+        if (fault) *fault = ReadFault::CannotOpen;
+        return nullptr;
+    }
     const std::string path = IsAbsolute(name) ? std::string(name) : ProgramFolder() + std::string(name);
-    if (auto image = ReadFileBytes(path)) {
+    // Only regular files of a bounded size: a device or pipe named as the library
+    // (/dev/zero) would otherwise be read without end.
+    ReadFault imageFault = ReadFault::None;
+    if (auto image = ReadRegularFile(path, kMaxSmallFile, &imageFault)) {
         if (auto table = ReadPeStringTable(*image)) {
             return std::make_unique<MsgLibrary>(std::move(*table), path);
         }
     }
     const std::string msgPath = WithExtension(path, ".msg");
-    if (auto text = ReadFileBytes(msgPath)) {
+    ReadFault textFault = ReadFault::None;
+    if (auto text = ReadRegularFile(msgPath, kMaxSmallFile, &textFault)) {
         auto lib = FromMsgText(*text);
         lib->source_ = msgPath;
         return lib;
+    }
+    // The named file's own fault tells more than a missing text table beside it.
+    if (fault) {
+        *fault = imageFault != ReadFault::None && imageFault != ReadFault::CannotOpen ? imageFault : textFault;
     }
     return nullptr;
 }

@@ -9,14 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/NativeFile.h"
+
 namespace korvat {
 
 class MsgLibrary {
 public:
     // name: a file name (taken from the program folder) or a path. Tries the name itself
-    // when it is a PE image, then the same base name with ".msg". nullptr when neither
-    // can be read.
-    static std::unique_ptr<MsgLibrary> Load(std::string_view name);
+    // when it is a PE image, then the same base name with ".msg". Only regular files of at
+    // most kMaxSmallFile bytes are read. nullptr when neither can be read; fault then says
+    // why (of the named file when it is a device, pipe or too large, else of the table).
+    static std::unique_ptr<MsgLibrary> Load(std::string_view name, ReadFault* fault = nullptr);
 
     // From the bytes of a text table (CP1251, or UTF-8 which is converted).
     static std::unique_ptr<MsgLibrary> FromMsgText(std::string_view text);

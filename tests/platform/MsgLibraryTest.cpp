@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "TestUtil.h"
 #include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
 #include "platform/PeStrings.h"
 
 namespace korvat {
@@ -143,6 +149,59 @@ TEST(MsgLibrary, LoadPrefersTheDllAndFallsBackToTheTextTable) {
     EXPECT_TRUE(MsgLibrary::Load(dir.Engine("pelnor.DLL")));  // name without case
     std::filesystem::remove(dir.Path() / "Pelnor.msg");
     EXPECT_FALSE(MsgLibrary::Load(dir.Engine("Pelnor.dll")));
+}
+
+// Loads that must end at once with nothing; in a child with a time and memory limit, so
+// a load that reads without end fails the test instead of stalling the machine.
+int EndlessSourcesChild(const std::string& folder) {
+    ::alarm(10);
+    rlimit mem{size_t{3} << 30, size_t{3} << 30};
+    ::setrlimit(RLIMIT_AS, &mem);
+    struct Case {
+        std::string name;
+        ReadFault fault;
+    };
+    const Case cases[] = {
+        {"/dev/zero", ReadFault::NotRegular},
+        {folder + "/pipe.dll", ReadFault::NotRegular},  // no writer: a blocking open would wait forever
+        {folder + "/table", ReadFault::NotRegular},     // table.msg is the pipe
+    };
+    int code = 0;
+    for (const Case& c : cases) {
+        ++code;
+        ReadFault fault = ReadFault::None;
+        if (MsgLibrary::Load(c.name, &fault) || fault != c.fault) return code;
+    }
+    return 0;
+}
+
+TEST(MsgLibraryDeathTest, DevicesAndPipesAreRefused) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.dll").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir.Path() / "table.msg").c_str(), 0600), 0);
+    const std::string folder = dir.Engine();
+    EXPECT_EXIT(std::exit(EndlessSourcesChild(folder)), testing::ExitedWithCode(0), "");
+}
+
+TEST(MsgLibrary, TablesLargerThanTheBoundAreRefused) {
+    test::TempDir dir;
+    // A table with a good first line and a long empty tail, one byte over the bound.
+    test::WriteAll(dir.Path() / "big.msg", "1=first\r\n");
+    std::filesystem::resize_file(dir.Path() / "big.msg", kMaxSmallFile + 1);
+    ReadFault fault = ReadFault::None;
+    EXPECT_FALSE(MsgLibrary::Load(dir.Engine("big.dll"), &fault));
+    EXPECT_EQ(fault, ReadFault::TooLarge);
+
+    // At the bound it still loads, and a good load reports no fault.
+    std::filesystem::resize_file(dir.Path() / "big.msg", kMaxSmallFile);
+    auto lib = MsgLibrary::Load(dir.Engine("big.dll"), &fault);
+    ASSERT_TRUE(lib);
+    EXPECT_EQ(lib->Get(1), "first");
+    EXPECT_EQ(fault, ReadFault::None);
+
+    // Nothing there at all.
+    EXPECT_FALSE(MsgLibrary::Load(dir.Engine("none.dll"), &fault));
+    EXPECT_EQ(fault, ReadFault::CannotOpen);
 }
 
 }  // namespace
