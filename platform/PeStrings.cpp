@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ByteOrder.h"
 #include "platform/Cp1251.h"
 
 namespace korvat {
@@ -16,13 +17,9 @@ constexpr uint64_t kMaxEntriesVisited = 1u << 20;
 struct Bytes {
     std::string_view d;
     bool Has(uint64_t off, uint64_t n) const { return off <= d.size() && n <= d.size() - off; }
-    uint16_t U16(uint64_t off) const {
-        return static_cast<uint16_t>(static_cast<unsigned char>(d[off]) |
-                                     (static_cast<unsigned char>(d[off + 1]) << 8));
-    }
-    uint32_t U32(uint64_t off) const {
-        return static_cast<uint32_t>(U16(off)) | (static_cast<uint32_t>(U16(off + 2)) << 16);
-    }
+    // Callers check the span with Has first.
+    uint16_t U16(uint64_t off) const { return LoadLe16(d.data() + off); }
+    uint32_t U32(uint64_t off) const { return LoadLe32(d.data() + off); }
 };
 
 struct SectionInfo {
