@@ -1,6 +1,7 @@
 // The shapefile layer over hostile files. Input: the lengths of the .shx and .dbf parts
 // (two little-endian uint32), the .shx bytes, the .dbf bytes, and the rest is the .shp.
 // The layer is built, drawn in every mode, labelled and asked for names.
+#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdint>
@@ -8,12 +9,13 @@
 #include <cstring>
 #include <string>
 
-#include "map/MapImage.h"
 #include "map/VShape.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    korvat::EnsureTextRendering();  // for the label fonts
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication* app = new QGuiApplication(*argc, *argv);  // for the label fonts
+    (void)app;
     return 0;
 }
 

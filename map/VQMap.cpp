@@ -188,7 +188,7 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
             }
             Piece p;
             const std::string name = TileName(level_, c % NHorz[l], row);
-            const auto bytes = ReadFileBytes(name);
+            const auto bytes = ReadRegularFile(name, kMaxSmallFile);  // a tile is a small regular file
             if (!bytes || !DecodeJpeg(*bytes, p.pic) || p.pic.Damaged) {
                 // A damaged tile leaves a blank of its nominal size; the rest is drawn.
                 if (!reported_.count(name)) damaged.push_back(name);
