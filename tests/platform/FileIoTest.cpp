@@ -268,6 +268,9 @@ TEST(AtomicFile, FoldersThatCannotTakeTheFileReportFailure) {
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"sub"});
     EXPECT_FALSE(f.Commit());  // nothing open any more
 
+    // A folder no one may create files in, the super-user included.
+    if (fs::is_directory("/proc/self")) EXPECT_FALSE(WriteFileAtomic("/proc/self/korvat-new.txt", "x"));
+
     // A folder without write permission (the super-user writes anyway).
     if (::geteuid() != 0) {
         fs::create_directory(dir.Path() / "ro");
