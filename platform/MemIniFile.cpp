@@ -1,12 +1,40 @@
 #include "platform/MemIniFile.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 
 namespace korvat {
+
+namespace {
+
+// Names that SameText finds equal have one key: every byte becomes the first byte that
+// compares equal to it.
+std::string NameKey(std::string_view name) {
+    static const std::array<char, 256> first = [] {
+        std::array<char, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char cb = static_cast<char>(b);
+            t[static_cast<size_t>(b)] = cb;
+            for (int c = 0; c < b; ++c) {
+                const char cc = static_cast<char>(c);
+                if (SameText(std::string_view(&cc, 1), std::string_view(&cb, 1))) {
+                    t[static_cast<size_t>(b)] = cc;
+                    break;
+                }
+            }
+        }
+        return t;
+    }();
+    std::string k(name);
+    for (char& c : k) c = first[static_cast<unsigned char>(c)];
+    return k;
+}
+
+}  // namespace
 
 MemIniFile::MemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     if (auto data = ReadRegularFile(fileName_, kMaxSmallFile, &fault_)) {
@@ -18,6 +46,8 @@ MemIniFile::MemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
 void MemIniFile::SetText(std::string_view text) {
     preamble_.clear();
     sections_.clear();
+    index_.clear();
+    erased_ = 0;
     while (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Section* cur = nullptr;
     for (auto raw : SplitLines(text)) {
@@ -25,10 +55,7 @@ void MemIniFile::SetText(std::string_view text) {
         if (!s.empty() && s.front() == '[' && s.back() == ']' && s.size() >= 2) {
             const std::string name(Trim(s.substr(1, s.size() - 2)));
             cur = Find(name);
-            if (!cur) {
-                sections_.push_back(Section{name, {}});
-                cur = &sections_.back();
-            }
+            if (!cur) cur = &Add(name);
             continue;
         }
         if (!cur) {
@@ -52,6 +79,7 @@ std::string MemIniFile::Text() const {
     std::string out;
     for (const auto& p : preamble_) out += p + "\r\n";
     for (const auto& sec : sections_) {
+        if (sec.erased) continue;
         out += "[" + sec.name + "]\r\n";
         for (const auto& l : sec.lines) {
             out += l.isKey ? l.name + "=" + l.value : l.value;
@@ -67,10 +95,25 @@ bool MemIniFile::UpdateFile() const { return SaveToFile(fileName_); }
 bool MemIniFile::SaveToFile(std::string_view path) const { return WriteFileBytes(path, Text()); }
 
 const MemIniFile::Section* MemIniFile::Find(std::string_view section) const {
-    for (const auto& s : sections_) {
-        if (SameText(s.name, section)) return &s;
-    }
-    return nullptr;
+    const auto it = index_.find(NameKey(section));
+    return it == index_.end() ? nullptr : &sections_[it->second];
+}
+
+MemIniFile::Section& MemIniFile::Add(std::string name) {
+    index_.emplace(NameKey(name), sections_.size());
+    sections_.push_back(Section{std::move(name), {}});
+    return sections_.back();
+}
+
+// Drops the erased sections once they outnumber the live ones, so they cost no more than
+// the erasing did.
+void MemIniFile::Reindex() {
+    if (erased_ * 2 <= sections_.size()) return;
+    sections_.erase(std::remove_if(sections_.begin(), sections_.end(), [](const Section& s) { return s.erased; }),
+                    sections_.end());
+    erased_ = 0;
+    index_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i) index_.emplace(NameKey(sections_[i].name), i);
 }
 
 MemIniFile::Section* MemIniFile::Find(std::string_view section) {
@@ -104,10 +147,7 @@ bool MemIniFile::ReadBool(std::string_view section, std::string_view key, bool d
 void MemIniFile::WriteString(std::string_view section, std::string_view key,
                              std::string_view value) {
     Section* s = Find(section);
-    if (!s) {
-        sections_.push_back(Section{std::string(section), {}});
-        s = &sections_.back();
-    }
+    if (!s) s = &Add(std::string(section));
     if (auto* l = const_cast<Line*>(FindKey(*s, key))) {
         l->value = std::string(value);
         return;
@@ -131,9 +171,14 @@ bool MemIniFile::ValueExists(std::string_view section, std::string_view key) con
 }
 
 void MemIniFile::EraseSection(std::string_view section) {
-    sections_.erase(std::remove_if(sections_.begin(), sections_.end(),
-                                   [&](const Section& s) { return SameText(s.name, section); }),
-                    sections_.end());
+    const auto it = index_.find(NameKey(section));
+    if (it == index_.end()) return;
+    Section& s = sections_[it->second];
+    s.erased = true;
+    s.lines.clear();
+    index_.erase(it);
+    ++erased_;
+    Reindex();
 }
 
 void MemIniFile::DeleteKey(std::string_view section, std::string_view key) {
@@ -147,7 +192,9 @@ void MemIniFile::DeleteKey(std::string_view section, std::string_view key) {
 
 std::vector<std::string> MemIniFile::ReadSections() const {
     std::vector<std::string> r;
-    for (const auto& s : sections_) r.push_back(s.name);
+    for (const auto& s : sections_) {
+        if (!s.erased) r.push_back(s.name);
+    }
     return r;
 }
 

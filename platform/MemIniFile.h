@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/NativeFile.h"
@@ -61,17 +62,24 @@ private:
     struct Section {
         std::string name;
         std::vector<Line> lines;
+        bool erased = false;  // left in place so that erasing is not a shift of the rest
     };
 
     const Section* Find(std::string_view section) const;
     Section* Find(std::string_view section);
     static const Line* FindKey(const Section& s, std::string_view key);
+    Section& Add(std::string name);
+    void Reindex();
 
     std::string fileName_;
     bool loaded_ = false;
     ReadFault fault_ = ReadFault::None;
     std::vector<std::string> preamble_;  // lines before the first section
     std::vector<Section> sections_;
+    // Live sections by their name's case-free key: a lookup per key read must not walk
+    // every section (a section list file may hold thousands).
+    std::unordered_map<std::string, size_t> index_;
+    size_t erased_ = 0;
 };
 
 }  // namespace korvat

@@ -113,6 +113,49 @@ TEST(MemIniFile, ReadsOnlyBoundedRegularFiles) {
     }
 }
 
+// Sections found by name without case, in file order, through erasing and adding again;
+// enough of them erased that the store is tidied on the way.
+TEST(MemIniFile, SectionsByNameThroughErasures) {
+    std::string text = W("[Раздел]\r\nk=1\r\n[Ёлка]\r\nk=2\r\n[РАЗДЕЛ]\r\nk=3\r\nm=4\r\n");
+    for (int i = 0; i < 300; ++i) text += "[S" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
+    MemIniFile ini;
+    ini.SetText(text);
+    EXPECT_EQ(ini.ReadSections().size(), 302u);  // the second [РАЗДЕЛ] is the first one
+    EXPECT_EQ(ini.ReadString(W("раздел"), "k", ""), "1");
+    EXPECT_EQ(ini.ReadString(W("раздел"), "m", ""), "4");
+    EXPECT_EQ(ini.ReadString(W("ёлка"), "K", ""), "2");
+    EXPECT_FALSE(ini.SectionExists(W("Елка")));  // another letter, not another case
+
+    for (int i = 0; i < 300; i += 2) ini.EraseSection("s" + std::to_string(i));
+    ini.EraseSection(W("раздел"));
+    ini.EraseSection("none");
+    std::vector<std::string> want{W("Ёлка")};
+    for (int i = 1; i < 300; i += 2) want.push_back("S" + std::to_string(i));
+    EXPECT_EQ(ini.ReadSections(), want);
+    EXPECT_FALSE(ini.SectionExists(W("Раздел")));
+    EXPECT_FALSE(ini.SectionExists("S0"));
+    EXPECT_EQ(ini.ReadString("s299", "k", ""), "299");
+    EXPECT_EQ(ini.ReadString("S0", "k", "gone"), "gone");
+
+    // Written again, an erased section starts empty at the end.
+    ini.WriteString(W("раздел"), "x", "y");
+    ini.WriteString("S1", "k", "one");
+    want.push_back(W("раздел"));
+    EXPECT_EQ(ini.ReadSections(), want);
+    EXPECT_EQ(ini.ReadSection(W("РАЗДЕЛ")), std::vector<std::string>{"x"});
+    EXPECT_EQ(ini.ReadString("s1", "k", ""), "one");
+    for (int i = 1; i < 300; i += 2) ini.EraseSection("S" + std::to_string(i));
+    EXPECT_EQ(ini.Text(), W("[Ёлка]\r\nk=2\r\n\r\n[раздел]\r\nx=y\r\n\r\n"));
+
+    MemIniFile copy = ini;
+    copy.EraseSection(W("ЁЛКА"));
+    EXPECT_EQ(copy.ReadSections(), std::vector<std::string>{W("раздел")});
+    EXPECT_EQ(ini.ReadSections().size(), 2u);
+    ini.SetText("[A]\r\n");
+    EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"A"});
+    EXPECT_FALSE(ini.SectionExists(W("Ёлка")));
+}
+
 TEST(MemIniFile, VeryLongLinesAndManySections) {
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "[S" + std::to_string(i) + "]\nk=" + std::string(5000, 'x') + "\n";
