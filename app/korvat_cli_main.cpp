@@ -1,5 +1,20 @@
+#include <QGuiApplication>
+
 #include <iostream>
+#include <memory>
+#include <string_view>
 
 #include "cli/CliMain.h"
+#include "platform/GuiEnv.h"
 
-int main(int argc, char** argv) { return korvat::RunCli(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+    // Only drawing maps needs fonts, and fonts need a GUI application; the other commands
+    // start faster without one.
+    std::unique_ptr<QGuiApplication> app;
+    if (argc > 1 && std::string_view(argv[1]) == "map") {
+        korvat::PrepareGuiEnvironment();
+        static int qtArgc = 1;
+        app = std::make_unique<QGuiApplication>(qtArgc, argv);
+    }
+    return korvat::RunCli(argc, argv, std::cout, std::cerr);
+}

@@ -2,6 +2,7 @@
 // points into 1000 × 800 pixels, and a raster window of level 4 from the demo tiles.
 // KORVAT_BENCH_SHAPES names a folder for the generated layers (default: a temporary one);
 // map-vs-gdal.sh rasterises the same polygon layer with gdal_rasterize.
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -13,6 +14,7 @@
 
 #include "map/MapFixtures.h"
 #include "map/MapImage.h"
+#include "platform/GuiEnv.h"
 #include "map/VQMap.h"
 #include "map/VShape.h"
 #include "messages/VError.h"
@@ -143,7 +145,9 @@ BENCHMARK(BM_RasterLevel4)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    EnsureTextRendering();  // the label fonts need it
+    PrepareGuiEnvironment();
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);  // the label fonts need it
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

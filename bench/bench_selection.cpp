@@ -187,7 +187,6 @@ BENCHMARK(BM_JoinLeft)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_WholeChain)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 int main(int argc, char** argv) {
-    SetProgramFolder(KORVAT_BIN);
     benchmark::Initialize(&argc, argv);
     D();
     benchmark::RunSpecifiedBenchmarks();

@@ -1,10 +1,7 @@
 #include "map/MapImage.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -14,25 +11,6 @@
 #include "platform/MemIniFile.h"
 
 namespace korvat {
-
-void EnsureTextRendering() {
-    if (QGuiApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        // The folder Qt would fall back to (with a warning on every run): private to the user.
-        const std::string dir = "/tmp/runtime-" + std::to_string(::getuid());
-        ::mkdir(dir.c_str(), 0700);
-        struct stat st {};
-        if (::stat(dir.c_str(), &st) == 0 && st.st_uid == ::getuid() && (st.st_mode & 0777) == 0700)
-            qputenv("XDG_RUNTIME_DIR", QByteArray(dir.c_str()));
-    }
-    static int argc = 1;
-    static char name[] = "korvat";
-    static char* argv[] = {name, nullptr};
-    // Lives to the end of the process: fonts are used until then.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
 
 bool SMapPair::Edges(float& west, float& south, float& east, float& north) const {
     if (raster) {

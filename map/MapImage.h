@@ -24,9 +24,8 @@ struct SMapPair {
 // The maps of a description; one with neither section is reported (151).
 SMapPair OpenMaps(const MemIniFile& ini, VError* err);
 
-// Labels need fonts and fonts need a Qt GUI application: one is started (offscreen when
-// no platform is set) unless the program has its own.
-void EnsureTextRendering();
+// Labels need fonts, and fonts need the program's Qt GUI application object (its main()
+// creates one; see platform/GuiEnv.h for programs without a display).
 
 // Clears the picture to the map background and draws the raster, then the vector map.
 // 0 when drawn; a map that fails is reported as 2331 and its result returned, and so is

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Cp1251.h"
 #include "platform/FileIo.h"
 
 namespace korvat {
@@ -18,6 +19,9 @@ namespace {
 // An open protocol: its file and, for PrtclOpen, the lock that keeps other writers out.
 struct OpenProtocol {
     WriteFile file;
+    std::ostream* stream = nullptr;  // instead of the file
+    bool utf8 = false;
+    bool streamFailed = false;
     std::optional<FileLock> lock;
     std::mutex writing;  // one write at a time per handle, so lines of threads stay whole
 };
@@ -76,6 +80,13 @@ int PrtclOpenShared(std::string_view fileName, bool append) {
     return Register(std::move(p));
 }
 
+int PrtclOpenStream(std::ostream& out, bool utf8) {
+    auto p = std::make_shared<OpenProtocol>();
+    p->stream = &out;
+    p->utf8 = utf8;
+    return Register(std::move(p));
+}
+
 int PrtclPut(int handle, std::string_view text) {
     auto p = Find(handle);
     if (!p) return -1;
@@ -86,6 +97,15 @@ int PrtclPut(int handle, std::string_view text) {
         out += c;
     }
     std::lock_guard<std::mutex> lock(p->writing);
+    if (p->stream) {
+        const std::string bytes = p->utf8 ? ToUtf8(out) : out;
+        p->stream->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!*p->stream) {
+            p->streamFailed = true;
+            return -1;
+        }
+        return static_cast<int>(out.size());
+    }
     if (!p->file.Write(out)) return -1;
     return static_cast<int>(out.size());
 }
@@ -119,7 +139,7 @@ bool PrtclFailed(int handle) {
     auto p = Find(handle);
     if (!p) return false;
     std::lock_guard<std::mutex> lock(p->writing);
-    return p->file.Failed();
+    return p->stream ? p->streamFailed : p->file.Failed();
 }
 
 bool PrtclClose(int handle) {
@@ -134,6 +154,10 @@ bool PrtclClose(int handle) {
         r.open.erase(it);
     }
     std::lock_guard<std::mutex> lock(p->writing);
+    if (p->stream) {
+        p->stream->flush();
+        return !p->streamFailed && static_cast<bool>(*p->stream);
+    }
     if (p->lock) p->lock->Release();
     return p->file.Close();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ int PrtclOpen(std::string_view fileName, bool append);
 // Like PrtclOpen, but other writers are not kept out: every write lands at the file's
 // end, so the lines of several writers stay whole.
 int PrtclOpenShared(std::string_view fileName, bool append);
+
+// A protocol written into an output stream (not owned; it must outlive the handle), for
+// tools that give their streams to the code that writes protocols. utf8: the CP1251 text
+// is converted for a terminal or a pipe. The CR LF line ends are kept.
+int PrtclOpenStream(std::ostream& out, bool utf8);
 
 // Formats printf-style, turns every line feed into CR LF and writes the result at the
 // file's end. Returns the number of bytes written, or -1 when formatting or writing

@@ -11,15 +11,13 @@
 #include <system_error>
 
 #include "platform/Cp1251.h"
+#include "platform/FileIo.h"
 
 namespace fs = std::filesystem;
 
 namespace korvat {
 
 namespace {
-
-std::mutex g_folderMutex;
-std::string g_programFolder;
 
 bool Exists(const fs::path& p) {
     std::error_code ec;
@@ -167,30 +165,31 @@ std::optional<std::string> ReadRegularFile(std::string_view path, size_t maxByte
 }
 
 bool WriteFileBytes(std::string_view path, std::string_view data) {
-    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.close();
-    return static_cast<bool>(out);
+    std::error_code ec;
+    const fs::file_status st = fs::status(NativePath(path), ec);
+    if (!ec && fs::exists(st) && !fs::is_regular_file(st)) {
+        // A device or a pipe (/dev/stdout) is written as it is: renaming a file over it
+        // would replace the device itself.
+        if (fs::is_directory(st)) return false;
+        WriteFile f;
+        const bool ok = f.Open(path, WriteFile::Mode::Truncate) && f.Write(data);
+        return f.Close() && ok;
+    }
+    // Through a temporary file: a failed write (a full disk) leaves the old file whole.
+    return WriteFileAtomic(path, data);
 }
 
 std::string ProgramFolder() {
-    std::lock_guard<std::mutex> lock(g_folderMutex);
-    if (g_programFolder.empty()) {
+    // Where the executable is does not change while it runs: found once.
+    static const std::string folder = [] {
         std::error_code ec;
         fs::path exe = fs::read_symlink("/proc/self/exe", ec);
         fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
         std::string s = EnginePath(dir);
         if (s.empty() || s.back() != '/') s += '/';
-        g_programFolder = s;
-    }
-    return g_programFolder;
-}
-
-void SetProgramFolder(std::string folder) {
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-    std::lock_guard<std::mutex> lock(g_folderMutex);
-    g_programFolder = std::move(folder);
+        return s;
+    }();
+    return folder;
 }
 
 std::string ProgramFileName() {

@@ -21,7 +21,9 @@ std::string EnginePath(const std::filesystem::path& p);
 bool FileExists(std::string_view path);       // a regular file (not a folder)
 bool DirectoryExists(std::string_view path);  // a folder
 
-// Whole-file reads and writes; nullopt / false when the file cannot be opened.
+// Whole-file reads and writes; nullopt / false when the file cannot be opened. A write
+// goes through a temporary file renamed over the target, so it replaces the file whole or
+// not at all.
 std::optional<std::string> ReadFileBytes(std::string_view path);
 bool WriteFileBytes(std::string_view path, std::string_view data);
 
@@ -36,10 +38,10 @@ std::optional<std::string> ReadRegularFile(std::string_view path, size_t maxByte
 // Bounds for the small files a user names.
 constexpr size_t kMaxSmallFile = size_t{64} << 20;  // configuration, descriptions, libraries, key lists
 
-// The folder of the running program as an engine path ending in '/'. Tests and tools
-// may set another one.
+// The folder of the running program's executable, as an engine path ending in '/'. A
+// program that keeps its files elsewhere (Korvat --home) carries that folder in its
+// application context instead.
 std::string ProgramFolder();
-void SetProgramFolder(std::string folder);
 // The running program's file name without folder.
 std::string ProgramFileName();
 

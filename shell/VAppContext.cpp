@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <new>
 #include <set>
 #include <unordered_map>
@@ -213,7 +212,8 @@ std::vector<std::string> VAppContext::SetItems(int slot, const std::vector<std::
 int VAppContext::AddCondition(int slot, std::string_view column, std::string_view text, char link) {
     const int col = FindColumn(slot, column);
     if (col < 0) return -1;
-    return tabSet_->Queries[static_cast<size_t>(slot)]->SetConds({STxtCond{col, std::string(text) + "?", link}}, true);
+    const int rc = tabSet_->Queries[static_cast<size_t>(slot)]->SetConds({STxtCond{col, std::string(text) + "?", link}}, true);
+    return rc == 0 ? 0 : (rc > 0 ? rc : 1);
 }
 
 int VAppContext::KeyWidth() const {
@@ -272,12 +272,12 @@ SKeyList VAppContext::AllKeys() const {
     return r;
 }
 
-int VAppContext::ReadKeyFile(std::string_view path, std::vector<std::string>& entries) {
+int ReadKeyFile(std::string_view path, std::vector<std::string>& entries, VError& err) {
     ReadFault fault = ReadFault::None;
     auto text = ReadRegularFile(path, kMaxSmallFile, &fault);
     if (!text) {
         const int code = fault == ReadFault::CannotOpen && !FileExists(path) && !DirectoryExists(path) ? 2002 : 2383;
-        return err_->PutErr(code, std::string(path));
+        return err.PutErr(code, std::string(path));
     }
     std::string_view body(*text);
     if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
@@ -289,18 +289,16 @@ int VAppContext::ReadKeyFile(std::string_view path, std::vector<std::string>& en
     return 0;
 }
 
+int VAppContext::ReadKeyFile(std::string_view path, std::vector<std::string>& entries) {
+    return korvat::ReadKeyFile(path, entries, *err_);
+}
+
 int VAppContext::Run(const std::vector<std::string>& keys, bool noHideKey) {
     ResTabs.clear();
     if (!SectionOpen()) return err_->PutErr(2351, nullptr);
     if (keys.empty()) return err_->PutErr(2301, nullptr);
     if (!AnyChosen()) return err_->PutErr(2351, nullptr);
-    try {
-        ResTabs = RunSelection(*tabSet_, keys, noHideKey);
-    } catch (const std::bad_alloc&) {
-        ResTabs.clear();
-        return err_->PutErr(2382, section_->Name);
-    }
-    return 0;
+    return RunSelection(*tabSet_, keys, noHideKey, ResTabs);
 }
 
 bool VAppContext::IsSectionFile(std::string_view path) const {
@@ -320,20 +318,15 @@ int VAppContext::SaveResults(std::string_view folder, bool html, bool mergeKeys,
     if (!SectionOpen() || ResTabs.empty()) return err_->PutErr(2351, nullptr);
     const std::string dir = WithSlash(std::string(folder));
     // The proposed names, made unique where two data files share a base name.
-    std::vector<SSavedResult> plan;
-    std::map<std::string, int> taken;
+    std::vector<std::pair<int, std::string>> slots;
     for (int s = 1; s < tabSet_->NumTabs && s < static_cast<int>(ResTabs.size()); ++s) {
         const SResTab& r = ResTabs[static_cast<size_t>(s)];
-        if (!r.used || !r.table) continue;
-        const std::string proposed = ProposedFileName(section_->DbTabs[static_cast<size_t>(s - 1)].PATHDAT, html);
-        SSavedResult f{s, dir + proposed, false};
-        if (taken.count(UpperCase(proposed))) {
-            const size_t dot = proposed.rfind('.');
-            f.File = dir + proposed.substr(0, dot) + "_" + std::to_string(s) + proposed.substr(dot);
-            f.Renamed = true;
-        }
-        taken[UpperCase(proposed)] = s;
-        plan.push_back(std::move(f));
+        if (r.used && r.table) slots.emplace_back(s, section_->DbTabs[static_cast<size_t>(s - 1)].PATHDAT);
+    }
+    const std::vector<std::string> names = ProposedFileNames(slots, html);
+    std::vector<SSavedResult> plan;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        plan.push_back({slots[i].first, dir + names[i], names[i] != ProposedFileName(slots[i].second, html)});
     }
     // Nothing is written when any target is a file of the section itself.
     for (const auto& f : plan) {

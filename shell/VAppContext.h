@@ -40,6 +40,11 @@ struct SSavedResult {
     bool Renamed = false;  // the proposed name was taken by another slot: a slot suffix was added
 };
 
+// The entries of a key file (CP1251 or UTF-8, with or without a byte-order mark): blank
+// lines skipped, each entry trimmed of surrounding blanks, in CP1251. 0, or the code issued
+// when the file cannot be read (2002 missing, 2383 not a regular file or too large).
+int ReadKeyFile(std::string_view path, std::vector<std::string>& entries, VError& err);
+
 class VAppContext {
 public:
     // programFolder: the folder of the program's own files (the message library "Pelnor.dll"
@@ -91,7 +96,7 @@ public:
     // the table does not have are returned (nothing is changed then).
     std::vector<std::string> SetItems(int slot, const std::vector<std::string>& names);
     // A row condition typed as in the condition dialog, appended to a slot's conditions.
-    // 0; -1 when the column does not exist; otherwise the code of the failed compile.
+    // 0; -1 when the column does not exist; a positive value when the text does not compile.
     int AddCondition(int slot, std::string_view column, std::string_view text, char link);
 
     // --- object keys

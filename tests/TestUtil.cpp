@@ -41,22 +41,13 @@ std::string TempDir::Engine(const std::string& utf8Name) const {
     return FromUtf8((utf8Name.empty() ? path_ : path_ / utf8Name).generic_string());
 }
 
-void ProgramFolderTest::SetUp() {
-    saved_ = ProgramFolder();
-    SetProgramFolder(KORVAT_BIN);
-}
-
-void ProgramFolderTest::TearDown() { SetProgramFolder(saved_); }
-
 CliRun RunCliCaptured(std::vector<std::string> args) {
     args.insert(args.begin(), "korvat-cli");
     std::vector<const char*> argv;
     for (auto& a : args) argv.push_back(a.c_str());
     std::ostringstream out, err;
-    testing::internal::CaptureStderr();
     const int status = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    const std::string boxes = testing::internal::GetCapturedStderr();
-    return {status, out.str(), err.str() + boxes};
+    return {status, out.str(), err.str()};
 }
 
 std::string Fixture(const std::string& rel) { return std::string(KORVAT_FIXTURES) + "/" + rel; }
@@ -75,8 +66,11 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
 
 }  // namespace korvat::test
 
-#include "map/MapImage.h"
+#include <QGuiApplication>
 
 namespace korvat::test {
-void EnsureGuiApp() { EnsureTextRendering(); }
+void EnsureGuiApp() {
+    // The test program's main() creates it; a test that draws text must not run without.
+    if (!QGuiApplication::instance()) throw std::logic_error("the test program has no Qt GUI application");
+}
 }  // namespace korvat::test

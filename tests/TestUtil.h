@@ -22,19 +22,12 @@ private:
     std::filesystem::path path_;
 };
 
-// Tests whose objects load the shipped message table from the program folder: the folder
-// is the build's program folder for the test and restored afterwards.
-class ProgramFolderTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+// Tests whose objects load the shipped message table from the program folder: the test
+// program sits beside it in the build's program folder.
+class ProgramFolderTest : public ::testing::Test {};
 
-private:
-    std::string saved_;
-};
-
-// korvat-cli run in-process (args without the program name): its status, standard output
-// and messages (the error stream and what reached standard error).
+// korvat-cli run in-process (args without the program name): its status, and what it wrote
+// to its output and error streams.
 struct CliRun {
     int status;
     std::string out, err;
@@ -48,6 +41,6 @@ void WriteAll(const std::filesystem::path& p, const std::string& bytes);
 }  // namespace korvat::test
 
 namespace korvat::test {
-// A Qt GUI application on the offscreen platform, for tests that draw text (fonts need one).
+// Tests that draw text need the test program's Qt GUI application (fonts need one).
 void EnsureGuiApp();
 }  // namespace korvat::test

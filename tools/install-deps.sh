@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libcli11-dev clang-format
   qt6-base-dev qt6-charts-dev libgl-dev
   libjpeg62-turbo-dev
   fonts-liberation

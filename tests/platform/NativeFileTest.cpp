@@ -64,13 +64,10 @@ TEST(NativeFile, BoundedReadTakesOnlyRegularFilesWithinTheBound) {
     }
 }
 
-TEST(NativeFile, ProgramFolderEndsWithSeparatorAndCanBeSet) {
-    const std::string saved = ProgramFolder();
-    ASSERT_FALSE(saved.empty());
-    EXPECT_EQ(saved.back(), '/');
-    SetProgramFolder("/opt/korvat");
-    EXPECT_EQ(ProgramFolder(), "/opt/korvat/");
-    SetProgramFolder(saved);
+TEST(NativeFile, ProgramFolderIsTheRunningProgramsOwn) {
+    // The test program lives beside the other programs of the build.
+    EXPECT_EQ(ProgramFolder(), EnginePath(std::filesystem::path(KORVAT_BIN)) + "/");
+    EXPECT_EQ(ProgramFileName(), "korvat_engine_tests");
 }
 
 }  // namespace

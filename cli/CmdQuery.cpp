@@ -1,0 +1,164 @@
+// korvat-cli query: the lines of one table that pass a key list and row conditions.
+#include <algorithm>
+#include <memory>
+
+#include "cli/CliCommon.h"
+#include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
+#include "platform/Text.h"
+#include "shell/VAppContext.h"
+#include "table/VTabMemFile.h"
+#include "table/VTabMemQuery.h"
+
+namespace korvat::cli {
+
+namespace {
+
+struct QueryArgs {
+    std::string data, tdl, dir, keyFile, cols, sort, out;
+    std::vector<std::string> keys;
+    std::vector<CondArg> conds;
+};
+
+int ColumnByName(const VTabMemFile& t, const std::string& utf8Name) {
+    const std::string n = FromUtf8(utf8Name);
+    for (int i = 0; i < t.NFld(); ++i) {
+        if (t.Flds[static_cast<size_t>(i)].Name == n) return i;
+    }
+    return -1;
+}
+
+int RunQuery(const QueryArgs& a, Env& env) {
+    auto ctx = MakeContext(env);
+    VError& rep = ctx->Err();
+    const std::string data = ArgPath(a.data), tdl = ArgPath(a.tdl);
+    VTabMemFile tab(data, tdl, a.dir.empty() ? FolderOf(tdl) : ArgPath(a.dir));
+    if (tab.LoadFault() != 0) {
+        rep.PutErr(tab.LoadFault(), tab.LoadFaultFile());
+        return kFailed;
+    }
+    if (tab.NFld() == 0) {
+        env.err << "korvat-cli query: the description gives no columns: " << a.tdl << "\n";
+        return kFailed;
+    }
+    // Condition 0: the key list; none given means any non-blank key.
+    const size_t kw = static_cast<size_t>(tab.Flds[0].W);
+    std::vector<std::string> entries;
+    for (const auto& k : a.keys) entries.push_back(std::string(Trim(FromUtf8(k))));
+    if (!a.keyFile.empty() && ReadKeyFile(ArgPath(a.keyFile), entries, rep) != 0) return kFailed;
+    std::vector<std::string> keyList;
+    for (auto k : entries) {
+        if (k.size() > kw) {
+            env.err << "korvat-cli query: a key longer than " << kw << " characters is left out: " << ToUtf8(k) << "\n";
+            continue;
+        }
+        k.resize(kw, ' ');
+        keyList.push_back(std::move(k));
+    }
+    if (!entries.empty() && keyList.empty()) {
+        env.err << "korvat-cli query: no key left to select\n";
+        return kFailed;
+    }
+    std::sort(keyList.begin(), keyList.end());
+    keyList.erase(std::unique(keyList.begin(), keyList.end()), keyList.end());
+    std::string keyText;
+    for (const auto& k : keyList) keyText += k;
+
+    std::vector<int> outCols;
+    if (!a.cols.empty()) {
+        for (int k = 0; k < std::min(std::max(tab.NKey, 1), tab.NFld()); ++k) outCols.push_back(k);
+        for (auto part : Split(a.cols, ',')) {
+            const auto n = StrToInt(part);
+            if (!n || *n < 0 || *n >= tab.NFld()) {
+                return Usage(env, "query",
+                             "no column " + std::string(part) + " (the table has " + std::to_string(tab.NFld()) + ")");
+            }
+            outCols.push_back(*n);
+        }
+        std::sort(outCols.begin(), outCols.end());
+        outCols.erase(std::unique(outCols.begin(), outCols.end()), outCols.end());
+    }
+    SCond key;
+    key.Col = 0;
+    key.IsCmp = 0;
+    key.List = keyText;
+    key.Val2 = static_cast<int32_t>(keyList.size());
+    key.Link = ';';
+    VTabMemQuery q(&tab, a.cols.empty(), outCols, {key});
+    for (const auto& c : a.conds) {
+        const size_t colon = c.text.find(':');
+        const int col = colon == std::string::npos ? -1 : ColumnByName(tab, c.text.substr(0, colon));
+        if (col < 0) return Usage(env, "query", "--cond wants COLUMN:TEXT with a column name of the table: " + c.text);
+        if (q.SetConds({STxtCond{col, FromUtf8(c.text.substr(colon + 1)) + "?", c.link}}, true) != 0) {
+            env.err << "korvat-cli query: the condition does not compile: " << c.text << "\n";
+            return kFailed;
+        }
+    }
+    VLines found;
+    q.ChsRun(found);
+    // The output as a table of its own, so that it can be sorted by its columns.
+    VTabMemFile result(std::move(found), tab.Flds, tab.Heads);
+    result.NKey = tab.NKey;
+    if (!a.cols.empty()) result.CorrDscs(outCols);
+    if (!a.sort.empty()) {
+        const bool desc = a.sort.size() > 5 && a.sort.substr(a.sort.size() - 5) == ":desc";
+        const std::string name = desc ? a.sort.substr(0, a.sort.size() - 5) : a.sort;
+        const int col = ColumnByName(result, name);
+        if (col < 0) return Usage(env, "query", "--sort names no output column: " + name);
+        if (desc) {
+            result.SortDataForFldD(col, col);
+        } else {
+            result.SortDataForFld(col, col);
+        }
+    }
+    std::string bytes;
+    for (size_t i = 0; i < result.Lines.Count(); ++i) {
+        bytes.append(result.Lines[i]);
+        bytes += "\r\n";
+    }
+    if (!a.out.empty()) {
+        if (ctx->IsSectionFile(ArgPath(a.out)) || UpperCase(ArgPath(a.out)) == UpperCase(data)) {
+            rep.PutErr(2381, ArgPath(a.out));
+            return kFailed;
+        }
+        if (!WriteFileBytes(ArgPath(a.out), bytes)) {
+            rep.PutErr(2380, ArgPath(a.out));
+            return kFailed;
+        }
+        return 0;
+    }
+    PutText(env.out, bytes);
+    return 0;
+}
+
+}  // namespace
+
+void AddQuery(CLI::App& app, Env& env) {
+    auto a = std::make_shared<QueryArgs>();
+    CLI::App* sub = app.add_subcommand(
+        "query",
+        "Select lines of a table: condition 0 is the key list (none given: any non-blank key),\n"
+        "then the row conditions as typed in the condition dialog (e.g. \"<=10\", \"=[1,5)\",\n"
+        "\"=AB,CD\"). The lines go to standard output in UTF-8, or to --out in CP1251, with CR LF.");
+    sub->add_option("DATA", a->data, "data file")->required();
+    sub->add_option("FILE.tdl", a->tdl, "table description")->required();
+    sub->add_option("--dir", a->dir, "folder of the description's text partner");
+    sub->add_option("--key", a->keys, "a key of the list (repeatable)")->allow_extra_args(false);
+    sub->add_option("--keys", a->keyFile, "file of keys, one a line");
+    sub->add_option("--cols", a->cols, "output the key columns and the columns I,J,... instead of whole lines");
+    CLI::Option* cond =
+        sub->add_option("--cond", "row condition COLUMN:TEXT (repeatable)")->allow_extra_args(false)->expected(1);
+    CLI::Option* link = sub->add_option("--link", "link of the condition before it: & | or ;")->allow_extra_args(false)->expected(1);
+    sub->add_option("--sort", a->sort, "order the output by a column (COLUMN or COLUMN:desc)");
+    sub->add_option("--out", a->out, "write the lines into this file (CP1251)");
+    sub->callback([a, sub, cond, link, &env] {
+        std::string problem;
+        if (!CondsWithLinks(sub, cond, link, a->conds, problem)) {
+            env.status = Usage(env, "query", problem);
+            return;
+        }
+        Guarded(env, "query", [&] { return RunQuery(*a, env); });
+    });
+}
+
+}  // namespace korvat::cli
