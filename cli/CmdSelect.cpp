@@ -142,8 +142,8 @@ void AddSelect(CLI::App& app, Env& env) {
     sub->add_option("--items", a->items, "elements of a slot: SLOT:NAME[,NAME...] (slot 0: catalogue attributes joined in front)")
         ->allow_extra_args(false);
     CLI::Option* cond =
-        sub->add_option("--cond", "row condition SLOT:COLUMN:TEXT (repeatable)")->allow_extra_args(false)->expected(1);
-    CLI::Option* link = sub->add_option("--link", "link of the condition before it: & | or ;")->allow_extra_args(false)->expected(1);
+        sub->add_option("--cond", "row condition SLOT:COLUMN:TEXT (repeatable)")->allow_extra_args(false)->expected(1)->take_all();
+    CLI::Option* link = sub->add_option("--link", "link of the condition before it: & | or ;")->allow_extra_args(false)->expected(1)->take_all();
     sub->add_flag("--no-hide-key", a->noHideKey, "keep hidden key columns");
     sub->add_flag("--repeat-keys", a->repeatKeys, "do not merge identical keys in HTML");
     sub->add_option("--format", a->format, "text or html (default text)");

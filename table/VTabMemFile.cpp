@@ -48,8 +48,10 @@ void VTabMemFile::Init(std::string_view dataPath, std::string_view descName, std
         Flds = std::move(layout.Flds);
         Heads = std::move(layout.Heads);
         // A description that cannot be read (missing, empty, cut short) leaves no columns:
-        // the table would pass as an empty one, so it is a fault and nothing is loaded.
-        if (layout.NErr > 0 || Flds.empty()) {
+        // the table would pass as an empty one, so it is a fault and nothing is loaded. A
+        // compiled description without its text partner still gives the columns (only
+        // the captions are missing), as it always did.
+        if (Flds.empty()) {
             const std::string_view name = descName;
             const bool text = name.size() >= 4 && UpperCase(name.substr(name.size() - 4)) == ".DDL";
             Fault(text ? 8 : 9, descName);

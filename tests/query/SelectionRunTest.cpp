@@ -353,5 +353,52 @@ TEST_F(RunTest, SelectCommandWritesOneFilePerTable) {
     EXPECT_EQ(cli({"--all", "--table", "2", "--cond", "2:GOD:<>1", "--out", outDir}).first, 1);
 }
 
+TEST_F(RunTest, SelectCommandNeverDamagesTheSectionOrReportsAFailedWriteAsDone) {
+    const std::string ini = (dir.Path() / "sec/DB_Part.ini").string();
+    auto cli = [&](std::vector<std::string> extra) {
+        extra.insert(extra.begin(), {"select", "--db-part", ini});
+        return test::RunCliCaptured(std::move(extra));
+    };
+    const std::string data = test::ReadAll(dir.Path() / "sec/data/t.txt");
+    const std::string cat = test::ReadAll(dir.Path() / "sec/data/cat.txt");
+    // The results would replace the tables and the catalogue: refused, in any spelling.
+    for (const auto& folder : {dir.Path() / "sec/data", dir.Path() / "SEC/Data/", dir.Path() / "sec/tdl/../data"}) {
+        const test::CliRun r = cli({"--all", "--out", folder.string()});
+        EXPECT_EQ(r.status, 1) << folder;
+        EXPECT_NE(r.err.find("[2381]"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(test::ReadAll(dir.Path() / "sec/data/t.txt"), data);
+    EXPECT_EQ(test::ReadAll(dir.Path() / "sec/data/cat.txt"), cat);
+
+    // A result that cannot be written fails the command and leaves the old file.
+    std::filesystem::create_directories(dir.Path() / "out/t.txt");
+    test::CliRun r = cli({"--all", "--table", "2", "--out", (dir.Path() / "out").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("[2380]"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "out/t.txt"));
+
+    // A chosen table whose description is cut short fails the run instead of giving "0 found".
+    std::filesystem::create_directories(dir.Path() / "out2");
+    test::WriteAll(dir.Path() / "sec/tdl/H.tdl", test::ReadAll(dir.Path() / "sec/tdl/H.tdl").substr(0, 10));
+    r = cli({"--all", "--table", "3", "--out", (dir.Path() / "out2").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "out2"));
+}
+
+TEST_F(RunTest, SelectCommandKeepsTablesThatShareADataFileName) {
+    std::filesystem::create_directories(dir.Path() / "sec/data/other");
+    Data("other/t.txt", {"10001 1990   9.0 "});
+    Reopen("[Again]\r\nFAMILY=T\r\nPATHDAT=data\\other\\t.txt\r\n");
+    std::filesystem::create_directories(dir.Path() / "out");
+    const test::CliRun r = test::RunCliCaptured({"select", "--db-part", (dir.Path() / "sec/DB_Part.ini").string(),
+                                                 "--key", "10001", "--table", "2", "--table", "4", "--out",
+                                                 (dir.Path() / "out").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(test::ReadAll(dir.Path() / "out/t.txt"), "10001 Moscow   1950   1.5 \r\n10001 Moscow   1951   2.5 \r\n");
+    EXPECT_EQ(test::ReadAll(dir.Path() / "out/t_4.txt"), "10001 Moscow   1990   9.0 \r\n");
+    EXPECT_NE(r.out.find("t_4.txt"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("slot 4"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace korvat

@@ -42,9 +42,9 @@ TEST_F(CliTest, BadCommandLinesAndMissingTexts) {
         {{"frobnicate"}, 2, "unknown command"},
         {{"message"}, 2, "CODE"},
         {{"message", "abc"}, 2, "not a message code"},
-        {{"message", "--library"}, 2, "needs a file"},
-        {{"message", "--bogus", "2"}, 2, "unknown option"},
-        {{"message", "1", "2", "3"}, 2, "CODE"},
+        {{"message", "--library"}, 2, "--library"},
+        {{"message", "--bogus", "2"}, 2, "--bogus"},
+        {{"message", "1", "2", "3"}, 2, "not expected: 3"},
         {{"message", "9999"}, 1, "no text for code 9999"},
         {{"message", "--library", "/nonexistent/Pelnor.dll", "2"}, 1, "Pelnor.dll\""},
         {{"map"}, 2, "render"},
@@ -61,6 +61,35 @@ TEST_F(CliTest, BadCommandLinesAndMissingTexts) {
         EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
     }
     EXPECT_EQ(Cli({"--help"}).status, 0);
+}
+
+// A stream that refuses every byte, as a full disk or a closed pipe does.
+class FailingBuf : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(CliTest, UsageVersionAndFailedOutput) {
+    // A bad option shows the usage of its own command, not the whole manual.
+    CliRun r = Cli({"query", "--bogus", "a", "b"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Usage: korvat-cli query"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("SUBCOMMAND"), std::string::npos) << r.err;
+    r = Cli({"tdl", "compile", "--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Usage: korvat-cli tdl compile"), std::string::npos) << r.out;
+    r = Cli({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("korvat-cli ", 0), 0u) << r.out;
+
+    // Output that cannot be written is a failure, not a success.
+    FailingBuf sink;
+    std::ostream out(&sink);
+    std::ostringstream err;
+    const char* argv[] = {"korvat-cli", "message", "2002", "x"};
+    EXPECT_EQ(RunCli(4, argv, out, err), 1);
+    EXPECT_NE(err.str().find("could not be written"), std::string::npos) << err.str();
 }
 
 }  // namespace
@@ -96,11 +125,10 @@ TEST_F(CliTdlTest, CompileWritesTheCompiledPartnerAndListsAgree) {
     EXPECT_NE(a.find("\r\n      1)   MES        000020        33"), std::string::npos);
     EXPECT_NE(a.find(W("ЯОД-ОПИСАНИЕ")), std::string::npos);
 
-    testing::internal::CaptureStdout();
     r = Cli({"tdl", "layout", Path("Осадки.tdl")});
-    const std::string dump = testing::internal::GetCapturedStdout();
+    const std::string dump = r.out;  // UTF-8 on the terminal
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(dump.find(W("\r\n\r\n*** месячные")), std::string::npos);
+    EXPECT_NE(dump.find("\r\n\r\n*** месячные"), std::string::npos) << dump;
     EXPECT_NE(dump.find("\r\n  1) R_1               1   5   6  1  0"), std::string::npos);
     EXPECT_NE(dump.find("\r\n 12) R_12              1  71   6  1  0"), std::string::npos);
     EXPECT_EQ(Cli({"tdl", "layout", Path("missing.tdl")}).status, 1);
@@ -132,6 +160,16 @@ TEST_F(CliTdlTest, ErrorsWriteNothingUnlessForced) {
         {{"tdl", "list", "/nonexistent/none.tdl"}, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(Cli(c.args).status, c.status) << c.args.back();
+    // Messages reach the terminal in UTF-8, as a protocol would hold them.
+    r = Cli({"tdl", "compile", Path("bad.ddl")});
+    EXPECT_TRUE(IsUtf8NonAscii(r.err) || r.err.find('\xD1') == std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Строка"), std::string::npos) << r.err;
+    // A layout of a faulty description is refused.
+    EXPECT_EQ(Cli({"tdl", "layout", Path("bad.ddl")}).status, 1);
+    // A listing that cannot be written is a failure and leaves what was there.
+    std::filesystem::create_directories(dir.Path() / "taken.lst");
+    EXPECT_EQ(Cli({"tdl", "list", Path("bad.ddl"), "--out", Path("taken.lst")}).status, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "taken.lst"));
     // A damaged compiled file is rejected with code 9.
     test::WriteAll(dir.Path() / "damaged.tdl", std::string("\x10\x00\x00\x00\x05\x00", 6));
     r = Cli({"tdl", "list", Path("damaged.tdl"), "--out", Path("d.lst")});
@@ -154,11 +192,9 @@ TEST_F(CliTdlTest, QuerySelectsSortsAndOutputsColumns) {
     auto query = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = {"query", Path("d.txt"), Path("m.tdl")};
         args.insert(args.end(), extra.begin(), extra.end());
-        testing::internal::CaptureStdout();
         const CliRun r = Cli(args);
-        const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(r.status, 0) << r.err;
-        return r.out + out;
+        return r.out;
     };
     EXPECT_EQ(query({"--keys", Path("keys.txt"), "--cond", "GOD:=[1950,1990]"}),
               "10001 1950   1.5 \r\n10003 1955   0.5 \r\n");
@@ -180,11 +216,32 @@ TEST_F(CliTdlTest, QuerySelectsSortsAndOutputsColumns) {
     for (const auto& b : bad) {
         std::vector<std::string> args = {"query", Path("d.txt"), Path("m.tdl")};
         args.insert(args.end(), b.args.begin(), b.args.end());
-        testing::internal::CaptureStdout();
         EXPECT_EQ(Cli(args).status, b.status) << b.args[0] << " " << b.args.back();
-        testing::internal::GetCapturedStdout();
     }
     EXPECT_EQ(Cli({"query", Path("missing.txt"), Path("m.tdl")}).status, 1);
+
+    // A key longer than the key column is left out, never cut to a shorter station's key.
+    CliRun r = Cli({"query", Path("d.txt"), Path("m.tdl"), "--key", "100011"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("longer than 5"), std::string::npos) << r.err;
+    // A key file with a byte-order mark and blanks around its keys loses none of them.
+    test::WriteAll(dir.Path() / "bom.txt", "\xEF\xBB\xBF" "10003\r\n  10002\r\n");
+    EXPECT_EQ(query({"--keys", Path("bom.txt")}), "10002 1960  -2.0 \r\n10003 1955   0.5 \r\n");
+    // Unreadable input is a failure with its message, not an empty result.
+    std::filesystem::create_directories(dir.Path() / "folder.txt");
+    r = Cli({"query", Path("folder.txt"), Path("m.tdl")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("[2383]"), std::string::npos) << r.err;
+    test::WriteAll(dir.Path() / "empty.tdl", "");
+    EXPECT_EQ(Cli({"query", Path("d.txt"), Path("empty.tdl")}).status, 1);
+    EXPECT_EQ(Cli({"query", Path("d.txt"), Path("m.tdl"), "--keys", "/dev/zero"}).status, 1);
+    // --out writes CP1251 and never replaces the data file it reads.
+    EXPECT_EQ(Cli({"query", Path("d.txt"), Path("m.tdl"), "--key", "10002", "--out", Path("q.txt")}).status, 0);
+    EXPECT_EQ(test::ReadAll(dir.Path() / "q.txt"), "10002 1960  -2.0 \r\n");
+    const std::string before = test::ReadAll(dir.Path() / "d.txt");
+    EXPECT_EQ(Cli({"query", Path("d.txt"), Path("m.tdl"), "--key", "10002", "--out", Path("d.txt")}).status, 1);
+    EXPECT_EQ(test::ReadAll(dir.Path() / "d.txt"), before);
 }
 
 }  // namespace

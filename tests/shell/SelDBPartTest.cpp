@@ -222,12 +222,14 @@ TEST_F(SectionTest, OpenedThroughTheMainConfiguration) {
 
 TEST_F(SectionTest, SectionCommandPrintsTheSlots) {
     ASSERT_EQ(Open("[Станции]\r\n[Осадки]\r\nFAMILY=OSADKI\r\nPATHDAT=data\\osadki.txt\r\nDISPLAY=Chart(R 8)\r\n"), 0);
+    // The catalogue as a table of the query (slot 0) has its description with the others.
+    std::filesystem::copy_file(dir.Path() / "sec/data/CAT.ddl", dir.Path() / "sec/tdl/CAT.ddl");
+    ASSERT_EQ(VTdl(dir.Engine("sec/tdl/CAT.ddl"), dir.Engine("sec/tdl"), nullptr).SaveTdl(), 0);
+    ASSERT_TRUE(std::filesystem::exists(dir.Path() / "sec/tdl/CAT.tdl"));
     const std::string ini = (dir.Path() / "sec/DB_Part.ini").string();
     const char* argv[] = {"korvat-cli", "section", "--db-part", ini.c_str()};
     std::ostringstream out, errs;
-    testing::internal::CaptureStderr();
     EXPECT_EQ(RunCli(4, argv, out, errs), 0) << errs.str();
-    testing::internal::GetCapturedStderr();
     const std::string o = out.str();
     EXPECT_NE(o.find("0\tСтанции\tСтанции\tCAT\t"), std::string::npos) << o;
     EXPECT_NE(o.find("1\tСтанции\tСтанции\tCAT\t"), std::string::npos);
@@ -235,9 +237,9 @@ TEST_F(SectionTest, SectionCommandPrintsTheSlots) {
     EXPECT_NE(o.find("\t1\tR 8\tyes\n"), std::string::npos);
     EXPECT_NE(o.find("objects\t3\n"), std::string::npos);
     const char* bad[] = {"korvat-cli", "section", "--db-part", "/nonexistent/DB_Part.ini"};
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(RunCli(4, bad, out, errs), 2);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("[2102]"), std::string::npos);
+    errs.str("");
+    EXPECT_EQ(RunCli(4, bad, out, errs), 1);
+    EXPECT_NE(errs.str().find("[2102]"), std::string::npos) << errs.str();
     const char* usage[] = {"korvat-cli", "section"};
     EXPECT_EQ(RunCli(2, usage, out, errs), 2);
 }
