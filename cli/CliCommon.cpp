@@ -33,9 +33,7 @@ std::string Extension(const std::string& path) {
 
 void PutText(std::ostream& os, std::string_view cp1251) { os << ToUtf8(cp1251); }
 
-std::string ShowPath(std::string_view enginePath) {
-    return NativePath(enginePath).make_preferred().string();
-}
+std::string ShowPath(std::string_view enginePath) { return ToUtf8(DisplayPath(enginePath)); }
 
 std::unique_ptr<VAppContext> MakeContext(Env& env) {
     std::ostream* err = &env.err;
