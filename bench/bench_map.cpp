@@ -2,8 +2,8 @@
 // points into 1000 × 800 pixels, and a raster window of level 4 from the demo tiles.
 // KORVAT_BENCH_SHAPES names a folder for the generated layers (default: a temporary one);
 // map-vs-gdal.sh rasterises the same polygon layer with gdal_rasterize.
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <QGuiApplication>
 
 #include <QImage>
 
@@ -14,10 +14,10 @@
 
 #include "map/MapFixtures.h"
 #include "map/MapImage.h"
-#include "platform/GuiEnv.h"
 #include "map/VQMap.h"
 #include "map/VShape.h"
 #include "messages/VError.h"
+#include "platform/GuiEnv.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
 
@@ -31,7 +31,8 @@ std::string Folder() {
     static const std::string dir = [] {
         const char* env = std::getenv("KORVAT_BENCH_SHAPES");
         const std::filesystem::path p =
-            env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "korvat-bench-shapes";
+            env ? std::filesystem::path(env)
+                : std::filesystem::temp_directory_path() / "korvat-bench-shapes";
         std::filesystem::create_directories(p);
         return p.string();
     }();
@@ -115,7 +116,9 @@ void DrawGenerated(benchmark::State& state, const char* name, int objects, bool 
 void BM_PolygonLayer(benchmark::State& state) { DrawGenerated(state, "polygons", 10000, false); }
 BENCHMARK(BM_PolygonLayer)->Unit(benchmark::kMillisecond);
 
-void BM_PointLayerWithLabels(benchmark::State& state) { DrawGenerated(state, "points", 5000, true); }
+void BM_PointLayerWithLabels(benchmark::State& state) {
+    DrawGenerated(state, "points", 5000, true);
+}
 BENCHMARK(BM_PointLayerWithLabels)->Unit(benchmark::kMillisecond);
 
 void BM_BuildPolygonLayer(benchmark::State& state) {

@@ -38,7 +38,8 @@ const Data& D() {
         const char* env = std::getenv("KORVAT_BENCH_DATA");
         d.dir = env ? env : "";
         if (d.dir.empty() || !fs::exists(fs::path(d.dir) / "data.txt")) {
-            std::cerr << "KORVAT_BENCH_DATA must name a folder made by tools/gen-monthly.py (bench/run.sh does this)\n";
+            std::cerr << "KORVAT_BENCH_DATA must name a folder made by tools/gen-monthly.py "
+                         "(bench/run.sh does this)\n";
             std::exit(2);
         }
         d.dataPath = d.dir + "/data.txt";

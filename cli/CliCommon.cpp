@@ -37,10 +37,11 @@ std::string ShowPath(std::string_view enginePath) { return ToUtf8(DisplayPath(en
 
 std::unique_ptr<VAppContext> MakeContext(Env& env) {
     std::ostream* err = &env.err;
-    return std::make_unique<VAppContext>(ProgramFolder(), [err](int code, const std::string& text, const MsgLibrary*) {
-        *err << "[" << code << "] " << ToUtf8(text) << "\n";
-        err->flush();
-    });
+    return std::make_unique<VAppContext>(
+        ProgramFolder(), [err](int code, const std::string& text, const MsgLibrary*) {
+            *err << "[" << code << "] " << ToUtf8(text) << "\n";
+            err->flush();
+        });
 }
 
 int Usage(Env& env, const std::string& cmd, const std::string& text) {
@@ -83,7 +84,8 @@ bool CondsWithLinks(const CLI::App* sub, const CLI::Option* cond, const CLI::Opt
             linked = false;
         } else if (o == link && li < linkValues.size()) {
             const std::string& v = linkValues[li++];
-            if (conds.empty() || linked || v.size() != 1 || std::string_view("&|;").find(v[0]) == std::string_view::npos) {
+            if (conds.empty() || linked || v.size() != 1 ||
+                std::string_view("&|;").find(v[0]) == std::string_view::npos) {
                 problem = "--link takes &, | or ; right after a --cond";
                 return false;
             }

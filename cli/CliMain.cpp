@@ -6,8 +6,10 @@ namespace korvat {
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     cli::Env env{out, err};
-    CLI::App app{"Korvat command-line tool: table descriptions, tables, database sections, selections and maps",
-                 "korvat-cli"};
+    CLI::App app{
+        "Korvat command-line tool: table descriptions, tables, database sections, selections and "
+        "maps",
+        "korvat-cli"};
     app.set_version_flag("--version", std::string("korvat-cli ") + KORVAT_VERSION);
     app.require_subcommand(1, 1);
     // A bad command line shows the usage of the command it was meant for.

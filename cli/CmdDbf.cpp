@@ -20,7 +20,8 @@ int RunDbf(const DbfArgs& a, Env& env) {
     if (!a.widths.empty()) {
         for (auto part : Split(a.widths, ',')) {
             const auto w = StrToInt(part);
-            if (!w || *w < 0 || *w > 255) return Usage(env, "dbf", "widths are numbers from 0 to 255");
+            if (!w || *w < 0 || *w > 255)
+                return Usage(env, "dbf", "widths are numbers from 0 to 255");
             widths.push_back(*w);
         }
     }

@@ -24,8 +24,10 @@ int RunRender(const MapArgs& a, Env& env) {
     int width = 1000, height = 800;
     if (!a.size.empty()) {
         const size_t x = a.size.find_first_of("xX");
-        const auto w = x == std::string::npos ? std::nullopt : StrToInt(std::string_view(a.size).substr(0, x));
-        const auto h = x == std::string::npos ? std::nullopt : StrToInt(std::string_view(a.size).substr(x + 1));
+        const auto w =
+            x == std::string::npos ? std::nullopt : StrToInt(std::string_view(a.size).substr(0, x));
+        const auto h = x == std::string::npos ? std::nullopt
+                                              : StrToInt(std::string_view(a.size).substr(x + 1));
         if (!w || !h || *w < 1 || *h < 1 || *w > 20000 || *h > 20000) {
             return Usage(env, "map render", "the size is WIDTHxHEIGHT, each from 1 to 20000");
         }
@@ -35,7 +37,8 @@ int RunRender(const MapArgs& a, Env& env) {
     if (!a.window.empty()) {
         win = ParseReals(a.window);
         if (win.size() != 4 || !(win[0] < win[2]) || !(win[1] < win[3])) {
-            return Usage(env, "map render", "the window is W,S,E,N in degrees, west below east, south below north");
+            return Usage(env, "map render",
+                         "the window is W,S,E,N in degrees, west below east, south below north");
         }
     }
     auto ctx = MakeContext(env);
@@ -59,7 +62,8 @@ int RunRender(const MapArgs& a, Env& env) {
     }
     QImage img;
     if (GetMapImg(maps, &img, {0, 0, width, height}, w, s, e, n, &rep) != 0) return kFailed;
-    const std::string bmp = EncodeBmp24(img.constBits(), img.width(), img.height(), static_cast<int>(img.bytesPerLine()));
+    const std::string bmp = EncodeBmp24(img.constBits(), img.width(), img.height(),
+                                        static_cast<int>(img.bytesPerLine()));
     if (!WriteFileBytes(ArgPath(a.out), bmp)) {
         rep.PutErr(2380, ArgPath(a.out));
         return kFailed;

@@ -20,7 +20,8 @@ struct MessageArgs {
 int RunMessage(const MessageArgs& a, Env& env) {
     const auto code = StrToInt(a.code);
     if (!code) return Usage(env, "message", "not a message code: " + a.code);
-    const std::string library = a.library.empty() ? ProgramFolder() + "Pelnor.dll" : ArgPath(a.library);
+    const std::string library =
+        a.library.empty() ? ProgramFolder() + "Pelnor.dll" : ArgPath(a.library);
     std::string buffer;
     bool missing = false;
     VError reporter(library, '/', [&](int, const std::string& text, const MsgLibrary*) {
@@ -46,8 +47,9 @@ void AddMessage(CLI::App& app, Env& env) {
         "message",
         "Print the text that a message with this code and parameter gets, as the message reporter\n"
         "writes it into a text buffer. The parameter's parts are separated by '/'.");
-    sub->add_option("--library", a->library,
-                    "message library (a PE DLL or a .msg text table) instead of Pelnor.dll beside the program");
+    sub->add_option(
+        "--library", a->library,
+        "message library (a PE DLL or a .msg text table) instead of Pelnor.dll beside the program");
     sub->add_option("CODE", a->code, "message code")->required();
     sub->add_option("PARAMETER", a->parameter, "parameter of the message")
         ->each([a](const std::string&) { a->hasParameter = true; });

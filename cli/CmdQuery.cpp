@@ -49,7 +49,8 @@ int RunQuery(const QueryArgs& a, Env& env) {
     std::vector<std::string> keyList;
     for (auto k : entries) {
         if (k.size() > kw) {
-            env.err << "korvat-cli query: a key longer than " << kw << " characters is left out: " << ToUtf8(k) << "\n";
+            env.err << "korvat-cli query: a key longer than " << kw
+                    << " characters is left out: " << ToUtf8(k) << "\n";
             continue;
         }
         k.resize(kw, ' ');
@@ -71,7 +72,8 @@ int RunQuery(const QueryArgs& a, Env& env) {
             const auto n = StrToInt(part);
             if (!n || *n < 0 || *n >= tab.NFld()) {
                 return Usage(env, "query",
-                             "no column " + std::string(part) + " (the table has " + std::to_string(tab.NFld()) + ")");
+                             "no column " + std::string(part) + " (the table has " +
+                                 std::to_string(tab.NFld()) + ")");
             }
             outCols.push_back(*n);
         }
@@ -87,9 +89,13 @@ int RunQuery(const QueryArgs& a, Env& env) {
     VTabMemQuery q(&tab, a.cols.empty(), outCols, {key});
     for (const auto& c : a.conds) {
         const size_t colon = c.text.find(':');
-        const int col = colon == std::string::npos ? -1 : ColumnByName(tab, c.text.substr(0, colon));
-        if (col < 0) return Usage(env, "query", "--cond wants COLUMN:TEXT with a column name of the table: " + c.text);
-        if (q.SetConds({STxtCond{col, FromUtf8(c.text.substr(colon + 1)) + "?", c.link}}, true) != 0) {
+        const int col =
+            colon == std::string::npos ? -1 : ColumnByName(tab, c.text.substr(0, colon));
+        if (col < 0)
+            return Usage(env, "query",
+                         "--cond wants COLUMN:TEXT with a column name of the table: " + c.text);
+        if (q.SetConds({STxtCond{col, FromUtf8(c.text.substr(colon + 1)) + "?", c.link}}, true) !=
+            0) {
             env.err << "korvat-cli query: the condition does not compile: " << c.text << "\n";
             return kFailed;
         }
@@ -139,16 +145,23 @@ void AddQuery(CLI::App& app, Env& env) {
         "query",
         "Select lines of a table: condition 0 is the key list (none given: any non-blank key),\n"
         "then the row conditions as typed in the condition dialog (e.g. \"<=10\", \"=[1,5)\",\n"
-        "\"=AB,CD\"). The lines go to standard output in UTF-8, or to --out in CP1251, with CR LF.");
+        "\"=AB,CD\"). The lines go to standard output in UTF-8, or to --out in CP1251, with CR "
+        "LF.");
     sub->add_option("DATA", a->data, "data file")->required();
     sub->add_option("FILE.tdl", a->tdl, "table description")->required();
     sub->add_option("--dir", a->dir, "folder of the description's text partner");
     sub->add_option("--key", a->keys, "a key of the list (repeatable)")->allow_extra_args(false);
     sub->add_option("--keys", a->keyFile, "file of keys, one a line");
-    sub->add_option("--cols", a->cols, "output the key columns and the columns I,J,... instead of whole lines");
-    CLI::Option* cond =
-        sub->add_option("--cond", "row condition COLUMN:TEXT (repeatable)")->allow_extra_args(false)->expected(1)->take_all();
-    CLI::Option* link = sub->add_option("--link", "link of the condition before it: & | or ;")->allow_extra_args(false)->expected(1)->take_all();
+    sub->add_option("--cols", a->cols,
+                    "output the key columns and the columns I,J,... instead of whole lines");
+    CLI::Option* cond = sub->add_option("--cond", "row condition COLUMN:TEXT (repeatable)")
+                            ->allow_extra_args(false)
+                            ->expected(1)
+                            ->take_all();
+    CLI::Option* link = sub->add_option("--link", "link of the condition before it: & | or ;")
+                            ->allow_extra_args(false)
+                            ->expected(1)
+                            ->take_all();
     sub->add_option("--sort", a->sort, "order the output by a column (COLUMN or COLUMN:desc)");
     sub->add_option("--out", a->out, "write the lines into this file (CP1251)");
     sub->callback([a, sub, cond, link, &env] {

@@ -35,7 +35,8 @@ void AddSection(CLI::App& app, Env& env) {
     auto a = std::make_shared<SectionArgs>();
     CLI::App* sub = app.add_subcommand(
         "section",
-        "Open a database section and print its slots (slot, short title, title, family, data file,\n"
+        "Open a database section and print its slots (slot, short title, title, family, data "
+        "file,\n"
         "picture kind and parameters, whether it can be chosen) and the number of objects in its\n"
         "catalogue.");
     a->Add(sub);

@@ -27,14 +27,16 @@ bool SlotPart(VAppContext& ctx, const std::string& arg, int& slot, std::string& 
     if (colon == std::string::npos) return false;
     const auto n = StrToInt(arg.substr(0, colon));
     VTabSet& set = ctx.TabSet();
-    if (!n || *n < 0 || *n >= set.NumTabs || (*n > 0 && !set.UseTab[static_cast<size_t>(*n)])) return false;
+    if (!n || *n < 0 || *n >= set.NumTabs || (*n > 0 && !set.UseTab[static_cast<size_t>(*n)]))
+        return false;
     slot = *n;
     rest = arg.substr(colon + 1);
     return true;
 }
 
 int RunSelect(const SelectArgs& a, Env& env) {
-    if (a.format != "text" && a.format != "html") return Usage(env, "select", "--format is text or html");
+    if (a.format != "text" && a.format != "html")
+        return Usage(env, "select", "--format is text or html");
     if ((a.all ? 1 : 0) + (a.keyFile.empty() ? 0 : 1) + (a.keys.empty() ? 0 : 1) != 1) {
         return Usage(env, "select", "give the stations with one of --keys, --key or --all");
     }
@@ -52,16 +54,18 @@ int RunSelect(const SelectArgs& a, Env& env) {
         keys = ctx->AllKeys();
     } else {
         std::vector<std::string> entries;
-        if (!a.keyFile.empty() && ctx->ReadKeyFile(ArgPath(a.keyFile), entries) != 0) return kFailed;
+        if (!a.keyFile.empty() && ctx->ReadKeyFile(ArgPath(a.keyFile), entries) != 0)
+            return kFailed;
         for (const auto& k : a.keys) entries.push_back(std::string(Trim(FromUtf8(k))));
         keys = ctx->ResolveKeys(entries);
     }
     for (const auto& k : keys.TooLong) {
-        env.err << "korvat-cli select: a key longer than " << ctx->KeyWidth() << " characters is left out: " << ToUtf8(k)
-                << "\n";
+        env.err << "korvat-cli select: a key longer than " << ctx->KeyWidth()
+                << " characters is left out: " << ToUtf8(k) << "\n";
     }
     for (const auto& k : keys.Unknown) {
-        env.err << "korvat-cli select: the catalogue has no station " << ToUtf8(k) << "; left out\n";
+        env.err << "korvat-cli select: the catalogue has no station " << ToUtf8(k)
+                << "; left out\n";
     }
     if (keys.Keys.empty()) {
         env.err << "korvat-cli select: no station left to select\n";
@@ -76,8 +80,9 @@ int RunSelect(const SelectArgs& a, Env& env) {
         for (const auto& t : a.tables) {
             const auto n = StrToInt(t);
             if (!n || *n < 1 || *n >= set.NumTabs) {
-                return Usage(env, "select",
-                             "no table slot " + t + " (slots 1 to " + std::to_string(set.NumTabs - 1) + ")");
+                return Usage(
+                    env, "select",
+                    "no table slot " + t + " (slots 1 to " + std::to_string(set.NumTabs - 1) + ")");
             }
             if (ctx->ChooseTable(*n) != 0) return kFailed;
         }
@@ -86,23 +91,30 @@ int RunSelect(const SelectArgs& a, Env& env) {
     for (const auto& it : a.items) {
         int slot;
         std::string names;
-        if (!SlotPart(*ctx, it, slot, names)) return Usage(env, "select", "--items wants SLOT:NAME,... of a chosen slot: " + it);
+        if (!SlotPart(*ctx, it, slot, names))
+            return Usage(env, "select", "--items wants SLOT:NAME,... of a chosen slot: " + it);
         std::vector<std::string> list;
         for (auto n : Split(names, ',')) list.push_back(FromUtf8(n));
         const auto missing = ctx->SetItems(slot, list);
         if (!missing.empty()) {
-            return Usage(env, "select", "slot " + std::to_string(slot) + " has no element " + ToUtf8(missing[0]));
+            return Usage(env, "select",
+                         "slot " + std::to_string(slot) + " has no element " + ToUtf8(missing[0]));
         }
     }
     for (const auto& c : a.conds) {
         int slot;
         std::string rest;
         if (!SlotPart(*ctx, c.text, slot, rest) || rest.find(':') == std::string::npos) {
-            return Usage(env, "select", "--cond wants SLOT:COLUMN:TEXT of a chosen slot: " + c.text);
+            return Usage(env, "select",
+                         "--cond wants SLOT:COLUMN:TEXT of a chosen slot: " + c.text);
         }
         const size_t colon = rest.find(':');
-        const int rc = ctx->AddCondition(slot, FromUtf8(rest.substr(0, colon)), FromUtf8(rest.substr(colon + 1)), c.link);
-        if (rc < 0) return Usage(env, "select", "slot " + std::to_string(slot) + " has no column " + rest.substr(0, colon));
+        const int rc = ctx->AddCondition(slot, FromUtf8(rest.substr(0, colon)),
+                                         FromUtf8(rest.substr(colon + 1)), c.link);
+        if (rc < 0)
+            return Usage(
+                env, "select",
+                "slot " + std::to_string(slot) + " has no column " + rest.substr(0, colon));
         if (rc != 0) {
             env.err << "korvat-cli select: the condition does not compile: " << c.text << "\n";
             return kFailed;
@@ -118,7 +130,8 @@ int RunSelect(const SelectArgs& a, Env& env) {
         PutText(env.out, r.table->Title);
         env.out << "\t" << r.found << "\t" << ShowPath(f.File) << "\n";
         if (f.Renamed) {
-            env.err << "korvat-cli select: slot " << f.Slot << " shares its data file's name with another table; written as "
+            env.err << "korvat-cli select: slot " << f.Slot
+                    << " shares its data file's name with another table; written as "
                     << ShowPath(f.File) << "\n";
         }
     }
@@ -138,12 +151,20 @@ void AddSelect(CLI::App& app, Env& env) {
     sub->add_option("--keys", a->keyFile, "file of station keys, one a line, in the order wanted");
     sub->add_option("--key", a->keys, "a station key (repeatable)")->allow_extra_args(false);
     sub->add_flag("--all", a->all, "every station of the catalogue");
-    sub->add_option("--table", a->tables, "slot of a table to choose (repeatable)")->allow_extra_args(false);
-    sub->add_option("--items", a->items, "elements of a slot: SLOT:NAME[,NAME...] (slot 0: catalogue attributes joined in front)")
+    sub->add_option("--table", a->tables, "slot of a table to choose (repeatable)")
         ->allow_extra_args(false);
-    CLI::Option* cond =
-        sub->add_option("--cond", "row condition SLOT:COLUMN:TEXT (repeatable)")->allow_extra_args(false)->expected(1)->take_all();
-    CLI::Option* link = sub->add_option("--link", "link of the condition before it: & | or ;")->allow_extra_args(false)->expected(1)->take_all();
+    sub->add_option(
+           "--items", a->items,
+           "elements of a slot: SLOT:NAME[,NAME...] (slot 0: catalogue attributes joined in front)")
+        ->allow_extra_args(false);
+    CLI::Option* cond = sub->add_option("--cond", "row condition SLOT:COLUMN:TEXT (repeatable)")
+                            ->allow_extra_args(false)
+                            ->expected(1)
+                            ->take_all();
+    CLI::Option* link = sub->add_option("--link", "link of the condition before it: & | or ;")
+                            ->allow_extra_args(false)
+                            ->expected(1)
+                            ->take_all();
     sub->add_flag("--no-hide-key", a->noHideKey, "keep hidden key columns");
     sub->add_flag("--repeat-keys", a->repeatKeys, "do not merge identical keys in HTML");
     sub->add_option("--format", a->format, "text or html (default text)");

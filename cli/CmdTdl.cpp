@@ -18,7 +18,7 @@ namespace {
 // A protocol handle over a stream, closed with the object; Close tells whether all of it
 // was written.
 class StreamProtocol {
-public:
+  public:
     StreamProtocol(std::ostream& os, bool utf8) : h_(PrtclOpenStream(os, utf8)) {}
     ~StreamProtocol() {
         if (h_ >= 0) PrtclClose(h_);
@@ -30,7 +30,7 @@ public:
         return ok;
     }
 
-private:
+  private:
     int h_;
 };
 
@@ -41,7 +41,8 @@ struct TdlArgs {
 
 // The message reporter of a description command: messages as a protocol on the error stream.
 struct TdlReporter {
-    explicit TdlReporter(Env& env) : prot(env.err, true), err(ProgramFolder() + "Pelnor.dll", prot.Handle(), kParmSep) {}
+    explicit TdlReporter(Env& env)
+        : prot(env.err, true), err(ProgramFolder() + "Pelnor.dll", prot.Handle(), kParmSep) {}
     ~TdlReporter() { PrtclPut(prot.Handle(), "\n"); }
     StreamProtocol prot;
     VError err;
@@ -49,7 +50,8 @@ struct TdlReporter {
 
 int RunCompile(const TdlArgs& a, Env& env) {
     const std::string ddl = ArgPath(a.file);
-    if (Extension(ddl) != ".DDL") return Usage(env, "tdl compile", "not a description text (.ddl): " + a.file);
+    if (Extension(ddl) != ".DDL")
+        return Usage(env, "tdl compile", "not a description text (.ddl): " + a.file);
     const std::string dir = a.dir.empty() ? FolderOf(ddl) : ArgPath(a.dir);
     TdlReporter rep(env);
     VTdl tdl(ddl, dir, &rep.err);
@@ -65,7 +67,8 @@ int RunCompile(const TdlArgs& a, Env& env) {
 int RunList(const TdlArgs& a, Env& env) {
     const std::string file = ArgPath(a.file);
     const std::string ext = Extension(file);
-    if (ext != ".DDL" && ext != ".TDL") return Usage(env, "tdl list", "not a description (.ddl or .tdl): " + a.file);
+    if (ext != ".DDL" && ext != ".TDL")
+        return Usage(env, "tdl list", "not a description (.ddl or .tdl): " + a.file);
     TdlReporter rep(env);
     VTdl tdl(file, FolderOf(file), &rep.err);
     // A listing file is CP1251 and replaces the old one only when complete; on the
@@ -117,9 +120,11 @@ void AddTdl(CLI::App& app, Env& env) {
         "to standard error. When the text has errors nothing is written and the status is 1;\n"
         "with --force the compiled file is written all the same (the status is still 1).");
     compile->add_option("FILE.ddl", c->file, "description text")->required();
-    compile->add_option("--dir", c->dir, "folder of the compiled file (default: the text's own folder)");
+    compile->add_option("--dir", c->dir,
+                        "folder of the compiled file (default: the text's own folder)");
     compile->add_flag("--force", c->force, "write the compiled file even when the text has errors");
-    compile->callback([c, &env] { Guarded(env, "tdl compile", [&] { return RunCompile(*c, env); }); });
+    compile->callback(
+        [c, &env] { Guarded(env, "tdl compile", [&] { return RunCompile(*c, env); }); });
 
     auto l = std::make_shared<TdlArgs>();
     CLI::App* list = tdl->add_subcommand(
@@ -136,8 +141,9 @@ void AddTdl(CLI::App& app, Env& env) {
         "Print the table layout built from a description (its columns and header entries, as\n"
         "the layout dump writes them).");
     layout->add_option("FILE", y->file, "description (.tdl or .ddl)")->required();
-    layout->add_option("--dir", y->dir,
-                       "folder of the text partner that gives the captions (default: the description's folder)");
+    layout->add_option(
+        "--dir", y->dir,
+        "folder of the text partner that gives the captions (default: the description's folder)");
     layout->callback([y, &env] { Guarded(env, "tdl layout", [&] { return RunLayout(*y, env); }); });
 }
 

@@ -10,8 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const bool dated = data[0] & 1, degMin = data[0] & 2;
-    auto t = korvat::VCoordTab::FromBytes(std::string(reinterpret_cast<const char*>(data) + 1, size - 1), 6, dated,
-                                          degMin, -180.0f, 180.0f);
+    auto t =
+        korvat::VCoordTab::FromBytes(std::string(reinterpret_cast<const char*>(data) + 1, size - 1),
+                                     6, dated, degMin, -180.0f, 180.0f);
     std::vector<std::string> list;
     for (int r = 0; r < t.NRec && r < 1000; ++r) {
         int32_t k;

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view in(reinterpret_cast<const char*>(data), size);
     const size_t nl = in.find('\n');
     const std::string filter(nl == std::string_view::npos ? std::string_view() : in.substr(0, nl));
-    korvat::VDbfFile f(std::string(nl == std::string_view::npos ? in : in.substr(nl + 1)), "fuzz.dbf", nullptr);
+    korvat::VDbfFile f(std::string(nl == std::string_view::npos ? in : in.substr(nl + 1)),
+                       "fuzz.dbf", nullptr);
     f.SetFilter(filter);
     std::string names;
     for (const auto& fd : f.Fields()) names += fd.Name + ";";

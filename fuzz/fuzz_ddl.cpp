@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Records travel in the file only under a record segment (a TITLE or LGRR group alone
     // has none).
     bool recordSegment = false;
-    for (const auto& s : t.Segs) recordSegment |= s.LenStr == 33 && s.NStr == static_cast<int16_t>(t.Recs.size());
+    for (const auto& s : t.Segs)
+        recordSegment |= s.LenStr == 33 && s.NStr == static_cast<int16_t>(t.Recs.size());
     korvat::VTdl back("fuzz.tdl", nullptr);
     const int rc = back.LoadCompiled(bytes);
     if (recordSegment && t.Recs.size() < 32768 && (rc != 0 || back.Recs != t.Recs)) std::abort();

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     d.FontColor = "C: 200 0 0";
     d.Rad = static_cast<int>(size % 4);
     d.Prec = static_cast<int>(size % 3);
-    korvat::VShape l(d, std::move(shp), std::move(shx), std::move(dbf), -180, -90, 180, 90, nullptr);
+    korvat::VShape l(d, std::move(shp), std::move(shx), std::move(dbf), -180, -90, 180, 90,
+                     nullptr);
     QImage img(64, 48, QImage::Format_BGR888);
     img.fill(Qt::white);
     const korvat::TRect r{0, 0, 64, 48};

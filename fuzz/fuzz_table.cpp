@@ -15,9 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t nl = in.find('\n');
     const std::string cond(nl == std::string_view::npos ? in : in.substr(0, nl));
     const std::string body(nl == std::string_view::npos ? std::string_view() : in.substr(nl + 1));
-    static const std::vector<STabFld> flds = {
-        {"K", 3, 0, 5, 0, 0, ""}, {"Y", 0, 5, 4, 0, 0, ""}, {"V", 1, 9, 6, 1, 0, ""}, {"T", 3, 15, 3, 0, 0, ""}};
-    static const std::vector<SHeadScl> heads = {{1, -1, ""}, {2, 0, ""}, {2, 1, ""}, {2, -1, ""}, {3, 2, ""}, {3, 3, ""}};
+    static const std::vector<STabFld> flds = {{"K", 3, 0, 5, 0, 0, ""},
+                                              {"Y", 0, 5, 4, 0, 0, ""},
+                                              {"V", 1, 9, 6, 1, 0, ""},
+                                              {"T", 3, 15, 3, 0, 0, ""}};
+    static const std::vector<SHeadScl> heads = {{1, -1, ""}, {2, 0, ""}, {2, 1, ""},
+                                                {2, -1, ""}, {3, 2, ""}, {3, 3, ""}};
     VTabMemFile t(VLines::FromBytes(body), flds, heads);
     t.NKey = 2;
     for (int col = 0; col < 4; ++col) {

@@ -17,12 +17,15 @@ std::vector<double> ParseReals(std::string_view text) {
         size_t j = text.find_first_of(",;", i);
         if (j == std::string_view::npos) j = text.size();
         std::string_view part = text.substr(i, j - i);
-        while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
+        while (!part.empty() && (part.front() == ' ' || part.front() == '\t'))
+            part.remove_prefix(1);
         while (!part.empty() && (part.back() == ' ' || part.back() == '\t')) part.remove_suffix(1);
         if (!part.empty() && part.front() == '+') part.remove_prefix(1);
         double d = 0;
         const auto r = std::from_chars(part.data(), part.data() + part.size(), d);
-        if (part.empty() || r.ec != std::errc() || r.ptr != part.data() + part.size() || !std::isfinite(d)) return {};
+        if (part.empty() || r.ec != std::errc() || r.ptr != part.data() + part.size() ||
+            !std::isfinite(d))
+            return {};
         v.push_back(d);
         i = j + 1;
     }
@@ -47,7 +50,8 @@ float MapCos(float latitude) { return std::cos(latitude * 3.14f / 180.0f); }
 void ResizeKeep(QImage& img, int width, int height, int32_t fill) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (img.width() == width && img.height() == height && img.format() == QImage::Format_BGR888) return;
+    if (img.width() == width && img.height() == height && img.format() == QImage::Format_BGR888)
+        return;
     QImage n(width, height, QImage::Format_BGR888);
     n.fill(ToQColor(fill));
     if (!img.isNull()) {
@@ -59,7 +63,8 @@ void ResizeKeep(QImage& img, int width, int height, int32_t fill) {
 
 void FitInto(int& width, int& height, int rectWidth, int rectHeight, bool shrinkOnly) {
     if (width <= 0 || height <= 0 || rectWidth <= 0 || rectHeight <= 0) return;
-    const double kw = static_cast<double>(width) / rectWidth, kh = static_cast<double>(height) / rectHeight;
+    const double kw = static_cast<double>(width) / rectWidth,
+                 kh = static_cast<double>(height) / rectHeight;
     if (shrinkOnly && kw <= 1 && kh <= 1) return;
     if (kw >= kh) {
         height = static_cast<int>(height / kw);

@@ -2,7 +2,6 @@
 
 #include <QImage>
 
-
 #include <string>
 
 #include "map/MapGeo.h"
@@ -32,7 +31,8 @@ SMapPair OpenMaps(const MemIniFile& ini, VError* err) {
     return m;
 }
 
-int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, float east, float north, VError* err) {
+int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, float east,
+              float north, VError* err) {
     if (!bmp) return -1;
     if (bmp->size() != QSize(r.Width(), r.Height()) || bmp->format() != QImage::Format_BGR888)
         *bmp = QImage(std::max(r.Width(), 1), std::max(r.Height(), 1), QImage::Format_BGR888);

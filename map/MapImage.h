@@ -30,6 +30,7 @@ SMapPair OpenMaps(const MemIniFile& ini, VError* err);
 // Clears the picture to the map background and draws the raster, then the vector map.
 // 0 when drawn; a map that fails is reported as 2331 and its result returned, and so is
 // (with -1) a vector map without its folder or with missing layers, or no map at all.
-int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, float east, float north, VError* err);
+int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, float east,
+              float north, VError* err);
 
 }  // namespace korvat

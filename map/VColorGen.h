@@ -11,7 +11,7 @@ namespace korvat {
 class VError;
 
 class VColorGen {
-public:
+  public:
     // description: "C: r g b", "N: r± g± b±#" or "S: start lo hi"; n: the colours asked for.
     VColorGen(std::string_view description, int n, VError* err);
 
@@ -20,7 +20,7 @@ public:
     char Mode() const { return mode_; }
     int GridSize() const { return s_; }
 
-private:
+  private:
     void SetParts(int r, int g, int b);
 
     char mode_ = 'C';

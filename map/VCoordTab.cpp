@@ -12,9 +12,14 @@
 
 namespace korvat {
 
-VCoordTab::VCoordTab(std::string_view path, int keyWidth, bool dated, bool degMin, float west, float east,
-                     VError* err)
-    : Dated(dated), DegMin(degMin), RecSize(dated ? 16 : 12), KeyWidth(keyWidth), West(west), East(east) {
+VCoordTab::VCoordTab(std::string_view path, int keyWidth, bool dated, bool degMin, float west,
+                     float east, VError* err)
+    : Dated(dated),
+      DegMin(degMin),
+      RecSize(dated ? 16 : 12),
+      KeyWidth(keyWidth),
+      West(west),
+      East(east) {
     auto bytes = ReadFileBytes(path);
     if (!bytes) {
         if (err) err->PutErr(2002, std::string(path));
@@ -23,15 +28,22 @@ VCoordTab::VCoordTab(std::string_view path, int keyWidth, bool dated, bool degMi
     data_ = std::move(*bytes);
     NRec = static_cast<int>(data_.size() / static_cast<size_t>(RecSize));
     // A partial record at the end is reported and not read.
-    if (data_.size() % static_cast<size_t>(RecSize) != 0 && err) err->PutErr(2362, std::string(path));
+    if (data_.size() % static_cast<size_t>(RecSize) != 0 && err)
+        err->PutErr(2362, std::string(path));
     SortByKey();
     ok_ = true;
 }
 
 VCoordTab::VCoordTab(int keyWidth, bool dated, bool degMin, float west, float east)
-    : Dated(dated), DegMin(degMin), RecSize(dated ? 16 : 12), KeyWidth(keyWidth), West(west), East(east) {}
+    : Dated(dated),
+      DegMin(degMin),
+      RecSize(dated ? 16 : 12),
+      KeyWidth(keyWidth),
+      West(west),
+      East(east) {}
 
-VCoordTab VCoordTab::FromBytes(std::string bytes, int keyWidth, bool dated, bool degMin, float west, float east) {
+VCoordTab VCoordTab::FromBytes(std::string bytes, int keyWidth, bool dated, bool degMin, float west,
+                               float east) {
     VCoordTab t(keyWidth, dated, degMin, west, east);
     t.data_ = std::move(bytes);
     t.NRec = static_cast<int>(t.data_.size() / static_cast<size_t>(t.RecSize));
@@ -41,7 +53,8 @@ VCoordTab VCoordTab::FromBytes(std::string bytes, int keyWidth, bool dated, bool
 }
 
 int32_t VCoordTab::KeyAt(int rec) const {
-    return static_cast<int32_t>(LoadLe32(data_.data() + static_cast<size_t>(rec) * static_cast<size_t>(RecSize)));
+    return static_cast<int32_t>(
+        LoadLe32(data_.data() + static_cast<size_t>(rec) * static_cast<size_t>(RecSize)));
 }
 
 VCoordTab::SPoint VCoordTab::PointAt(int rec) const {
@@ -66,7 +79,8 @@ void VCoordTab::SortByKey() {
     const size_t size = static_cast<size_t>(RecSize);
     std::string sortedData(static_cast<size_t>(NRec) * size, '\0');
     for (size_t i = 0; i < order.size(); ++i)
-        std::memcpy(&sortedData[i * size], data_.data() + static_cast<size_t>(order[i]) * size, size);
+        std::memcpy(&sortedData[i * size], data_.data() + static_cast<size_t>(order[i]) * size,
+                    size);
     data_ = std::move(sortedData);
 }
 
@@ -78,8 +92,8 @@ float VCoordTab::ConvAT(float x) {
     return x < 0 ? -r : r;
 }
 
-int VCoordTab::Create(std::vector<std::string>& list, float shift, float south, float north, float west,
-                      float east) {
+int VCoordTab::Create(std::vector<std::string>& list, float shift, float south, float north,
+                      float west, float east) {
     ObjSpan.assign(list.size(), {-1, 0});
     Points.assign(static_cast<size_t>(NRec), SPoint{});
     YearMax = 0;
@@ -90,7 +104,8 @@ int VCoordTab::Create(std::vector<std::string>& list, float shift, float south, 
     size_t out = 0;
     for (size_t e = 0; e < list.size(); ++e) {
         const std::string& entry = list[e];
-        const auto key = StrToInt(Trim(std::string_view(entry).substr(0, static_cast<size_t>(std::max(KeyWidth, 0)))));
+        const auto key = StrToInt(
+            Trim(std::string_view(entry).substr(0, static_cast<size_t>(std::max(KeyWidth, 0)))));
         const int start = p;
         if (key) {
             while (p < NRec && KeyAt(p) < *key) ++p;
@@ -138,7 +153,8 @@ int VCoordTab::Create(std::vector<std::string>& list, float shift, float south, 
     return Dropped;
 }
 
-bool VCoordTab::IsObjInMap(int object, float west, float south, float east, float north, int date0, int date1) const {
+bool VCoordTab::IsObjInMap(int object, float west, float south, float east, float north, int date0,
+                           int date1) const {
     if (object < 0 || object >= static_cast<int>(ObjSpan.size())) return false;
     const auto [first, count] = ObjSpan[static_cast<size_t>(object)];
     for (int i = 0; i < count && first >= 0; ++i) {

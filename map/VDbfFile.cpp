@@ -192,9 +192,9 @@ bool VDbfFile::CheckCond() const {
             const int r = x.compare(y);
             d = r < 0 ? -1 : (r > 0 ? 1 : 0);
         }
-        static constexpr bool kPass[6][3] = {
-            {true, false, false}, {true, true, false}, {false, true, false},
-            {true, false, true},  {false, false, true}, {false, true, true}};
+        static constexpr bool kPass[6][3] = {{true, false, false}, {true, true, false},
+                                             {false, true, false}, {true, false, true},
+                                             {false, false, true}, {false, true, true}};
         result = kPass[c.Op][d + 1];
         if (result && c.Link != '&') return true;
         if (!result && c.Link == '&') return false;

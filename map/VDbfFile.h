@@ -13,7 +13,7 @@ namespace korvat {
 class VError;
 
 class VDbfFile {
-public:
+  public:
     struct Field {
         std::string Name;
         char Type = 'C';
@@ -53,7 +53,7 @@ public:
     const std::vector<int>& FieldList() const { return list_; }
     const std::vector<Cond>& Conds() const { return conds_; }
 
-private:
+  private:
     void Parse(std::optional<std::string> bytes);
     int FieldIndex(std::string_view name) const;
     std::string_view FieldText(int offset, int len) const;

@@ -55,8 +55,8 @@ VQMap::VQMap(const MemIniFile* ini, VError* err) : err_(err) {
         if (err_) err_->PutErr(edges.empty() ? 150 : 2364, Param(err_, ini->FileName(), "Edges"));
         return;
     }
-    MapW = static_cast<float>(e[0]), MapS = static_cast<float>(e[1]), MapE = static_cast<float>(e[2]),
-    MapN = static_cast<float>(e[3]);
+    MapW = static_cast<float>(e[0]), MapS = static_cast<float>(e[1]),
+    MapE = static_cast<float>(e[2]), MapN = static_cast<float>(e[3]);
     ColorCnv = ini->ReadBool("QMap", "ColorCnv", true);
     HalfTone = ini->ReadBool("QMap", "HalfTone", true);
 
@@ -71,8 +71,8 @@ VQMap::VQMap(const MemIniFile* ini, VError* err) : err_(err) {
         missing("Edges", te.empty());
         return;
     }
-    TileW = static_cast<float>(e[0]), TileS = static_cast<float>(e[1]), TileE = static_cast<float>(e[2]),
-    TileN = static_cast<float>(e[3]);
+    TileW = static_cast<float>(e[0]), TileS = static_cast<float>(e[1]),
+    TileE = static_cast<float>(e[2]), TileN = static_cast<float>(e[3]);
     Prefix = std::string(Trim(idx.ReadString("Com", "Prefix", "")));
     if (Prefix.empty()) {
         missing("Prefix", true);
@@ -108,8 +108,9 @@ VQMap::VQMap(const MemIniFile* ini, VError* err) : err_(err) {
         }
         return true;
     };
-    if (!list("nVert", NVert, nullptr) || !list("nHorz", NHorz, nullptr) || !list("hCell", HCell, nullptr) ||
-        !list("wCell", WCell, nullptr) || !list("dVert", DVert, &HCell) || !list("dHorz", DHorz, &WCell))
+    if (!list("nVert", NVert, nullptr) || !list("nHorz", NHorz, nullptr) ||
+        !list("hCell", HCell, nullptr) || !list("wCell", WCell, nullptr) ||
+        !list("dVert", DVert, &HCell) || !list("dHorz", DHorz, &WCell))
         return;
     LvlThreshold = 1.9f;
     Enlarge = 1.2f;
@@ -117,19 +118,20 @@ VQMap::VQMap(const MemIniFile* ini, VError* err) : err_(err) {
 }
 
 std::string VQMap::TileName(int level, int column, int row) const {
-    return TileFolder + Prefix + std::to_string(level) + "_" + std::to_string(column) + "_" + std::to_string(row) +
-           ".jpg";
+    return TileFolder + Prefix + std::to_string(level) + "_" + std::to_string(column) + "_" +
+           std::to_string(row) + ".jpg";
 }
 
 int VQMap::SetLvl(TRect r, float west, float south, float east, float north) const {
     if (!ok_) return 1;
     const float dy = std::trunc(north - south), dx = std::trunc(east - west);
-    const auto pick = [&](const std::vector<int>& cell, const std::vector<float>& deg, float d, int size) {
+    const auto pick = [&](const std::vector<int>& cell, const std::vector<float>& deg, float d,
+                          int size) {
         int p = 3;
         for (; p >= 1; --p) {
             if (size <= 0) continue;
-            const float ratio = static_cast<float>(cell[static_cast<size_t>(p)]) * d / deg[static_cast<size_t>(p)] /
-                                static_cast<float>(size);
+            const float ratio = static_cast<float>(cell[static_cast<size_t>(p)]) * d /
+                                deg[static_cast<size_t>(p)] / static_cast<float>(size);
             if (!(ratio > LvlThreshold)) break;
         }
         return std::max(p, 0);
@@ -142,7 +144,8 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
     level_ = SetLvl(r, west, south, east, north);
     const size_t l = static_cast<size_t>(level_ - 1);
     if (NHorz[l] <= 0 || NVert[l] <= 0) return -1;
-    const float kv = static_cast<float>(HCell[l]) / DVert[l], kh = static_cast<float>(WCell[l]) / DHorz[l];
+    const float kv = static_cast<float>(HCell[l]) / DVert[l],
+                kh = static_cast<float>(WCell[l]) / DHorz[l];
     const float dH = DHorz[l], dV = DVert[l];
 
     struct Piece {
@@ -188,7 +191,8 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
             }
             Piece p;
             const std::string name = TileName(level_, c % NHorz[l], row);
-            const auto bytes = ReadRegularFile(name, kMaxSmallFile);  // a tile is a small regular file
+            const auto bytes =
+                ReadRegularFile(name, kMaxSmallFile);  // a tile is a small regular file
             if (!bytes || !DecodeJpeg(*bytes, p.pic) || p.pic.Damaged) {
                 // A damaged tile leaves a blank of its nominal size; the rest is drawn.
                 if (!reported_.count(name)) damaged.push_back(name);
@@ -243,9 +247,10 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
             const int w = p.right - p.left;
             if (!p.blank && x + w <= mosaic.width()) {
                 for (int sy = p.top; sy < p.bottom && y + sy - p.top < mosaic.height(); ++sy)
-                    std::memcpy(mosaic.scanLine(y + sy - p.top) + 3 * x,
-                                p.pic.Bgr.data() + (static_cast<size_t>(sy) * p.pic.Width + p.left) * 3,
-                                static_cast<size_t>(w) * 3);
+                    std::memcpy(
+                        mosaic.scanLine(y + sy - p.top) + 3 * x,
+                        p.pic.Bgr.data() + (static_cast<size_t>(sy) * p.pic.Width + p.left) * 3,
+                        static_cast<size_t>(w) * 3);
             }
             y += p.bottom - p.top;
         }
@@ -253,13 +258,15 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
     }
     if (lastH < mh) mosaic = mosaic.copy(0, 0, static_cast<int>(mw), static_cast<int>(lastH));
 
-    int width = static_cast<int>(static_cast<float>(mosaic.width()) * MapCos(WidthLatitude(south, north)));
+    int width =
+        static_cast<int>(static_cast<float>(mosaic.width()) * MapCos(WidthLatitude(south, north)));
     int height = mosaic.height();
     width = std::max(width, 1);
     FitInto(width, height, r.Width(), r.Height(), false);
     if (ColorCnv) ConvRGB(&mosaic, {0, 0, mosaic.width(), mosaic.height()});
-    *bmp = mosaic.scaled(std::max(width, 1), std::max(height, 1), Qt::IgnoreAspectRatio,
-                         HalfTone ? Qt::SmoothTransformation : Qt::FastTransformation)
+    *bmp = mosaic
+               .scaled(std::max(width, 1), std::max(height, 1), Qt::IgnoreAspectRatio,
+                       HalfTone ? Qt::SmoothTransformation : Qt::FastTransformation)
                .convertToFormat(QImage::Format_BGR888);
     return 0;
 }
@@ -284,7 +291,8 @@ void VQMap::ConvRGB(QImage* bmp, TRect r) {
             } else if (B > 100 || R + G < B) {
                 G = G / 8 + 198, B = 227;
             }
-            p[0] = static_cast<uchar>(B), p[1] = static_cast<uchar>(G), p[2] = static_cast<uchar>(R);
+            p[0] = static_cast<uchar>(B), p[1] = static_cast<uchar>(G),
+            p[2] = static_cast<uchar>(R);
         }
     }
 }

@@ -18,7 +18,7 @@ class VError;
 class MemIniFile;
 
 class VQMap {
-public:
+  public:
     VQMap(const MemIniFile* ini, VError* err);
 
     bool Ok() const { return ok_; }
@@ -41,7 +41,7 @@ public:
     float TileW = 0, TileS = 0, TileE = 0, TileN = 0;  // the tile mosaic
     float MapW = 0, MapS = 0, MapE = 0, MapN = 0;      // the whole map
 
-private:
+  private:
     VError* err_;
     bool ok_ = false;
     int level_ = 4;

@@ -15,7 +15,8 @@ namespace korvat {
 
 VSMap::VSMap(const MemIniFile* ini, VError* err) : err_(err) {
     if (!ini) return;
-    LayerFolder = PathNormal(ini->ReadString("SMap", "PathMap", ""), ExtractFilePath(ini->FileName()), true);
+    LayerFolder =
+        PathNormal(ini->ReadString("SMap", "PathMap", ""), ExtractFilePath(ini->FileName()), true);
     if (!DirectoryExists(LayerFolder)) {
         if (err_) err_->PutErr(13, LayerFolder);
         return;
@@ -24,11 +25,12 @@ VSMap::VSMap(const MemIniFile* ini, VError* err) : err_(err) {
     const std::vector<double> e = ParseReals(edges);
     if (edges.empty() || !SaneEdges(e)) {
         if (err_)
-            err_->PutErr(edges.empty() ? 150 : 2364, ini->FileName() + std::string(1, err_->Separator()) + "Edges");
+            err_->PutErr(edges.empty() ? 150 : 2364,
+                         ini->FileName() + std::string(1, err_->Separator()) + "Edges");
         return;
     }
-    MapW = static_cast<float>(e[0]), MapS = static_cast<float>(e[1]), MapE = static_cast<float>(e[2]),
-    MapN = static_cast<float>(e[3]);
+    MapW = static_cast<float>(e[0]), MapS = static_cast<float>(e[1]),
+    MapE = static_cast<float>(e[2]), MapN = static_cast<float>(e[3]);
     const int n = std::clamp(ini->ReadInteger("SMap", "nLayers", 0), 0, kMaxLayers);
     VisLays = ini->ReadString("SMap", "VisLays", std::string(static_cast<size_t>(n), '1'));
     // Flags missing at the end mean visible.
@@ -36,8 +38,8 @@ VSMap::VSMap(const MemIniFile* ini, VError* err) : err_(err) {
     VisLays.resize(static_cast<size_t>(n));
     Prec = ini->ReadInteger("SMap", "Prec", 1);
     for (int i = 0; i < n; ++i)
-        layers_.push_back(std::make_unique<VShape>(LayerFolder, ini, "Layer" + std::to_string(i), MapW, MapS, MapE,
-                                                   MapN, err_));
+        layers_.push_back(std::make_unique<VShape>(LayerFolder, ini, "Layer" + std::to_string(i),
+                                                   MapW, MapS, MapE, MapN, err_));
     TelFactor = 1;
     ok_ = true;
 }

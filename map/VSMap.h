@@ -18,7 +18,7 @@ class VError;
 class MemIniFile;
 
 class VSMap {
-public:
+  public:
     static constexpr int kMaxLayers = 21;
 
     VSMap(const MemIniFile* ini, VError* err);
@@ -43,7 +43,7 @@ public:
     float MapW = 0, MapS = 0, MapE = 0, MapN = 0;
     std::string LayerFolder;
 
-private:
+  private:
     VError* err_;
     bool ok_ = false;
     std::vector<std::unique_ptr<VShape>> layers_;

@@ -28,14 +28,15 @@ namespace korvat {
 namespace {
 
 class FileSource : public VShapeSource {
-public:
+  public:
     explicit FileSource(ReadAtFile file) : file_(std::move(file)), size_(file_.Size()) {}
     int64_t Size() const override { return size_; }
     bool ReadAt(int64_t offset, void* buf, size_t n) override {
         if (offset < 0 || offset > size_ || static_cast<int64_t>(n) > size_ - offset) return false;
         // A record's head, parts and points come in three reads close together: one block
         // read serves them all.
-        if (offset >= blockAt_ && offset + static_cast<int64_t>(n) <= blockAt_ + static_cast<int64_t>(blockLen_)) {
+        if (offset >= blockAt_ &&
+            offset + static_cast<int64_t>(n) <= blockAt_ + static_cast<int64_t>(blockLen_)) {
             std::memcpy(buf, block_ + (offset - blockAt_), n);
             return true;
         }
@@ -54,7 +55,7 @@ public:
         return file_.ReadAt(offset, buf, n);
     }
 
-private:
+  private:
     static constexpr size_t kBlock = 4096;
     ReadAtFile file_;
     int64_t size_ = 0;
@@ -64,16 +65,17 @@ private:
 };
 
 class MemorySource : public VShapeSource {
-public:
+  public:
     explicit MemorySource(std::string b) : b_(std::move(b)) {}
     int64_t Size() const override { return static_cast<int64_t>(b_.size()); }
     bool ReadAt(int64_t offset, void* buf, size_t n) override {
-        if (offset < 0 || offset > Size() || static_cast<int64_t>(n) > Size() - offset) return false;
+        if (offset < 0 || offset > Size() || static_cast<int64_t>(n) > Size() - offset)
+            return false;
         std::memcpy(buf, b_.data() + offset, n);
         return true;
     }
 
-private:
+  private:
     std::string b_;
 };
 
@@ -98,7 +100,8 @@ int32_t TransparentOf(const QImage* bmp) {
 // label pixel carries the label colour exactly (labels avoid each other by that colour).
 QFont LabelFont(int points, std::string_view style) {
     static const bool substituted = [] {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"),
+                                  QStringLiteral("Liberation Sans"));
         return true;
     }();
     (void)substituted;
@@ -153,7 +156,8 @@ struct VShape::Canvas {
 
 int32_t VShape::RevInt(int32_t v) {
     const uint32_t u = static_cast<uint32_t>(v);
-    return static_cast<int32_t>((u >> 24) | ((u >> 8) & 0xFF00) | ((u << 8) & 0xFF0000) | (u << 24));
+    return static_cast<int32_t>((u >> 24) | ((u >> 8) & 0xFF00) | ((u << 8) & 0xFF0000) |
+                                (u << 24));
 }
 
 VShape::VShape(const SDscShape& dsc, float x1, float y1, float x2, float y2, VError* err)
@@ -161,23 +165,31 @@ VShape::VShape(const SDscShape& dsc, float x1, float y1, float x2, float y2, VEr
     Init();
 }
 
-VShape::VShape(std::string_view dir, const MemIniFile* ini, std::string_view section, float x1, float y1,
-               float x2, float y2, VError* err)
+VShape::VShape(std::string_view dir, const MemIniFile* ini, std::string_view section, float x1,
+               float y1, float x2, float y2, VError* err)
     : wx1_(x1), wy1_(y1), wx2_(x2), wy2_(y2), err_(err) {
     BuildDS(dir, ini, section);
     Init();
 }
 
-VShape::VShape(std::string_view, std::string_view shpPath, float x1, float y1, float x2, float y2, VError* err)
+VShape::VShape(std::string_view, std::string_view shpPath, float x1, float y1, float x2, float y2,
+               VError* err)
     : shpPath_(shpPath), wx1_(x1), wy1_(y1), wx2_(x2), wy2_(y2), err_(err) {
     rad_ = 2;
     shp_ = VShapeSource::OpenFile(shpPath);
 }
 
-VShape::VShape(const SDscShape& dsc, std::string shp, std::string shx, std::string dbf, float x1, float y1,
-               float x2, float y2, VError* err)
-    : wx1_(x1), wy1_(y1), wx2_(x2), wy2_(y2), shxBytes_(std::move(shx)), dbfBytes_(std::move(dbf)),
-      fromBytes_(true), err_(err), dsc_(dsc) {
+VShape::VShape(const SDscShape& dsc, std::string shp, std::string shx, std::string dbf, float x1,
+               float y1, float x2, float y2, VError* err)
+    : wx1_(x1),
+      wy1_(y1),
+      wx2_(x2),
+      wy2_(y2),
+      shxBytes_(std::move(shx)),
+      dbfBytes_(std::move(dbf)),
+      fromBytes_(true),
+      err_(err),
+      dsc_(dsc) {
     shp_ = VShapeSource::FromBytes(std::move(shp));
     Init();
 }
@@ -247,7 +259,8 @@ void VShape::Fault(int64_t o, const char* what) {
     ++rejected_;
     if (reported_ || !err_) return;
     reported_ = true;  // one message per layer: a damaged file would otherwise flood the user
-    err_->PutErr(2336, shpPath_ + Sep(err_) + what + W(" пропущена, смещение ") + std::to_string(o));
+    err_->PutErr(2336,
+                 shpPath_ + Sep(err_) + what + W(" пропущена, смещение ") + std::to_string(o));
 }
 
 void VShape::BuildOffsets() {
@@ -270,7 +283,8 @@ void VShape::BuildOffsets() {
                        shapeType_ == 15 || shapeType_ == 23 || shapeType_ == 25 || shapeType_ == 31;
     if (!known) {
         if (err_)
-            err_->PutErr(2335, shxPath_ + Sep(err_) + W("тип объектов ") + std::to_string(shapeType_));
+            err_->PutErr(2335,
+                         shxPath_ + Sep(err_) + W("тип объектов ") + std::to_string(shapeType_));
         return;
     }
     if (n < 0 || n > held) {
@@ -281,7 +295,8 @@ void VShape::BuildOffsets() {
     }
     nrec_ = static_cast<int>(n);
     offsets_.resize(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) offsets_[static_cast<size_t>(i)] =
+    for (int64_t i = 0; i < n; ++i)
+        offsets_[static_cast<size_t>(i)] =
             2 * static_cast<int64_t>(static_cast<int32_t>(LoadBe32(h + 100 + 8 * i)));
 }
 
@@ -315,7 +330,8 @@ bool VShape::ReadPolyHead(int64_t o) {
     NParts = static_cast<int32_t>(LoadLe32(b + 36));
     NPoints = static_cast<int32_t>(LoadLe32(b + 40));
     if (NParts <= 0 || NPoints <= 0) return false;
-    if (44 + 4 * static_cast<int64_t>(NParts) + 16 * static_cast<int64_t>(NPoints) > 2 * static_cast<int64_t>(RecLen))
+    if (44 + 4 * static_cast<int64_t>(NParts) + 16 * static_cast<int64_t>(NPoints) >
+        2 * static_cast<int64_t>(RecLen))
         return false;
     for (double v : Box)
         if (!std::isfinite(v)) return false;
@@ -347,12 +363,14 @@ bool VShape::ReadPolyBody(int64_t o) {
 
 void VShape::Prepare() {
     if (offsets_.empty()) return;
-    std::unique_ptr<VDbfFile> dbf = fromBytes_ ? std::make_unique<VDbfFile>(std::move(dbfBytes_), dbfPath_, err_)
-                                               : std::make_unique<VDbfFile>(dbfPath_, err_);
+    std::unique_ptr<VDbfFile> dbf =
+        fromBytes_ ? std::make_unique<VDbfFile>(std::move(dbfBytes_), dbfPath_, err_)
+                   : std::make_unique<VDbfFile>(dbfPath_, err_);
     if (!dbf->Ok()) return;
     if (dbf->NRec() != nrec_ && err_)
-        err_->PutErr(2336, dbfPath_ + Sep(err_) + W("записей в .dbf ") + std::to_string(dbf->NRec()) +
-                               W(", в .shx ") + std::to_string(nrec_));
+        err_->PutErr(2336, dbfPath_ + Sep(err_) + W("записей в .dbf ") +
+                               std::to_string(dbf->NRec()) + W(", в .shx ") +
+                               std::to_string(nrec_));
     dbf->SetFilter(dsc_.Filter);
     std::vector<int> widths;
     if (dsc_.KeyName.empty()) {
@@ -443,8 +461,10 @@ int VShape::PointRec(Canvas& c, int offset, TRect r, float x1, float y1, float x
     if (dx == 0 || dy == 0) return 0;
     if (!IsPointCont(offset, x1, y1, x2, y2)) return 0;
     const float X = static_cast<float>(PntX), Y = static_cast<float>(PntY);
-    const int px = ToPixel(static_cast<float>(r.Width() - 1) * (X - x1) / dx + static_cast<float>(r.Left));
-    const int py = ToPixel(static_cast<float>(r.Height() - 1) * (y2 - Y) / dy + static_cast<float>(r.Top));
+    const int px =
+        ToPixel(static_cast<float>(r.Width() - 1) * (X - x1) / dx + static_cast<float>(r.Left));
+    const int py =
+        ToPixel(static_cast<float>(r.Height() - 1) * (y2 - Y) / dy + static_cast<float>(r.Top));
     if (rad_ > 0) {
         if (QPainter* p = c.P()) {
             // The box runs from px - R to px + R, its right and bottom edges outside, as the
@@ -509,7 +529,8 @@ int VShape::DrawPolyRec(QImage* bmp, int offset, TRect r, float x1, float y1, fl
     return PolyRec(c, offset, r, x1, y1, x2, y2);
 }
 
-int VShape::Object(Canvas& c, const SObject& obj, char mode, TRect r, float x1, float y1, float x2, float y2) {
+int VShape::Object(Canvas& c, const SObject& obj, char mode, TRect r, float x1, float y1, float x2,
+                   float y2) {
     int32_t pen = obj.Pen, brush = obj.Brush;
     switch (mode) {
         case 'T':
@@ -532,21 +553,23 @@ int VShape::Object(Canvas& c, const SObject& obj, char mode, TRect r, float x1, 
     }
     c.SetColours(pen, brush);
     int n = 0;
-    for (int32_t k = obj.First; k < obj.First + obj.Count && k < static_cast<int32_t>(records_.size()); ++k) {
+    for (int32_t k = obj.First;
+         k < obj.First + obj.Count && k < static_cast<int32_t>(records_.size()); ++k) {
         const int o = records_[static_cast<size_t>(k)];
         n += IsPoly() ? PolyRec(c, o, r, x1, y1, x2, y2) : PointRec(c, o, r, x1, y1, x2, y2);
     }
     return n;
 }
 
-int VShape::DrawObject(QImage* bmp, const SObject* obj, char mode, TRect r, float x1, float y1, float x2, float y2) {
+int VShape::DrawObject(QImage* bmp, const SObject* obj, char mode, TRect r, float x1, float y1,
+                       float x2, float y2) {
     if (!obj) return 0;
     Canvas c(bmp);
     return Object(c, *obj, mode, r, x1, y1, x2, y2);
 }
 
-int VShape::DrawObjectName(QImage* bmp, std::string_view name, char mode, TRect r, float x1, float y1, float x2,
-                           float y2) {
+int VShape::DrawObjectName(QImage* bmp, std::string_view name, char mode, TRect r, float x1,
+                           float y1, float x2, float y2) {
     const std::string key = std::string(Trim(name));
     auto it = std::lower_bound(objects_.begin(), objects_.end(), key,
                                [](const SObject& o, const std::string& k) { return o.Name < k; });
@@ -575,15 +598,18 @@ void VShape::TextLayer(QImage* bmp, TRect r, float x1, float y1, float x2, float
     Canvas c(bmp);
     c.font = LabelFont(dsc_.FontSize, dsc_.FontStyle);
     for (const auto& ob : objects_)
-        for (int32_t k = ob.First; k < ob.First + ob.Count && k < static_cast<int32_t>(records_.size()); ++k)
+        for (int32_t k = ob.First;
+             k < ob.First + ob.Count && k < static_cast<int32_t>(records_.size()); ++k)
             TextRec(c, records_[static_cast<size_t>(k)], ob.Name.c_str(), x1, y1, x2, y2);
 }
 
-int VShape::TextRec(Canvas& c, int offset, const char* text, float x1, float y1, float x2, float y2) {
+int VShape::TextRec(Canvas& c, int offset, const char* text, float x1, float y1, float x2,
+                    float y2) {
     const float dx = x2 - x1, dy = y2 - y1;
     if (dx == 0 || dy == 0 || !c.bmp || c.bmp->isNull()) return 0;
     if (!IsPointCont(offset, x1, y1, x2, y2)) return 0;
-    const float W = static_cast<float>(c.bmp->width() - 1), H = static_cast<float>(c.bmp->height() - 1);
+    const float W = static_cast<float>(c.bmp->width() - 1),
+                H = static_cast<float>(c.bmp->height() - 1);
     const int px = ToPixel(W * (static_cast<float>(PntX) - x1) / dx);
     const int py = ToPixel(H * (y2 - static_cast<float>(PntY)) / dy);
     int x = 0, y = 0;
@@ -598,7 +624,8 @@ int VShape::TextRec(Canvas& c, int offset, const char* text, float x1, float y1,
     return 0;
 }
 
-int VShape::TextPointRec(QImage* bmp, int offset, TRect, const char* text, float x1, float y1, float x2, float y2) {
+int VShape::TextPointRec(QImage* bmp, int offset, TRect, const char* text, float x1, float y1,
+                         float x2, float y2) {
     Canvas c(bmp);
     c.font = LabelFont(dsc_.FontSize, dsc_.FontStyle);
     return TextRec(c, offset, text, x1, y1, x2, y2);
@@ -692,7 +719,8 @@ int VShape::CutPolyRec(std::string& buf, int offset, float x1, float y1, float x
         const size_t start = taken.size();
         int prevZone = -1, remembered = -1;
         for (int32_t k = a; k < b; ++k) {
-            const double X = pointBuf_[2 * static_cast<size_t>(k)], Y = pointBuf_[2 * static_cast<size_t>(k) + 1];
+            const double X = pointBuf_[2 * static_cast<size_t>(k)],
+                         Y = pointBuf_[2 * static_cast<size_t>(k) + 1];
             const int zone = (X < x1 ? 1 : X > x2 ? 2 : 0) + (Y < y1 ? 3 : Y > y2 ? 6 : 0);
             if (zone == prevZone) {
                 if (zone == 0)

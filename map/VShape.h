@@ -22,8 +22,10 @@ class VError;
 class MemIniFile;
 
 struct SDscShape {
-    std::string Name, FileName, Filter, KeyName, ObjName, FontStyle, PenColor, BrushColor, FontColor;
-    int32_t KeyLen = 0, DrawScale = 0, TextScale = 0, FontSize = 8, PrcColOver = 50, Prec = 1, Rad = 1;
+    std::string Name, FileName, Filter, KeyName, ObjName, FontStyle, PenColor, BrushColor,
+        FontColor;
+    int32_t KeyLen = 0, DrawScale = 0, TextScale = 0, FontSize = 8, PrcColOver = 50, Prec = 1,
+            Rad = 1;
 };
 
 struct SObject {
@@ -34,7 +36,7 @@ struct SObject {
 
 // Random access to the bytes of a .shp: a file, or bytes in memory.
 class VShapeSource {
-public:
+  public:
     virtual ~VShapeSource() = default;
     virtual int64_t Size() const = 0;
     // Reads exactly n bytes at the offset; false when they are not all there.
@@ -44,16 +46,17 @@ public:
 };
 
 class VShape {
-public:
+  public:
     VShape(const SDscShape& dsc, float x1, float y1, float x2, float y2, VError* err);
-    VShape(std::string_view dir, const MemIniFile* ini, std::string_view section, float x1, float y1,
-           float x2, float y2, VError* err);
+    VShape(std::string_view dir, const MemIniFile* ini, std::string_view section, float x1,
+           float y1, float x2, float y2, VError* err);
     // A bare layer over one .shp for drawing single records (no index, no objects).
-    VShape(std::string_view unused, std::string_view shpPath, float x1, float y1, float x2, float y2,
-           VError* err);
-    // A layer over the bytes of the three files (the description's FileName names them in messages).
-    VShape(const SDscShape& dsc, std::string shp, std::string shx, std::string dbf, float x1, float y1,
-           float x2, float y2, VError* err);
+    VShape(std::string_view unused, std::string_view shpPath, float x1, float y1, float x2,
+           float y2, VError* err);
+    // A layer over the bytes of the three files (the description's FileName names them in
+    // messages).
+    VShape(const SDscShape& dsc, std::string shp, std::string shx, std::string dbf, float x1,
+           float y1, float x2, float y2, VError* err);
     ~VShape();
     VShape(const VShape&) = delete;
     VShape& operator=(const VShape&) = delete;
@@ -66,12 +69,14 @@ public:
 
     void DrawLayer(QImage* bmp, TRect r, float x1, float y1, float x2, float y2);
     void TextLayer(QImage* bmp, TRect r, float x1, float y1, float x2, float y2);
-    int DrawObjectName(QImage* bmp, std::string_view name, char mode, TRect r, float x1, float y1, float x2,
-                       float y2);
-    int DrawObject(QImage* bmp, const SObject* obj, char mode, TRect r, float x1, float y1, float x2, float y2);
+    int DrawObjectName(QImage* bmp, std::string_view name, char mode, TRect r, float x1, float y1,
+                       float x2, float y2);
+    int DrawObject(QImage* bmp, const SObject* obj, char mode, TRect r, float x1, float y1,
+                   float x2, float y2);
     int DrawPointRec(QImage* bmp, int offset, TRect r, float x1, float y1, float x2, float y2);
     int DrawPolyRec(QImage* bmp, int offset, TRect r, float x1, float y1, float x2, float y2);
-    int TextPointRec(QImage* bmp, int offset, TRect r, const char* text, float x1, float y1, float x2, float y2);
+    int TextPointRec(QImage* bmp, int offset, TRect r, const char* text, float x1, float y1,
+                     float x2, float y2);
     bool GetXY(QImage* bmp, const char* text, int px, int py, int& x, int& y);
     int NumberCol(QImage* bmp, int x, int y, int w, int h) const;
     bool IsPointCont(int offset, float x1, float y1, float x2, float y2);
@@ -108,7 +113,7 @@ public:
     double Box[4] = {0, 0, 0, 0};
     int32_t NParts = 0, NPoints = 0;
 
-private:
+  private:
     struct Canvas;
     void Init();
     void BuildDS(std::string_view dir, const MemIniFile* ini, std::string_view section);
@@ -121,7 +126,8 @@ private:
     void Fault(int64_t o, const char* what);
     int PointRec(Canvas& c, int offset, TRect r, float x1, float y1, float x2, float y2);
     int PolyRec(Canvas& c, int offset, TRect r, float x1, float y1, float x2, float y2);
-    int Object(Canvas& c, const SObject& obj, char mode, TRect r, float x1, float y1, float x2, float y2);
+    int Object(Canvas& c, const SObject& obj, char mode, TRect r, float x1, float y1, float x2,
+               float y2);
     int TextRec(Canvas& c, int offset, const char* text, float x1, float y1, float x2, float y2);
     bool PlaceLabel(Canvas& c, const char* text, int px, int py, int& x, int& y);
     bool IsPoly() const { return shapeType_ != 1; }

@@ -14,7 +14,7 @@ class QWidget;
 namespace korvat {
 
 class TMsgYNCForm : public QDialog {
-public:
+  public:
     // Modal results, as the callers test them.
     enum { mrCancel = 2, mrYes = 6, mrNo = 7, mrAll = 8 };
 

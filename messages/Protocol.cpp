@@ -35,7 +35,8 @@ struct Registry {
 
 Registry& Reg() {
     static Registry* r = [] {
-        auto* reg = new Registry;  // kept to the end of the program: writes may come from static objects
+        auto* reg =
+            new Registry;  // kept to the end of the program: writes may come from static objects
         for (int which : {1, 2}) {
             auto p = std::make_shared<OpenProtocol>();
             p->file = WriteFile::Standard(which);
@@ -76,7 +77,8 @@ int PrtclOpen(std::string_view fileName, bool append) {
 
 int PrtclOpenShared(std::string_view fileName, bool append) {
     auto p = std::make_shared<OpenProtocol>();
-    if (!p->file.Open(fileName, append ? WriteFile::Mode::Append : WriteFile::Mode::Truncate)) return -1;
+    if (!p->file.Open(fileName, append ? WriteFile::Mode::Append : WriteFile::Mode::Truncate))
+        return -1;
     return Register(std::move(p));
 }
 

@@ -94,12 +94,14 @@ std::string FormatOne(const std::string& directive, char conv, const MsgArg* arg
     std::string body = s;
     if (const size_t dot = directive.find('.'); dot != std::string::npos) {
         const int prec = std::atoi(directive.c_str() + dot + 1);
-        if (prec >= 0 && static_cast<size_t>(prec) < body.size()) body.resize(static_cast<size_t>(prec));
+        if (prec >= 0 && static_cast<size_t>(prec) < body.size())
+            body.resize(static_cast<size_t>(prec));
     }
     int width = 0;
     bool left = false;
     for (size_t k = 1; k < directive.size() && directive[k] != '.'; ++k) {
-        if (directive[k] == '-') left = true;
+        if (directive[k] == '-')
+            left = true;
         else if (directive[k] >= '1' && directive[k] <= '9') {
             width = std::atoi(directive.c_str() + k);
             break;
@@ -131,7 +133,8 @@ std::string FormatMsg(std::string_view format, const std::vector<MsgArg>& args) 
         // %[flags][width][.precision][length]conversion
         std::string directive = "%";
         size_t j = i + 1;
-        while (j < format.size() && std::string_view("-+ #0").find(format[j]) != std::string_view::npos) {
+        while (j < format.size() &&
+               std::string_view("-+ #0").find(format[j]) != std::string_view::npos) {
             directive += format[j++];
         }
         auto number = [&]() {
@@ -158,7 +161,9 @@ std::string FormatMsg(std::string_view format, const std::vector<MsgArg>& args) 
             directive += format[j++];
             number();
         }
-        while (j < format.size() && std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos) ++j;
+        while (j < format.size() &&
+               std::string_view("hlLqjzt").find(format[j]) != std::string_view::npos)
+            ++j;
         if (j >= format.size()) {
             out += format.substr(i);
             break;
@@ -215,7 +220,8 @@ void VError::Init(std::string_view libName) {
     title_ = "Trovik: ";
     lib_ = MsgLibrary::Load(libName);
     if (!lib_) {
-        const std::string text = W("Невозможно загрузить DLL  ") + "\"" + std::string(libName) + "\"";
+        const std::string text =
+            W("Невозможно загрузить DLL  ") + "\"" + std::string(libName) + "\"";
         if (window_) {
             window_(0, text, nullptr);
         } else {

@@ -45,10 +45,11 @@ struct MsgArg {
 std::string FormatMsg(std::string_view format, const std::vector<MsgArg>& args);
 
 class VError {
-public:
+  public:
     // The message window destination: the window layer shows the text (CP1251). The code
     // is the message's (0 for the box that says the library could not be loaded).
-    using WindowHook = std::function<void(int code, const std::string& text, const MsgLibrary* lib)>;
+    using WindowHook =
+        std::function<void(int code, const std::string& text, const MsgLibrary* lib)>;
 
     static constexpr size_t kTextMax = 255;
 
@@ -102,7 +103,7 @@ public:
     void SetWindowHook(WindowHook hook) { window_ = std::move(hook); }
     static void SetDefaultWindowHook(WindowHook hook);
 
-private:
+  private:
     void ShowWindow(int code, const std::string& text);
 
     int err_ = 0;

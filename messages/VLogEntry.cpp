@@ -50,7 +50,8 @@ double VLogEntry::Now() {
     const double frac =
         static_cast<double>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000) /
         1000.0;
-    return kUnixEpochDays + (static_cast<double>(t) + static_cast<double>(tm.tm_gmtoff) + frac) / 86400.0;
+    return kUnixEpochDays +
+           (static_cast<double>(t) + static_cast<double>(tm.tm_gmtoff) + frac) / 86400.0;
 }
 
 std::string VLogEntry::FormatTime(double days, const std::string& format) {
@@ -97,8 +98,8 @@ void VLogEntry::GetStringBeg(double start, const std::string& client, const std:
     const std::string time = FormatTime(start, LongTimeFormat);
     const std::string enter = W("Вход");
     char tmp[600];
-    std::snprintf(tmp, sizeof tmp, "%-10s %-8s %-13.100s %-13.100s %-8.100s %8s", date, time.c_str(),
-                  user.c_str(), client.c_str(), program.c_str(), enter.c_str());
+    std::snprintf(tmp, sizeof tmp, "%-10s %-8s %-13.100s %-13.100s %-8.100s %8s", date,
+                  time.c_str(), user.c_str(), client.c_str(), program.c_str(), enter.c_str());
     std::memset(Line.data(), ' ', 65);
     const size_t n = std::min<size_t>(std::strlen(tmp), 65);
     std::memcpy(Line.data(), tmp, n);

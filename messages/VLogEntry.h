@@ -10,7 +10,7 @@
 namespace korvat {
 
 class VLogEntry {
-public:
+  public:
     static constexpr int kLineLen = 67;
 
     VLogEntry() = default;
@@ -46,7 +46,7 @@ public:
     // The program name as written: the file name cut in front of ".exe".
     static std::string ProgramName(const std::string& fileName);
 
-private:
+  private:
     bool written_ = false;
 };
 

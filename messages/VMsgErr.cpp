@@ -60,7 +60,8 @@ TMsgErrForm::TMsgErrForm(QWidget* owner, const MsgLibrary* lib) : QDialog(owner)
 
 SMsgLayout TMsgErrForm::Prepare(const std::string& text) {
     const int h = QFontMetrics(LB_Msg->font()).height();
-    SMsgLayout l = LayoutMsg(ToQString(text), h, PN_Buttons->width(), PN_Buttons->height(), false, 40);
+    SMsgLayout l =
+        LayoutMsg(ToQString(text), h, PN_Buttons->width(), PN_Buttons->height(), false, 40);
     LB_Msg->setText(l.text);
     LB_Msg->setGeometry(l.labelLeft, l.labelTop, l.labelWidth, l.panelTop - l.labelTop);
     PN_Buttons->move(l.panelLeft, l.panelTop);

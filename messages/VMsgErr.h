@@ -28,7 +28,7 @@ SMsgLayout LayoutMsg(const QString& text, int fontPixelHeight, int panelWidth, i
                      bool measureFromSecond, int heightExtra);
 
 class TMsgErrForm : public QDialog {
-public:
+  public:
     TMsgErrForm(QWidget* owner, const MsgLibrary* lib);
     // Lays the window out for the text (CP1251) and shows it modally.
     int ShowMsg(const std::string& text);

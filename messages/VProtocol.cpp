@@ -6,7 +6,8 @@
 
 namespace korvat {
 
-VProtocol::VProtocol(std::string_view fileName, bool append) : handle_(PrtclOpenShared(fileName, append)) {}
+VProtocol::VProtocol(std::string_view fileName, bool append)
+    : handle_(PrtclOpenShared(fileName, append)) {}
 
 VProtocol::~VProtocol() { Close(); }
 

@@ -8,7 +8,7 @@
 namespace korvat {
 
 class VProtocol {
-public:
+  public:
     VProtocol(std::string_view fileName, bool append);
     ~VProtocol();
     VProtocol(const VProtocol&) = delete;
@@ -22,7 +22,7 @@ public:
     // Closes early; false when a write or the close failed (or nothing was open).
     bool Close();
 
-private:
+  private:
     int handle_ = -1;
 };
 

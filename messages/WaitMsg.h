@@ -9,7 +9,7 @@ class QTimer;
 namespace korvat {
 
 class TWaitMsgForm : public QDialog {
-public:
+  public:
     explicit TWaitMsgForm(QWidget* owner);
 
     // One blink step: the label turns from red to green (and back) and shows or hides.
@@ -18,7 +18,7 @@ public:
     QLabel* LB_Msg;
     QTimer* Timer;
 
-private:
+  private:
     bool red_ = true;
     bool shown_ = true;
 };

@@ -31,8 +31,8 @@ std::string EncodeBmp24(const uint8_t* rows, int width, int height, int stride) 
     Put32(b, 38, 3780);  // 96 dots per inch
     Put32(b, 42, 3780);
     for (int y = 0; y < height; ++y)
-        std::memcpy(&b[54 + line * static_cast<size_t>(height - 1 - y)], rows + static_cast<size_t>(y) * stride,
-                    static_cast<size_t>(width) * 3);
+        std::memcpy(&b[54 + line * static_cast<size_t>(height - 1 - y)],
+                    rows + static_cast<size_t>(y) * stride, static_cast<size_t>(width) * 3);
     return b;
 }
 

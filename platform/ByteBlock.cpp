@@ -47,7 +47,7 @@ std::shared_ptr<ByteBlock> ReadFileBlock(std::string_view path) {
     const std::string native = NativePath(path).string();
     const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         // Not a regular file (a pipe, a device): read it the slow way.

@@ -10,7 +10,7 @@
 namespace korvat {
 
 class ByteBlock {
-public:
+  public:
     explicit ByteBlock(size_t size);
     ~ByteBlock();
     ByteBlock(const ByteBlock&) = delete;
@@ -22,7 +22,7 @@ public:
     void Shrink(size_t size) { size_ = size < size_ ? size : size_; }
     std::string_view View() const { return std::string_view(data_, size_); }
 
-private:
+  private:
     char* data_ = nullptr;
     size_t size_ = 0;
     size_t mapped_ = 0;  // bytes mapped, 0 when allocated on the heap

@@ -15,13 +15,13 @@ inline uint16_t LoadLe16(const void* at) {
 }
 inline uint32_t LoadLe32(const void* at) {
     const auto* p = static_cast<const unsigned char*>(at);
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 inline uint32_t LoadBe32(const void* at) {
     const auto* p = static_cast<const unsigned char*>(at);
-    return static_cast<uint32_t>(p[3]) | static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[0]) << 24;
+    return static_cast<uint32_t>(p[3]) | static_cast<uint32_t>(p[2]) << 8 |
+           static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[0]) << 24;
 }
 inline uint64_t LoadLe64(const void* at) {
     const auto* p = static_cast<const unsigned char*>(at);

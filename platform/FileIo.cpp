@@ -49,7 +49,8 @@ bool WriteAllHandle(intptr_t h, const char* p, size_t n, const int64_t* offset, 
         DWORD done = 0;
         OVERLAPPED ov = At(at);
         if (append && !offset) ov.Offset = ov.OffsetHigh = 0xFFFFFFFFu;
-        if (!::WriteFile(H(h), p, want, &done, offset || append ? &ov : nullptr) || done == 0) return false;
+        if (!::WriteFile(H(h), p, want, &done, offset || append ? &ov : nullptr) || done == 0)
+            return false;
         p += done;
         n -= done;
         at += done;
@@ -63,7 +64,8 @@ bool WriteAllFd(int fd, const char* p, size_t n, const int64_t* offset) {
     int64_t at = offset ? *offset : 0;
     while (n > 0) {
         const size_t want = n < kMaxChunk ? n : kMaxChunk;
-        const ssize_t w = offset ? ::pwrite(fd, p, want, static_cast<off_t>(at)) : ::write(fd, p, want);
+        const ssize_t w =
+            offset ? ::pwrite(fd, p, want, static_cast<off_t>(at)) : ::write(fd, p, want);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
         p += w;
@@ -113,8 +115,9 @@ bool ReadAtFile::Open(std::string_view enginePath) {
     Close();
     const fs::path p = NativePath(enginePath);
 #ifdef _WIN32
-    HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size{};
     if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileSizeEx(h, &size)) {
@@ -127,7 +130,7 @@ bool ReadAtFile::Open(std::string_view enginePath) {
     // Non-blocking, so that opening a pipe named by mistake does not wait for a writer.
     const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return false;
@@ -155,7 +158,8 @@ int64_t ReadAtFile::ReadUpTo(int64_t offset, void* buf, size_t n) {
         if (got == 0) break;
         done += got;
 #else
-        const ssize_t got = ::pread(static_cast<int>(handle_), out + done, want, static_cast<off_t>(at));
+        const ssize_t got =
+            ::pread(static_cast<int>(handle_), out + done, want, static_cast<off_t>(at));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return -1;
         if (got == 0) break;
@@ -208,7 +212,8 @@ bool WriteFile::Open(std::string_view enginePath, Mode mode) {
     owned_ = true;
     const fs::path p = NativePath(enginePath);
 #ifdef _WIN32
-    HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE h = ::CreateFileW(p.c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     handle_ = I(h);
@@ -248,7 +253,7 @@ bool WriteFile::IsRegular() const {
 #ifdef _WIN32
     return ::GetFileType(H(handle_)) == FILE_TYPE_DISK;
 #else
-    struct stat st{};
+    struct stat st {};
     return ::fstat(static_cast<int>(handle_), &st) == 0 && S_ISREG(st.st_mode);
 #endif
 }
@@ -281,7 +286,7 @@ int64_t WriteFile::Size() const {
     LARGE_INTEGER size{};
     return ::GetFileSizeEx(H(handle_), &size) ? size.QuadPart : -1;
 #else
-    struct stat st{};
+    struct stat st {};
     return ::fstat(static_cast<int>(handle_), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 #endif
 }
@@ -291,7 +296,8 @@ bool WriteFile::Truncate() {
     if (!IsRegular()) return true;  // a device or pipe has nothing to empty
 #ifdef _WIN32
     FILE_END_OF_FILE_INFO eof{};
-    const bool ok = ::SetFileInformationByHandle(H(handle_), FileEndOfFileInfo, &eof, sizeof eof) != 0;
+    const bool ok =
+        ::SetFileInformationByHandle(H(handle_), FileEndOfFileInfo, &eof, sizeof eof) != 0;
 #else
     int r;
     do {
@@ -376,13 +382,15 @@ bool AtomicFile::Open(std::string_view enginePath) {
             temp_ = std::move(temp);
             return true;
         }
-        if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS) return false;
+        if (::GetLastError() != ERROR_FILE_EXISTS && ::GetLastError() != ERROR_ALREADY_EXISTS)
+            return false;
 #else
         // O_EXCL refuses any existing name, a symbolic link too (even a dangling one).
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             // An existing target keeps its permissions; a new one gets those of any new file.
-            struct stat st{};
+            struct stat st {};
             if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
                 (void)::fchmod(fd, st.st_mode & 07777);
             }
@@ -415,7 +423,8 @@ bool AtomicFile::Commit() {
     ok = ::CloseHandle(H(handle_)) != 0 && ok;
     handle_ = kNone;
     if (ok) {
-        ok = ::MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        ok = ::MoveFileExW(temp_.c_str(), target_.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     }
     if (!ok) ::DeleteFileW(temp_.c_str());
 #else

@@ -14,7 +14,7 @@ namespace korvat {
 // A regular file opened read-only, read at given offsets. Devices, pipes and folders are
 // refused at Open, so nothing is read from a stream without end.
 class ReadAtFile {
-public:
+  public:
     ReadAtFile() = default;
     ~ReadAtFile() { Close(); }
     ReadAtFile(ReadAtFile&& o) noexcept;
@@ -33,7 +33,7 @@ public:
     int64_t ReadUpTo(int64_t offset, void* buf, size_t n);
     void Close();
 
-private:
+  private:
     static constexpr intptr_t kNone = -1;
     intptr_t handle_ = kNone;  // descriptor, or HANDLE on Windows
     int64_t size_ = 0;
@@ -43,7 +43,7 @@ private:
 // streams. Every write is checked (a short write is continued) and a failed one is
 // remembered, so that the end of the work can report it.
 class WriteFile {
-public:
+  public:
     enum class Mode {
         Append,    // created when missing; every write lands at the end, even with other writers
         Truncate,  // created when missing, emptied at once; writes land at the end
@@ -79,7 +79,7 @@ public:
 
     intptr_t NativeHandle() const { return handle_; }
 
-private:
+  private:
     static constexpr intptr_t kNone = -1;
     intptr_t handle_ = kNone;
     bool owned_ = true;
@@ -90,7 +90,7 @@ private:
 // An advisory lock on a whole WriteFile, held while the object lives. On Windows the lock
 // is the system's byte-range lock over the whole file.
 class FileLock {
-public:
+  public:
     // wait: block until the lock is free; otherwise give up at once when someone holds it.
     explicit FileLock(WriteFile& file, bool wait = true);
     ~FileLock() { Release(); }
@@ -100,7 +100,7 @@ public:
     bool Locked() const { return file_ != nullptr; }
     void Release();
 
-private:
+  private:
     WriteFile* file_ = nullptr;
     intptr_t handle_ = -1;  // the handle locked, so a file closed meanwhile is not touched
 };
@@ -110,7 +110,7 @@ private:
 // and Commit puts it in the target's place in one step. Readers see the old contents or
 // the new ones, never a part. Without Commit the target is left as it was.
 class AtomicFile {
-public:
+  public:
     AtomicFile() = default;
     ~AtomicFile() { Abandon(); }
     AtomicFile(const AtomicFile&) = delete;
@@ -130,7 +130,7 @@ public:
     // The temporary file while open.
     const std::filesystem::path& TempPath() const { return temp_; }
 
-private:
+  private:
     static constexpr intptr_t kNone = -1;
     intptr_t handle_ = kNone;
     bool failed_ = false;

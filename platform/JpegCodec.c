@@ -46,12 +46,14 @@ static void kj_progress_monitor(j_common_ptr c) {
     j_decompress_ptr d = (j_decompress_ptr)c;
     struct kj_err* e = (struct kj_err*)c->err;
     if (c->is_decompressor && p->maxScans > 0 && d->input_scan_number > p->maxScans) {
-        snprintf(e->message, sizeof e->message, "more than %d scans", p->maxScans); /* the reason it stops */
+        snprintf(e->message, sizeof e->message, "more than %d scans",
+                 p->maxScans); /* the reason it stops */
         longjmp(e->jump, 1);
     }
 }
 
-int kj_decode(const unsigned char* data, size_t size, long long maxPixels, int maxScans, KjImage* out) {
+int kj_decode(const unsigned char* data, size_t size, long long maxPixels, int maxScans,
+              KjImage* out) {
     struct jpeg_decompress_struct d;
     struct kj_err e;
     struct kj_progress p;
@@ -107,8 +109,8 @@ int kj_decode(const unsigned char* data, size_t size, long long maxPixels, int m
     return 0;
 }
 
-int kj_encode(const unsigned char* bgr, int width, int height, int stride, int quality, int progressive,
-              unsigned char** out, unsigned long* outSize) {
+int kj_encode(const unsigned char* bgr, int width, int height, int stride, int quality,
+              int progressive, unsigned char** out, unsigned long* outSize) {
     struct jpeg_compress_struct c;
     struct kj_err e;
     JSAMPROW row;

@@ -109,7 +109,8 @@ MemIniFile::Section& MemIniFile::Add(std::string name) {
 // the erasing did.
 void MemIniFile::Reindex() {
     if (erased_ * 2 <= sections_.size()) return;
-    sections_.erase(std::remove_if(sections_.begin(), sections_.end(), [](const Section& s) { return s.erased; }),
+    sections_.erase(std::remove_if(sections_.begin(), sections_.end(),
+                                   [](const Section& s) { return s.erased; }),
                     sections_.end());
     erased_ = 0;
     index_.clear();
@@ -135,8 +136,7 @@ std::string MemIniFile::ReadString(std::string_view section, std::string_view ke
     return std::string(def);
 }
 
-int32_t MemIniFile::ReadInteger(std::string_view section, std::string_view key,
-                                int32_t def) const {
+int32_t MemIniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
     return StrToIntDef(ReadString(section, key, ""), def);
 }
 

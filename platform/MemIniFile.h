@@ -20,7 +20,7 @@
 namespace korvat {
 
 class MemIniFile {
-public:
+  public:
     MemIniFile() = default;
     // Reads the file when it exists; a missing file gives an empty INI. Only a regular
     // file of at most kMaxSmallFile bytes is read; Fault() tells why one was not.
@@ -53,7 +53,7 @@ public:
     std::vector<std::string> ReadSection(std::string_view section) const;        // key names
     std::vector<std::string> ReadSectionValues(std::string_view section) const;  // "key=value"
 
-private:
+  private:
     struct Line {
         std::string name;   // key name, empty for a line without '='
         std::string value;  // value, or the whole line when it holds no '='

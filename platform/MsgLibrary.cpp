@@ -10,8 +10,7 @@ namespace korvat {
 namespace {
 
 bool IsAbsolute(std::string_view p) {
-    return (!p.empty() && (p[0] == '/' || p[0] == '\\')) ||
-           (p.size() >= 2 && p[1] == ':');
+    return (!p.empty() && (p[0] == '/' || p[0] == '\\')) || (p.size() >= 2 && p[1] == ':');
 }
 
 std::string Unescape(std::string_view s) {
@@ -51,7 +50,8 @@ std::unique_ptr<MsgLibrary> MsgLibrary::Load(std::string_view name, ReadFault* f
         if (fault) *fault = ReadFault::CannotOpen;
         return nullptr;
     }
-    const std::string path = IsAbsolute(name) ? std::string(name) : ProgramFolder() + std::string(name);
+    const std::string path =
+        IsAbsolute(name) ? std::string(name) : ProgramFolder() + std::string(name);
     // Only regular files of a bounded size: a device or pipe named as the library
     // (/dev/zero) would otherwise be read without end.
     ReadFault imageFault = ReadFault::None;
@@ -69,7 +69,8 @@ std::unique_ptr<MsgLibrary> MsgLibrary::Load(std::string_view name, ReadFault* f
     }
     // The named file's own fault tells more than a missing text table beside it.
     if (fault) {
-        *fault = imageFault != ReadFault::None && imageFault != ReadFault::CannotOpen ? imageFault : textFault;
+        *fault = imageFault != ReadFault::None && imageFault != ReadFault::CannotOpen ? imageFault
+                                                                                      : textFault;
     }
     return nullptr;
 }

@@ -14,7 +14,7 @@
 namespace korvat {
 
 class MsgLibrary {
-public:
+  public:
     // name: a file name (taken from the program folder) or a path. Tries the name itself
     // when it is a PE image, then the same base name with ".msg". Only regular files of at
     // most kMaxSmallFile bytes are read. nullptr when neither can be read; fault then says
@@ -34,7 +34,7 @@ public:
     // The file the texts came from.
     const std::string& Source() const { return source_; }
 
-private:
+  private:
     std::map<uint32_t, std::string> texts_;
     std::string source_;
 };

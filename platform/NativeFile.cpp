@@ -85,7 +85,7 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
     const fs::path p = NativePath(path);
     const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         return std::nullopt;
@@ -129,7 +129,8 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
     return data;
 }
 
-std::optional<std::string> ReadRegularFile(std::string_view path, size_t maxBytes, ReadFault* fault) {
+std::optional<std::string> ReadRegularFile(std::string_view path, size_t maxBytes,
+                                           ReadFault* fault) {
     auto fail = [&](ReadFault f) -> std::optional<std::string> {
         if (fault) *fault = f;
         return std::nullopt;
@@ -138,7 +139,7 @@ std::optional<std::string> ReadRegularFile(std::string_view path, size_t maxByte
     const fs::path p = NativePath(path);
     const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return fail(ReadFault::CannotOpen);
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return fail(ReadFault::NotRegular);

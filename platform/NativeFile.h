@@ -33,10 +33,12 @@ enum class ReadFault { None, CannotOpen, NotRegular, TooLarge, ReadError };
 // The whole of a regular file of at most maxBytes bytes: descriptions, key lists,
 // configuration files and message libraries are read this way, so a device or a pipe
 // named by mistake (/dev/zero) is refused instead of read without end.
-std::optional<std::string> ReadRegularFile(std::string_view path, size_t maxBytes, ReadFault* fault = nullptr);
+std::optional<std::string> ReadRegularFile(std::string_view path, size_t maxBytes,
+                                           ReadFault* fault = nullptr);
 
 // Bounds for the small files a user names.
-constexpr size_t kMaxSmallFile = size_t{64} << 20;  // configuration, descriptions, libraries, key lists
+constexpr size_t kMaxSmallFile = size_t{64}
+                                 << 20;  // configuration, descriptions, libraries, key lists
 
 // The folder of the running program's executable, as an engine path ending in '/'. A
 // program that keeps its files elsewhere (Korvat --home) carries that folder in its

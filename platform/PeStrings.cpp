@@ -27,7 +27,7 @@ struct SectionInfo {
 };
 
 class PeReader {
-public:
+  public:
     explicit PeReader(std::string_view image) : b_{image} {}
 
     std::optional<std::map<uint32_t, std::string>> Run() {
@@ -37,7 +37,7 @@ public:
         return out;
     }
 
-private:
+  private:
     bool ParseHeaders() {
         if (!b_.Has(0, 0x40) || b_.d[0] != 'M' || b_.d[1] != 'Z') return false;
         const uint64_t pe = b_.U32(0x3C);
@@ -56,15 +56,16 @@ private:
             return false;
         }
         const uint64_t optEnd = opt + optSize;
-        if (ndirsOff + 4 > optEnd || b_.U32(ndirsOff) <= 2 || dirsOff + 3 * 8 > optEnd) return false;
+        if (ndirsOff + 4 > optEnd || b_.U32(ndirsOff) <= 2 || dirsOff + 3 * 8 > optEnd)
+            return false;
         rsrcRva_ = b_.U32(dirsOff + 16);
         const uint64_t secTab = optEnd;
         if (!b_.Has(secTab, uint64_t{nsec} * 40)) return false;
         sections_.reserve(nsec);
         for (uint32_t i = 0; i < nsec; ++i) {
             const uint64_t s = secTab + uint64_t{i} * 40;
-            sections_.push_back(SectionInfo{b_.U32(s + 12), b_.U32(s + 8), b_.U32(s + 16),
-                                            b_.U32(s + 20)});
+            sections_.push_back(
+                SectionInfo{b_.U32(s + 12), b_.U32(s + 8), b_.U32(s + 16), b_.U32(s + 20)});
         }
         if (rsrcRva_ == 0) return false;
         uint64_t resOff, resEnd;

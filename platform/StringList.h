@@ -9,7 +9,7 @@
 namespace korvat {
 
 class StringList {
-public:
+  public:
     StringList() = default;
     explicit StringList(std::vector<std::string> items) : items_(std::move(items)) {}
 
@@ -37,7 +37,7 @@ public:
     bool LoadFromFile(std::string_view path);
     bool SaveToFile(std::string_view path) const;
 
-private:
+  private:
     std::vector<std::string> items_;
 };
 

@@ -59,8 +59,9 @@ int VTabSet::LoadTab() {
     if (!DirectoryExists(Sec->PathDdl)) return report(13, Sec->PathDdl);
     std::unique_ptr<VTabMemFile> t;
     try {
-        t = std::make_unique<VTabMemFile>(data, desc, Sec->PathDdl,
-                                          e.ITEM.empty() ? std::nullopt : std::optional<std::string>(e.ITEM));
+        t = std::make_unique<VTabMemFile>(
+            data, desc, Sec->PathDdl,
+            e.ITEM.empty() ? std::nullopt : std::optional<std::string>(e.ITEM));
     } catch (const std::bad_alloc&) {
         // A table larger than the memory left: the slot stays empty, the session goes on.
         return report(2382, data);
@@ -79,7 +80,8 @@ void VTabSet::ResetQuery() {
     key.IsCmp = 0;
     key.Val2 = 0;
     key.Link = ';';
-    Queries[k] = std::make_unique<VTabMemQuery>(Tabs[k].get(), true, std::vector<int>{}, std::vector<SCond>{key});
+    Queries[k] = std::make_unique<VTabMemQuery>(Tabs[k].get(), true, std::vector<int>{},
+                                                std::vector<SCond>{key});
 }
 
 void VTabSet::FillItems(bool keep) {
@@ -88,7 +90,8 @@ void VTabSet::FillItems(bool keep) {
     SelItems.clear();
     const VTabMemFile* t = Tabs[k].get();
     if (!t) return;
-    for (int i = t->NKey; i < t->NFld(); ++i) Items.push_back(t->Flds[static_cast<size_t>(i)].FullName);
+    for (int i = t->NKey; i < t->NFld(); ++i)
+        Items.push_back(t->Flds[static_cast<size_t>(i)].FullName);
     const VTabMemQuery* q = Queries[k].get();
     if (CurIdx == 0) {
         if (!Items.empty()) SelItems.push_back(0);
@@ -133,7 +136,8 @@ int VTabSet::ReloadTabs() {
         if (k != 0 && !UseTab[static_cast<size_t>(k)]) continue;
         CurIdx = k;
         if (const int rc = LoadTab()) return rc;
-        if (Queries[static_cast<size_t>(k)]) Queries[static_cast<size_t>(k)]->Tab = Tabs[static_cast<size_t>(k)].get();
+        if (Queries[static_cast<size_t>(k)])
+            Queries[static_cast<size_t>(k)]->Tab = Tabs[static_cast<size_t>(k)].get();
     }
     return 0;
 }
@@ -167,8 +171,9 @@ void VTabSet::AddSelItems(const std::vector<int>& highlighted) {
     for (int i : rows) {
         if (i < 0 || i >= static_cast<int>(Items.size())) continue;
         // Rows are identified by their text, as the list shows them.
-        const bool present = std::any_of(SelItems.begin(), SelItems.end(),
-                                         [&](int r) { return Items[static_cast<size_t>(r)] == Items[static_cast<size_t>(i)]; });
+        const bool present = std::any_of(SelItems.begin(), SelItems.end(), [&](int r) {
+            return Items[static_cast<size_t>(r)] == Items[static_cast<size_t>(i)];
+        });
         if (present) continue;
         size_t at = 0;
         for (size_t j = 0; j < SelItems.size(); ++j) {

@@ -15,7 +15,7 @@ class VTabMemFile;
 class VTabMemQuery;
 
 class VTabSet {
-public:
+  public:
     // A table set for the section's slots; slot 0 (the catalogue) is prepared at once.
     VTabSet(const VDbSection* sec, VError* err);
     ~VTabSet();
@@ -52,9 +52,9 @@ public:
     std::vector<bool> UseTab;
     std::vector<std::unique_ptr<VTabMemFile>> Tabs;
     std::vector<std::unique_ptr<VTabMemQuery>> Queries;
-    std::vector<int> TabFault;       // per slot: the code of its last failed load, 0 when loaded
+    std::vector<int> TabFault;  // per slot: the code of its last failed load, 0 when loaded
     std::vector<std::string> Items;  // "Полный список элементов": full names after the keys
-    std::vector<int> SelItems;       // "Элементы, включенные в запрос": rows of Items
+    std::vector<int> SelItems;  // "Элементы, включенные в запрос": rows of Items
 };
 
 }  // namespace korvat

@@ -16,7 +16,8 @@ std::string ProposedFileName(std::string_view dataPath, bool html) {
     return name + (html ? ".htm" : ".txt");
 }
 
-std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std::string>>& slots, bool html) {
+std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std::string>>& slots,
+                                           bool html) {
     std::vector<std::string> names;
     std::set<std::string> taken;  // upper-case forms of the names given
     const std::string ext = html ? ".htm" : ".txt";

@@ -17,7 +17,8 @@ std::string ProposedFileName(std::string_view dataPath, bool html);
 // a name already given (compared without case, as Windows folders do) gets "_" and the
 // slot number before its extension ("osadki.htm", "osadki_3.htm"), and a further number
 // should that be taken too.
-std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std::string>>& slots, bool html);
+std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std::string>>& slots,
+                                           bool html);
 
 // Writes the table's lines (text) or its HTML (FormHeadDsc must have run), replacing an
 // existing file; false when the file cannot be written.

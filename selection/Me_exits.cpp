@@ -22,13 +22,20 @@ std::string Padded(std::string_view raw, size_t width) {
 
 int EditorWidth(EditorKind kind) {
     switch (kind) {
-        case EditorKind::Year: return 4;
-        case EditorKind::MonthDay: return 2;
-        case EditorKind::LatDeg: return 3;
-        case EditorKind::LonDeg: return 4;
-        case EditorKind::Minutes: return 3;
-        case EditorKind::DecLat: return 6;
-        case EditorKind::DecLon: return 7;
+        case EditorKind::Year:
+            return 4;
+        case EditorKind::MonthDay:
+            return 2;
+        case EditorKind::LatDeg:
+            return 3;
+        case EditorKind::LonDeg:
+            return 4;
+        case EditorKind::Minutes:
+            return 3;
+        case EditorKind::DecLat:
+            return 6;
+        case EditorKind::DecLon:
+            return 7;
     }
     return 0;
 }
@@ -67,12 +74,14 @@ std::string ME_DgDecExitPckg(std::string_view raw, EditorKind kind, int decimals
     const size_t d0 = t.size() - 3;
     const int n = std::clamp(decimals, 0, 3);
     for (int k = n; k < 3; ++k) t[d0 + static_cast<size_t>(k)] = '0';
-    for (int k = n - 1; k >= 0 && t[d0 + static_cast<size_t>(k)] == ' '; --k) t[d0 + static_cast<size_t>(k)] = '0';
+    for (int k = n - 1; k >= 0 && t[d0 + static_cast<size_t>(k)] == ' '; --k)
+        t[d0 + static_cast<size_t>(k)] = '0';
     // The integer part: trailing blanks move in front of what was typed.
     size_t trail = 0;
     while (trail < d0 && t[d0 - 1 - trail] == ' ') ++trail;
     if (trail > 0 && trail < d0) {
-        std::rotate(t.begin(), t.begin() + static_cast<long>(d0 - trail), t.begin() + static_cast<long>(d0));
+        std::rotate(t.begin(), t.begin() + static_cast<long>(d0 - trail),
+                    t.begin() + static_cast<long>(d0));
     }
     return t;
 }

@@ -9,13 +9,13 @@
 namespace korvat {
 
 enum class EditorKind {
-    Year,       // "0000": 4 digits
-    MonthDay,   // "99": 2 digits
-    LatDeg,     // "!#99": 3, optional sign
-    LonDeg,     // "!#999": 4, optional sign
-    Minutes,    // "99.9": 3, minutes and tenths
-    DecLat,     // "#99.999": 6
-    DecLon,     // "#999.999": 7
+    Year,      // "0000": 4 digits
+    MonthDay,  // "99": 2 digits
+    LatDeg,    // "!#99": 3, optional sign
+    LonDeg,    // "!#999": 4, optional sign
+    Minutes,   // "99.9": 3, minutes and tenths
+    DecLat,    // "#99.999": 6
+    DecLon,    // "#999.999": 7
 };
 
 // Raw width of an editor kind.

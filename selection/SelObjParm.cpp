@@ -17,7 +17,9 @@ std::string SelObjParm::Normal(const std::string& path) const {
 void SelObjParm::SetParmFromIni(const MemIniFile& ini, std::string_view sec) {
     IniDir = ExtractFilePath(ini.FileName());
     if (!IniDir.empty()) IniDir.pop_back();
-    auto str = [&](const char* key, std::string& field) { field = ini.ReadString(sec, key, field); };
+    auto str = [&](const char* key, std::string& field) {
+        field = ini.ReadString(sec, key, field);
+    };
     auto num = [&](const char* key, int32_t& field) { field = ini.ReadInteger(sec, key, field); };
     auto flag = [&](const char* key, bool& field) { field = ini.ReadBool(sec, key, field); };
 

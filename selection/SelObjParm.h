@@ -20,7 +20,7 @@ class MemIniFile;
 class VError;
 
 class SelObjParm {
-public:
+  public:
     static constexpr int kMaxLevels = 5;
 
     explicit SelObjParm(VError* err);
@@ -57,7 +57,7 @@ public:
     std::string TXT1, TXT2, TXT3, PARMNAMES, CODE = "ANSI";
     bool FMRC0 = false;
 
-private:
+  private:
     std::string Normal(const std::string& path) const;
 };
 

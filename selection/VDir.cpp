@@ -21,7 +21,8 @@ int VDir::GetContents(std::string_view path, int selector) {
 
 int VDir::GetConSize(std::string_view path, int selector, int64_t& size) {
     const size_t slash = path.find_last_of("\\/");
-    const std::string folder(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1));
+    const std::string folder(slash == std::string_view::npos ? std::string_view()
+                                                             : path.substr(0, slash + 1));
     if (!DirectoryExists(folder.empty() ? "." : folder)) {
         if (Err) Err->SetErr(13, std::string(path));
         return -1;
@@ -139,7 +140,8 @@ int FilesInBranch(VDir& dir, std::string_view path, int depthOfFiles, int curren
         const std::vector<std::string> names = dir.Names.Items();
         const char sep = path.find('\\') != std::string_view::npos ? '\\' : '/';
         int n = 0;
-        for (const auto& name : names) n += FilesInBranch(dir, std::string(path) + name + sep, depthOfFiles, d);
+        for (const auto& name : names)
+            n += FilesInBranch(dir, std::string(path) + name + sep, depthOfFiles, d);
         return n;
     }
     if (d == depthOfFiles) return std::max(dir.GetContents(path, VDir::kFiles), 0);

@@ -13,7 +13,7 @@ namespace korvat {
 class VError;
 
 class VDir {
-public:
+  public:
     static constexpr int kFolders = 16;  // attribute selector: subfolders
     static constexpr int kFiles = 33;    // attribute selector: files
     static constexpr size_t kMaxDescription = 1024;

@@ -20,8 +20,8 @@ int VPictName::Report(int code, const std::string& param, bool shown) {
     return code;
 }
 
-int VPictName::Prepare(std::string_view keyPicture, std::string_view namePicture, std::string_view dictFile,
-                       int& nameLen) {
+int VPictName::Prepare(std::string_view keyPicture, std::string_view namePicture,
+                       std::string_view dictFile, int& nameLen) {
     keyPict_ = std::string(keyPicture);
     namePict_ = std::string(namePicture);
     prefix_.clear();
@@ -33,7 +33,8 @@ int VPictName::Prepare(std::string_view keyPicture, std::string_view namePicture
     nameLen = static_cast<int>(namePict_.size());
     const size_t dollar = namePict_.find('$');
     if (dollar != std::string::npos) {
-        if (namePict_.find('$', dollar + 1) != std::string::npos) return Report(260, namePict_.substr(dollar), true);
+        if (namePict_.find('$', dollar + 1) != std::string::npos)
+            return Report(260, namePict_.substr(dollar), true);
         const char m = dollar + 1 < namePict_.size() ? namePict_[dollar + 1] : '\0';
         if (m != 'n' && m != 't' && m != 'w') return Report(261, namePict_.substr(dollar), true);
         mode_ = m;
@@ -63,7 +64,8 @@ int VPictName::Prepare(std::string_view keyPicture, std::string_view namePicture
         while (k + krun < keyPict_.size() && keyPict_[k + krun] == c) ++krun;
         // A fourth letter run has no group to go to.
         if (krun != run || ngroups_ >= kMaxGroups) return Report(262, std::string(1, c), true);
-        groups_[ngroups_++] = Group{static_cast<int>(k), static_cast<int>(i), static_cast<int>(run)};
+        groups_[ngroups_++] =
+            Group{static_cast<int>(k), static_cast<int>(i), static_cast<int>(run)};
         i += run;
     }
     return 0;
@@ -113,7 +115,8 @@ int VPictName::GetName(std::string_view key, std::string& out) {
     k.resize(static_cast<size_t>(std::max(keyLen_, 0)), ' ');
     std::string text;
     if (mode_ == 'w') {
-        auto it = std::find_if(dict_.begin(), dict_.end(), [&](const auto& e) { return e.first == k; });
+        auto it =
+            std::find_if(dict_.begin(), dict_.end(), [&](const auto& e) { return e.first == k; });
         if (it == dict_.end()) return Report(263, k, false);
         text = it->second;
     } else {
@@ -139,7 +142,8 @@ std::optional<std::string> VPictName::GetKey(std::string_view fileName) const {
             const Group& gr = groups_[g];
             for (int k = 0; k < gr.len; ++k) {
                 covered[static_cast<size_t>(gr.nameOfs + k)] = true;
-                key[static_cast<size_t>(gr.keyOfs + k)] = fileName[static_cast<size_t>(gr.nameOfs + k)];
+                key[static_cast<size_t>(gr.keyOfs + k)] =
+                    fileName[static_cast<size_t>(gr.nameOfs + k)];
             }
         }
         const std::string pict = UpperCase(namePict_);
@@ -154,7 +158,8 @@ std::optional<std::string> VPictName::GetKey(std::string_view fileName) const {
         name.compare(name.size() - suf.size(), suf.size(), suf) != 0) {
         return std::nullopt;
     }
-    const std::string middle(fileName.substr(pre.size(), fileName.size() - pre.size() - suf.size()));
+    const std::string middle(
+        fileName.substr(pre.size(), fileName.size() - pre.size() - suf.size()));
     if (mode_ == 'w') {
         for (const auto& [k, n] : dict_) {
             if (SameText(n, middle)) return k;

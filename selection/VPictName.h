@@ -15,14 +15,14 @@ namespace korvat {
 class VError;
 
 class VPictName {
-public:
+  public:
     static constexpr int kMaxGroups = 3;
 
     VPictName(int keyLen, VError* err) : keyLen_(keyLen), err_(err) {}
 
     // 0 or an error code; nameLen receives the length of the longest name.
-    int Prepare(std::string_view keyPicture, std::string_view namePicture, std::string_view dictFile,
-                int& nameLen);
+    int Prepare(std::string_view keyPicture, std::string_view namePicture,
+                std::string_view dictFile, int& nameLen);
     // The file name of a key; 0 or an error code.
     int GetName(std::string_view key, std::string& out);
     int DictnBuild(std::string_view dictFile, int& nameLen);
@@ -35,7 +35,7 @@ public:
     char Mode() const { return mode_; }
     int Groups() const { return ngroups_; }
 
-private:
+  private:
     struct Group {
         int keyOfs = 0, nameOfs = 0, len = 0;
     };

@@ -38,7 +38,8 @@ std::string PathNormal(std::string_view path, std::string_view base, bool folder
             r = b + std::string(path);
         } else {
             // Join with the separator the base already uses.
-            const char sep = b.find('\\') == std::string::npos && b.find('/') != std::string::npos ? '/' : '\\';
+            const char sep =
+                b.find('\\') == std::string::npos && b.find('/') != std::string::npos ? '/' : '\\';
             r = b + sep + std::string(path);
         }
     }

@@ -15,7 +15,8 @@ namespace {
 
 // The code to give for a used slot that has no table: the reason it was not loaded.
 int MissingTableCode(const VTabSet& set, int slot) {
-    if (slot < static_cast<int>(set.TabFault.size()) && set.TabFault[static_cast<size_t>(slot)] != 0)
+    if (slot < static_cast<int>(set.TabFault.size()) &&
+        set.TabFault[static_cast<size_t>(slot)] != 0)
         return set.TabFault[static_cast<size_t>(slot)];
     return 2102;
 }
@@ -31,7 +32,8 @@ std::vector<SResTab> Run(VTabSet& set, const std::vector<std::string>& keys, boo
     const int n = static_cast<int>(keys.size());
 
     std::vector<SResTab> res(static_cast<size_t>(set.NumTabs));
-    for (int s = 0; s < set.NumTabs; ++s) res[static_cast<size_t>(s)].used = s == 0 || set.UseTab[static_cast<size_t>(s)];
+    for (int s = 0; s < set.NumTabs; ++s)
+        res[static_cast<size_t>(s)].used = s == 0 || set.UseTab[static_cast<size_t>(s)];
     for (int s = 0; s < set.NumTabs; ++s) {
         SResTab& r = res[static_cast<size_t>(s)];
         VTabMemFile* t = set.Tabs[static_cast<size_t>(s)].get();
@@ -59,7 +61,8 @@ std::vector<SResTab> Run(VTabSet& set, const std::vector<std::string>& keys, boo
 
 }  // namespace
 
-int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey, std::vector<SResTab>& res) {
+int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
+                 std::vector<SResTab>& res) {
     res.clear();
     // With no keys the key condition would pass every non-blank key.
     if (keys.empty()) return set.Err ? set.Err->PutErr(2301, nullptr) : 2301;
@@ -67,7 +70,8 @@ int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHide
     // be read must not turn into an empty result.
     for (int s = 0; s < set.NumTabs; ++s) {
         if (s != 0 && !set.UseTab[static_cast<size_t>(s)]) continue;
-        if (!set.Tabs[static_cast<size_t>(s)] || !set.Queries[static_cast<size_t>(s)]) return MissingTableCode(set, s);
+        if (!set.Tabs[static_cast<size_t>(s)] || !set.Queries[static_cast<size_t>(s)])
+            return MissingTableCode(set, s);
     }
     try {
         res = Run(set, keys, noHideKey);
@@ -78,9 +82,11 @@ int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHide
     return 0;
 }
 
-std::vector<SResTab> RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey) {
+std::vector<SResTab> RunSelection(VTabSet& set, const std::vector<std::string>& keys,
+                                  bool noHideKey) {
     std::vector<SResTab> res;
-    if (RunSelection(set, keys, noHideKey, res) != 0) res.assign(static_cast<size_t>(set.NumTabs), SResTab{});
+    if (RunSelection(set, keys, noHideKey, res) != 0)
+        res.assign(static_cast<size_t>(set.NumTabs), SResTab{});
     return res;
 }
 

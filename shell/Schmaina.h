@@ -24,8 +24,10 @@ struct SResTab {
 // run before any table changed: 2301 no object selected (a key list of none would pass
 // every key); the load code of a used slot whose table could not be loaded (issued when it
 // was loaded). 2382: memory ran out during the run. res then holds no used slot.
-int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey, std::vector<SResTab>& res);
+int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
+                 std::vector<SResTab>& res);
 // The same; a refused run gives slots that are all unused.
-std::vector<SResTab> RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey);
+std::vector<SResTab> RunSelection(VTabSet& set, const std::vector<std::string>& keys,
+                                  bool noHideKey);
 
 }  // namespace korvat

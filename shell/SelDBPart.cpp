@@ -18,7 +18,9 @@ bool IsTable(std::string_view name) {
     return name.empty() || name[0] != '#' || (name.size() >= 2 && name[1] == '-');
 }
 
-int Fail(VError* err, int code, const std::string& parm) { return err ? err->PutErr(code, parm) : code; }
+int Fail(VError* err, int code, const std::string& parm) {
+    return err ? err->PutErr(code, parm) : code;
+}
 
 std::string Sep(const VError* err) { return std::string(1, err ? err->Separator() : kParmSep); }
 
@@ -37,18 +39,18 @@ int FailUnreadable(VError* err, const std::string& path, ReadFault fault) {
     }
     std::string why;
     switch (fault) {
-    case ReadFault::NotRegular:
-        why = DirectoryExists(path) ? W("это папка, а не файл") : W("это не обычный файл");
-        break;
-    case ReadFault::TooLarge:
-        why = W("файл больше ") + std::to_string(kMaxSmallFile >> 20) + W(" МБ");
-        break;
-    case ReadFault::ReadError:
-        why = W("ошибка чтения");
-        break;
-    default:
-        why = W("нет доступа на чтение");
-        break;
+        case ReadFault::NotRegular:
+            why = DirectoryExists(path) ? W("это папка, а не файл") : W("это не обычный файл");
+            break;
+        case ReadFault::TooLarge:
+            why = W("файл больше ") + std::to_string(kMaxSmallFile >> 20) + W(" МБ");
+            break;
+        case ReadFault::ReadError:
+            why = W("ошибка чтения");
+            break;
+        default:
+            why = W("нет доступа на чтение");
+            break;
     }
     return Fail(err, 2375, shown + Sep(err) + why);
 }
@@ -85,7 +87,8 @@ void ParseDisplay(std::string_view display, int& kind, std::string& parm) {
 VDbSection::VDbSection(VError* err) : Err(err) {}
 VDbSection::~VDbSection() = default;
 
-int VDbSection::Open(const MemIniFile& config, std::string_view programFolder, std::string_view name) {
+int VDbSection::Open(const MemIniFile& config, std::string_view programFolder,
+                     std::string_view name) {
     Name = std::string(name);
     DbPartDir.clear();
     DbPartIni.clear();
@@ -94,7 +97,8 @@ int VDbSection::Open(const MemIniFile& config, std::string_view programFolder, s
     if (!config.FileName().empty() && !config.Loaded() && config.ReadSections().empty()) {
         return FailUnreadable(Err, config.FileName(), config.Fault());
     }
-    if (!ListsSection(config, name)) return Fail(Err, 2376, Name + Sep(Err) + DisplayPath(config.FileName()));
+    if (!ListsSection(config, name))
+        return Fail(Err, 2376, Name + Sep(Err) + DisplayPath(config.FileName()));
     std::string dir = config.ReadString(name, "DBPARTDIR", "");
     if (dir.empty()) {
         const std::string ini = config.ReadString(name, "DBPARTINI", "");
@@ -121,7 +125,8 @@ int VDbSection::Read() {
     ObjKeyLng = Ini->ReadInteger("COM", "OBJKEYLNG", 7);
 
     std::vector<std::string> names = Ini->ReadSections();
-    if (names.size() < 2 || names[0] != "PATH" || names[1] != "COM") return Fail(Err, 152, DisplayPath(file));
+    if (names.size() < 2 || names[0] != "PATH" || names[1] != "COM")
+        return Fail(Err, 152, DisplayPath(file));
     names.erase(names.begin(), names.begin() + 2);
     TreeForm = !names.empty() && !names[0].empty() && names[0][0] == '#';
     int count = 0;
@@ -163,7 +168,9 @@ int VDbSection::Read() {
         }
         SDbTab t;
         t.Section = n;
-        const std::string def = n.size() >= 2 && n[0] == '#' && n[1] == '-' ? (n.size() > 3 ? n.substr(3) : std::string()) : n;
+        const std::string def = n.size() >= 2 && n[0] == '#' && n[1] == '-'
+                                    ? (n.size() > 3 ? n.substr(3) : std::string())
+                                    : n;
         t.TITLE = Ini->ReadString(n, "TITLE", def);
         t.TSHORT = Ini->ReadString(n, "TSHORT", def);
         t.ITEM = Ini->ReadString(n, "ITEM", "");

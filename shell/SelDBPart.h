@@ -27,7 +27,7 @@ struct SDbTab {
 void ParseDisplay(std::string_view display, int& kind, std::string& parm);
 
 class VDbSection {
-public:
+  public:
     explicit VDbSection(VError* err);
     ~VDbSection();
 
@@ -47,7 +47,7 @@ public:
     std::vector<SDbTab> DbTabs;
     int NumTabs = 0;
     int Dropped = 0;
-    bool TreeForm = false;  // the first section after [COM] is a group heading
+    bool TreeForm = false;            // the first section after [COM] is a group heading
     std::unique_ptr<MemIniFile> Ini;  // the section list file as read, dropped tables erased
     std::unique_ptr<SelObjParm> Parm;
     std::unique_ptr<VTabMemFile> Catalog;

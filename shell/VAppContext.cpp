@@ -12,8 +12,8 @@
 #include "platform/Text.h"
 #include "query/TabBase.h"
 #include "results/SaveRes.h"
-#include "shell/PathNormal.h"
 #include "selection/SelObjParm.h"
+#include "shell/PathNormal.h"
 #include "shell/SelDBPart.h"
 #include "table/TextMetrics.h"
 #include "table/VTabMemQuery.h"
@@ -57,7 +57,8 @@ VAppContext::VAppContext(std::string programFolder, VError::WindowHook window)
     : programFolder_(WithSlash(std::move(programFolder))),
       configFolder_(programFolder_),
       config_(std::make_unique<MemIniFile>()) {
-    err_ = window ? std::make_unique<VError>(programFolder_ + "Pelnor.dll", kParmSep, std::move(window))
+    err_ = window ? std::make_unique<VError>(programFolder_ + "Pelnor.dll", kParmSep,
+                                             std::move(window))
                   : std::make_unique<VError>(programFolder_ + "Pelnor.dll", kParmSep);
 }
 
@@ -111,7 +112,8 @@ int VAppContext::LoadConfig(std::string_view path) {
 
 std::vector<std::string> VAppContext::DbPartList() const {
     std::vector<std::string> names = config_->ReadSections();
-    const auto com = std::find_if(names.begin(), names.end(), [](const std::string& n) { return UpperCase(n) == "COM"; });
+    const auto com = std::find_if(names.begin(), names.end(),
+                                  [](const std::string& n) { return UpperCase(n) == "COM"; });
     names.erase(com, names.end());
     return names;
 }
@@ -156,7 +158,8 @@ int VAppContext::OpenDbPart(std::string_view dbPartIni) {
 }
 
 bool VAppContext::Choosable(int slot) const {
-    return SectionOpen() && slot >= 1 && slot < tabSet_->NumTabs && section_->DbTabs[static_cast<size_t>(slot - 1)].fUse;
+    return SectionOpen() && slot >= 1 && slot < tabSet_->NumTabs &&
+           section_->DbTabs[static_cast<size_t>(slot - 1)].fUse;
 }
 
 int VAppContext::ChooseTable(int slot) {
@@ -175,11 +178,14 @@ int VAppContext::ChooseAllTables() {
 }
 
 bool VAppContext::AnyChosen() const {
-    return SectionOpen() && std::any_of(tabSet_->UseTab.begin() + 1, tabSet_->UseTab.end(), [](bool b) { return b; });
+    return SectionOpen() && std::any_of(tabSet_->UseTab.begin() + 1, tabSet_->UseTab.end(),
+                                        [](bool b) { return b; });
 }
 
 int VAppContext::FindColumn(int slot, std::string_view name, int from) const {
-    if (!SectionOpen() || slot < 0 || slot >= tabSet_->NumTabs || !tabSet_->Tabs[static_cast<size_t>(slot)]) return -1;
+    if (!SectionOpen() || slot < 0 || slot >= tabSet_->NumTabs ||
+        !tabSet_->Tabs[static_cast<size_t>(slot)])
+        return -1;
     const VTabMemFile& t = *tabSet_->Tabs[static_cast<size_t>(slot)];
     for (int c = std::max(from, 0); c < t.NFld(); ++c) {
         if (t.Flds[static_cast<size_t>(c)].Name == name) return c;
@@ -212,7 +218,8 @@ std::vector<std::string> VAppContext::SetItems(int slot, const std::vector<std::
 int VAppContext::AddCondition(int slot, std::string_view column, std::string_view text, char link) {
     const int col = FindColumn(slot, column);
     if (col < 0) return -1;
-    const int rc = tabSet_->Queries[static_cast<size_t>(slot)]->SetConds({STxtCond{col, std::string(text) + "?", link}}, true);
+    const int rc = tabSet_->Queries[static_cast<size_t>(slot)]->SetConds(
+        {STxtCond{col, std::string(text) + "?", link}}, true);
     return rc == 0 ? 0 : (rc > 0 ? rc : 1);
 }
 
@@ -276,7 +283,9 @@ int ReadKeyFile(std::string_view path, std::vector<std::string>& entries, VError
     ReadFault fault = ReadFault::None;
     auto text = ReadRegularFile(path, kMaxSmallFile, &fault);
     if (!text) {
-        const int code = fault == ReadFault::CannotOpen && !FileExists(path) && !DirectoryExists(path) ? 2002 : 2383;
+        const int code =
+            fault == ReadFault::CannotOpen && !FileExists(path) && !DirectoryExists(path) ? 2002
+                                                                                          : 2383;
         return err.PutErr(code, std::string(path));
     }
     std::string_view body(*text);
@@ -309,11 +318,13 @@ bool VAppContext::IsSectionFile(std::string_view path) const {
         if (same(t.PATHDAT)) return true;
     }
     if (section_->Parm && same(section_->Parm->PATHCAT)) return true;
-    const std::string ini = !section_->DbPartIni.empty() ? section_->DbPartIni : section_->DbPartDir + "DB_Part.ini";
+    const std::string ini =
+        !section_->DbPartIni.empty() ? section_->DbPartIni : section_->DbPartDir + "DB_Part.ini";
     return same(ini);
 }
 
-int VAppContext::SaveResults(std::string_view folder, bool html, bool mergeKeys, std::vector<SSavedResult>& saved) {
+int VAppContext::SaveResults(std::string_view folder, bool html, bool mergeKeys,
+                             std::vector<SSavedResult>& saved) {
     saved.clear();
     if (!SectionOpen() || ResTabs.empty()) return err_->PutErr(2351, nullptr);
     const std::string dir = WithSlash(std::string(folder));
@@ -321,12 +332,14 @@ int VAppContext::SaveResults(std::string_view folder, bool html, bool mergeKeys,
     std::vector<std::pair<int, std::string>> slots;
     for (int s = 1; s < tabSet_->NumTabs && s < static_cast<int>(ResTabs.size()); ++s) {
         const SResTab& r = ResTabs[static_cast<size_t>(s)];
-        if (r.used && r.table) slots.emplace_back(s, section_->DbTabs[static_cast<size_t>(s - 1)].PATHDAT);
+        if (r.used && r.table)
+            slots.emplace_back(s, section_->DbTabs[static_cast<size_t>(s - 1)].PATHDAT);
     }
     const std::vector<std::string> names = ProposedFileNames(slots, html);
     std::vector<SSavedResult> plan;
     for (size_t i = 0; i < slots.size(); ++i) {
-        plan.push_back({slots[i].first, dir + names[i], names[i] != ProposedFileName(slots[i].second, html)});
+        plan.push_back(
+            {slots[i].first, dir + names[i], names[i] != ProposedFileName(slots[i].second, html)});
     }
     // Nothing is written when any target is a file of the section itself.
     for (const auto& f : plan) {

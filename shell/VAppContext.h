@@ -28,7 +28,8 @@ class VTabSet;
 // Object keys read from a list (a key file, the clipboard, a command line), in the
 // user's order, resolved against the catalogue.
 struct SKeyList {
-    std::vector<std::string> Keys;     // catalogue keys (padded to the key width), user order, no repeats
+    std::vector<std::string>
+        Keys;  // catalogue keys (padded to the key width), user order, no repeats
     std::vector<std::string> TooLong;  // entries longer than the key width, as given
     std::vector<std::string> Unknown;  // entries the catalogue does not have, as given
 };
@@ -36,7 +37,7 @@ struct SKeyList {
 // One result file written by SaveResults.
 struct SSavedResult {
     int Slot = 0;
-    std::string File;  // engine path
+    std::string File;      // engine path
     bool Renamed = false;  // the proposed name was taken by another slot: a slot suffix was added
 };
 
@@ -46,7 +47,7 @@ struct SSavedResult {
 int ReadKeyFile(std::string_view path, std::vector<std::string>& entries, VError& err);
 
 class VAppContext {
-public:
+  public:
     // programFolder: the folder of the program's own files (the message library "Pelnor.dll"
     // among them), an engine path. window: where messages meant for the message window go
     // (the window program shows them; the command line writes them to its error stream).
@@ -117,11 +118,12 @@ public:
     // Writes one file per used result slot into a folder, text or HTML, each through a
     // temporary file renamed over the target. A target that is a data or catalogue file of
     // the open section is refused (nothing is written then). 0, or a code (issued).
-    int SaveResults(std::string_view folder, bool html, bool mergeKeys, std::vector<SSavedResult>& saved);
+    int SaveResults(std::string_view folder, bool html, bool mergeKeys,
+                    std::vector<SSavedResult>& saved);
     // True when the path names a data file, a description or the catalogue of the open section.
     bool IsSectionFile(std::string_view path) const;
 
-private:
+  private:
     std::string programFolder_;
     std::string configFolder_;
     std::unique_ptr<VError> err_;

@@ -9,11 +9,12 @@ struct SPrintParm {
     bool fCenter = true;    // tables centred horizontally
     bool fTabNum = false;   // table numbers printed
     int iPrtHead = 1;       // continuation pages: 0 full header, 1 short header, 2 none
-    int iPrtNumPg = 0;      // page number: 0 none, 1 top left, 2 bottom left, 3 top right, 4 bottom right
-    int dFrame = 4;         // table frame, 0.1 mm
-    int dHead = 2;          // rules inside the header, 0.1 mm
+    int iPrtNumPg =
+        0;           // page number: 0 none, 1 top left, 2 bottom left, 3 top right, 4 bottom right
+    int dFrame = 4;  // table frame, 0.1 mm
+    int dHead = 2;   // rules inside the header, 0.1 mm
     int mLeft = 15, mTop = 15, mRight = 10, mBottom = 10;  // page margins, mm
-    int Orient = 0;         // 0 portrait, 1 landscape
+    int Orient = 0;                                        // 0 portrait, 1 landscape
 };
 
 }  // namespace korvat

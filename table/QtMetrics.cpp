@@ -19,12 +19,14 @@ QFont ToQFont(const SFontDesc& f) {
 }  // namespace
 
 int VQtMetrics::Height(const SFontDesc& font, std::string_view text) const {
-    const QFontMetrics m = device_ ? QFontMetrics(ToQFont(font), device_) : QFontMetrics(ToQFont(font));
+    const QFontMetrics m =
+        device_ ? QFontMetrics(ToQFont(font), device_) : QFontMetrics(ToQFont(font));
     return m.boundingRect(ToQString(text)).height();
 }
 
 int VQtMetrics::Width(const SFontDesc& font, std::string_view text) const {
-    const QFontMetrics m = device_ ? QFontMetrics(ToQFont(font), device_) : QFontMetrics(ToQFont(font));
+    const QFontMetrics m =
+        device_ ? QFontMetrics(ToQFont(font), device_) : QFontMetrics(ToQFont(font));
     return m.horizontalAdvance(ToQString(text));
 }
 

@@ -9,13 +9,13 @@ class QPaintDevice;
 namespace korvat {
 
 class VQtMetrics : public VTextMetrics {
-public:
+  public:
     // device: the canvas whose resolution counts (a window, a printer); null: the screen.
     explicit VQtMetrics(QPaintDevice* device = nullptr) : device_(device) {}
     int Height(const SFontDesc& font, std::string_view text) const override;
     int Width(const SFontDesc& font, std::string_view text) const override;
 
-private:
+  private:
     QPaintDevice* device_;
 };
 

@@ -12,7 +12,8 @@ namespace korvat {
 namespace {
 
 // The written operators and their codes, position by position.
-constexpr const char* kWritten[12] = {"= ", "!=", "< ", "<=", "> ", ">=", "!<", "!>", "=[", "=(", "] ", ") "};
+constexpr const char* kWritten[12] = {
+    "= ", "!=", "< ", "<=", "> ", ">=", "!<", "!>", "=[", "=(", "] ", ") "};
 constexpr const char kCodes[] = "=!<[>]][]>[<";
 
 int OpCode(char a, char b) {
@@ -39,7 +40,8 @@ void VTabMemQuery::ValToPtr(const VTxtPars& lex, int column, std::string& buf, i
         v = std::string(lex.LexView().substr(0, static_cast<size_t>(std::max(f.W, 0))));
         v.resize(static_cast<size_t>(std::max(f.W, 0)), ' ');
     }
-    if (buf.size() < static_cast<size_t>(pos) + v.size()) buf.resize(static_cast<size_t>(pos) + v.size());
+    if (buf.size() < static_cast<size_t>(pos) + v.size())
+        buf.resize(static_cast<size_t>(pos) + v.size());
     buf.replace(static_cast<size_t>(pos), v.size(), v);
     pos += static_cast<int32_t>(v.size());
 }
@@ -86,7 +88,8 @@ int VTabMemQuery::SetCond(size_t index, const STxtCond& tc) {
         std::vector<std::string> vals;
         for (;;) {
             std::string v(lx.LexView().substr(0, w));
-            if (f.T != 3 && v.size() < w) v.insert(0, w - v.size(), ' ');  // numbers stand right-aligned
+            if (f.T != 3 && v.size() < w)
+                v.insert(0, w - v.size(), ' ');  // numbers stand right-aligned
             v.resize(w, ' ');
             vals.push_back(std::move(v));
             if (lx.Term == '?') break;

@@ -19,10 +19,14 @@ int RoundUp(int v, int u) { return u > 0 ? (v + u - 1) / u * u : v; }
 std::string Html(std::string_view s) {
     std::string r;
     for (char c : s) {
-        if (c == '&') r += "&amp;";
-        else if (c == '<') r += "&lt;";
-        else if (c == '>') r += "&gt;";
-        else r += c;
+        if (c == '&')
+            r += "&amp;";
+        else if (c == '<')
+            r += "&lt;";
+        else if (c == '>')
+            r += "&gt;";
+        else
+            r += c;
     }
     return r;
 }
@@ -50,7 +54,8 @@ void VTabMemFile::FormHeadDsc(const VTextMetrics& m) {
     if (HeadCells.empty()) return;
     const int u = std::max(m.Width(TabFont, "9"), 1);
     for (auto& c : HeadCells) {
-        if (c.Fl >= 0 && c.Fl < NFld()) c.W = RoundUp(std::max(c.W, (Flds[static_cast<size_t>(c.Fl)].W + 1) * u), u);
+        if (c.Fl >= 0 && c.Fl < NFld())
+            c.W = RoundUp(std::max(c.W, (Flds[static_cast<size_t>(c.Fl)].W + 1) * u), u);
     }
     int cols = 0, height = 0, width = 0;
     AlignWidth(0, 0, u, cols, height, width);
@@ -104,7 +109,8 @@ int VTabMemFile::AlignWidth(int i, int extra, int u, int& columns, int& height, 
     }
     // A run of column cells of one level is taken together.
     int j = i, sumW = 0, maxH = 0;
-    while (j < n && HeadCells[static_cast<size_t>(j)].Fl != -1 && HeadCells[static_cast<size_t>(j)].Lv == c.Lv) {
+    while (j < n && HeadCells[static_cast<size_t>(j)].Fl != -1 &&
+           HeadCells[static_cast<size_t>(j)].Lv == c.Lv) {
         SHeadCell& k = HeadCells[static_cast<size_t>(j)];
         k.W += extra;
         sumW += k.W;
@@ -124,11 +130,13 @@ int VTabMemFile::SetTop(int i, int top) {
     if (c.Fl == -1) {
         c.T = top;
         int j = i + 1;
-        while (j < n && HeadCells[static_cast<size_t>(j)].Lv > c.Lv) j = SetTop(j, top + HeadCells[static_cast<size_t>(i)].H);
+        while (j < n && HeadCells[static_cast<size_t>(j)].Lv > c.Lv)
+            j = SetTop(j, top + HeadCells[static_cast<size_t>(i)].H);
         return j;
     }
     int j = i;
-    while (j < n && HeadCells[static_cast<size_t>(j)].Fl != -1 && HeadCells[static_cast<size_t>(j)].Lv == c.Lv) {
+    while (j < n && HeadCells[static_cast<size_t>(j)].Fl != -1 &&
+           HeadCells[static_cast<size_t>(j)].Lv == c.Lv) {
         HeadCells[static_cast<size_t>(j)].T = top;
         ++j;
     }
@@ -138,7 +146,8 @@ int VTabMemFile::SetTop(int i, int top) {
 std::vector<std::string> VTabMemFile::BodyLines(const VTextMetrics& m) const {
     const int u = std::max(m.Width(TabFont, "9"), 1);
     size_t k = 0;
-    for (int c = 1; c < NKey && c < static_cast<int>(HeadCells.size()); ++c) k += static_cast<size_t>(HeadCells[static_cast<size_t>(c)].W / u);
+    for (int c = 1; c < NKey && c < static_cast<int>(HeadCells.size()); ++c)
+        k += static_cast<size_t>(HeadCells[static_cast<size_t>(c)].W / u);
     std::vector<std::string> out;
     out.reserve(Lines.Count());
     std::string prev;
@@ -148,13 +157,17 @@ std::vector<std::string> VTabMemFile::BodyLines(const VTextMetrics& m) const {
         for (const SHeadCell& c : HeadCells) {
             if (c.Fl < 0 || c.Fl >= NFld()) continue;
             const STabFld& f = Flds[static_cast<size_t>(c.Fl)];
-            const size_t at = static_cast<size_t>(f.O) + (Separated ? static_cast<size_t>(c.Fl) : 0);
-            std::string text(at < line.size() ? line.substr(at, static_cast<size_t>(f.W) + (Separated ? 1 : 0)) : std::string_view());
+            const size_t at =
+                static_cast<size_t>(f.O) + (Separated ? static_cast<size_t>(c.Fl) : 0);
+            std::string text(at < line.size()
+                                 ? line.substr(at, static_cast<size_t>(f.W) + (Separated ? 1 : 0))
+                                 : std::string_view());
             const int field = c.W / u;
             const int len = static_cast<int>(text.size());
             if (len < field) {
                 const int left = (field - len + 1) / 2;
-                text = std::string(static_cast<size_t>(left), ' ') + text + std::string(static_cast<size_t>(field - len - left), ' ');
+                text = std::string(static_cast<size_t>(left), ' ') + text +
+                       std::string(static_cast<size_t>(field - len - left), ' ');
             }
             row += text;
         }
@@ -179,7 +192,8 @@ std::vector<std::string> VTabMemFile::BuildHTML(bool merge) const {
     h.push_back("  <meta content=" + q + "text/html; charset=windows-1251" + q + ">");
     h.push_back("</head>");
     h.push_back("<body>");
-    h.push_back("<p align=left style=" + q + "font-size:" + std::to_string(TitFont.Size) + "pt" + q + "><b>" + Html(Title) + "</b></p>");
+    h.push_back("<p align=left style=" + q + "font-size:" + std::to_string(TitFont.Size) + "pt" +
+                q + "><b>" + Html(Title) + "</b></p>");
     h.push_back("<TABLE border=1 cellspacing=0 cellpadding=2>");
     h.push_back("  <COLGROUP>");
     int counter = 0;
@@ -193,8 +207,8 @@ std::vector<std::string> VTabMemFile::BuildHTML(bool merge) const {
         }
     }
     h.push_back("  </COLGROUP>");
-    h.push_back("  <THEAD bgcolor=#FFFFE1 style=" + q + "font-family:'" + HeadFont.Name + "';font-size:" +
-                std::to_string(HeadFont.Size) + "pt" + q + ">");
+    h.push_back("  <THEAD bgcolor=#FFFFE1 style=" + q + "font-family:'" + HeadFont.Name +
+                "';font-size:" + std::to_string(HeadFont.Size) + "pt" + q + ">");
     const int n = static_cast<int>(HeadCells.size());
     int m = 0;
     for (int i = 1; i < n; ++i) m = std::max(m, HeadCells[static_cast<size_t>(i)].Lv);
@@ -228,10 +242,11 @@ std::vector<std::string> VTabMemFile::BuildHTML(bool merge) const {
         }
     }
     h.push_back("  </THEAD>");
-    h.push_back("  <TBODY valign=top style=" + q + "font-family:'" + TabFont.Name + "';font-size:" +
-                std::to_string(TabFont.Size) + "pt;text-align:right" + q + ">");
+    h.push_back("  <TBODY valign=top style=" + q + "font-family:'" + TabFont.Name +
+                "';font-size:" + std::to_string(TabFont.Size) + "pt;text-align:right" + q + ">");
     size_t p = 0;
-    for (int c = 0; c < NKey - 1 && c < NFld(); ++c) p += static_cast<size_t>(Flds[static_cast<size_t>(c)].W) + (Separated ? 1 : 0);
+    for (int c = 0; c < NKey - 1 && c < NFld(); ++c)
+        p += static_cast<size_t>(Flds[static_cast<size_t>(c)].W) + (Separated ? 1 : 0);
     auto cellText = [&](std::string_view line, int col) {
         const std::string_view v = Field(line, col);
         return Trim(v).empty() ? std::string("&nbsp") : Html(v);
@@ -243,7 +258,8 @@ std::vector<std::string> VTabMemFile::BuildHTML(bool merge) const {
         if (merge && p > 0) {
             while (i + g < nl) {
                 const std::string next = std::string(Lines[i + g]) + " ";
-                if (next.size() < p || line.size() < p || next.compare(0, p, line, 0, p) != 0) break;
+                if (next.size() < p || line.size() < p || next.compare(0, p, line, 0, p) != 0)
+                    break;
                 ++g;
             }
         }

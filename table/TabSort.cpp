@@ -55,7 +55,8 @@ void VTabMemFile::SortByColumn(int column, int sepOfs, bool descending) {
     std::vector<SortKey> keys(n);
     for (size_t i = 0; i < n; ++i) {
         const std::string_view v =
-            Trim(At(Lines[i], static_cast<size_t>(f.O) + static_cast<size_t>(std::max(sepOfs, 0)), static_cast<size_t>(f.W)));
+            Trim(At(Lines[i], static_cast<size_t>(f.O) + static_cast<size_t>(std::max(sepOfs, 0)),
+                    static_cast<size_t>(f.W)));
         SortKey& k = keys[i];
         if (v.empty() || v == "-") continue;
         k.text = v;
@@ -83,8 +84,8 @@ void VTabMemFile::SortByColumn(int column, int sepOfs, bool descending) {
     ReorderLines(order);
 }
 
-void VTabMemFile::SortDataForLst(int keyColumn, std::string_view keyText, int keyCount, int keyColumns,
-                                 int sepFlag) {
+void VTabMemFile::SortDataForLst(int keyColumn, std::string_view keyText, int keyCount,
+                                 int keyColumns, int sepFlag) {
     if (keyColumn < 0 || keyColumn >= NFld()) return;
     const STabFld& kf = Flds[static_cast<size_t>(keyColumn)];
     const size_t w = static_cast<size_t>(std::max(kf.W, 0));
@@ -108,8 +109,10 @@ void VTabMemFile::SortDataForLst(int keyColumn, std::string_view keyText, int ke
         if (rank[a] != rank[b]) return rank[a] < rank[b];
         for (int c = 1; c < further; ++c) {
             const STabFld& f = Flds[static_cast<size_t>(c)];
-            const size_t at = static_cast<size_t>(f.O) + static_cast<size_t>(c) * static_cast<size_t>(sepFlag);
-            const int r = CompareBytes(At(Lines[a], at, static_cast<size_t>(f.W)), At(Lines[b], at, static_cast<size_t>(f.W)));
+            const size_t at =
+                static_cast<size_t>(f.O) + static_cast<size_t>(c) * static_cast<size_t>(sepFlag);
+            const int r = CompareBytes(At(Lines[a], at, static_cast<size_t>(f.W)),
+                                       At(Lines[b], at, static_cast<size_t>(f.W)));
             if (r != 0) return r < 0;
         }
         return false;
@@ -149,7 +152,8 @@ void VTabMemFile::JoinLayout(const VTabMemFile& K) {
         f.O = o;
         o += f.W;
     }
-    std::vector<SHeadScl> nh(K.Heads.begin(), K.Heads.begin() + std::min(K.Heads.size(), K.Flds.size() + 1));
+    std::vector<SHeadScl> nh(K.Heads.begin(),
+                             K.Heads.begin() + std::min(K.Heads.size(), K.Flds.size() + 1));
     nh.insert(nh.end(), Heads.begin() + std::min<size_t>(2, Heads.size()), Heads.end());
     int k = 0;
     for (auto& e : nh) {
@@ -166,7 +170,8 @@ int VTabMemFile::JoinLeft(const VTabMemFile& K) {
     const std::string s = Separated ? " " : "";
     const size_t kw = static_cast<size_t>(K.Flds[0].W);
     const size_t r = static_cast<size_t>(std::max(LineLen - Flds[0].W, 0));
-    const size_t from = static_cast<size_t>(NFld() > 1 ? Flds[1].O + (Separated ? 1 : 0) : Flds[0].W + (Separated ? 1 : 0));
+    const size_t from = static_cast<size_t>(NFld() > 1 ? Flds[1].O + (Separated ? 1 : 0)
+                                                       : Flds[0].W + (Separated ? 1 : 0));
 
     // The catalogue columns of one catalogue line, each followed by the separator; blank
     // columns for a key that the catalogue lacks.
@@ -224,7 +229,8 @@ int VTabMemFile::JoinSort(const VTabMemFile& K) {
     const std::string s = Separated ? " " : "";
     const size_t kw = static_cast<size_t>(K.Flds[0].W);
     const size_t r = static_cast<size_t>(std::max(LineLen - Flds[0].W, 0));
-    const size_t from = static_cast<size_t>(NFld() > 1 ? Flds[1].O + (Separated ? 1 : 0) : Flds[0].W + (Separated ? 1 : 0));
+    const size_t from = static_cast<size_t>(NFld() > 1 ? Flds[1].O + (Separated ? 1 : 0)
+                                                       : Flds[0].W + (Separated ? 1 : 0));
     const std::string nines(kw, '9');
     auto kcols = [&](std::string_view kline) {
         std::string p;
@@ -251,7 +257,8 @@ int VTabMemFile::JoinSort(const VTabMemFile& K) {
             ++a;
         } else {
             line = kb;
-            for (int j = 1; j < K.NFld(); ++j) line += std::string(static_cast<size_t>(K.Flds[static_cast<size_t>(j)].W), ' ') + s;
+            for (int j = 1; j < K.NFld(); ++j)
+                line += std::string(static_cast<size_t>(K.Flds[static_cast<size_t>(j)].W), ' ') + s;
             line += ' ';
             if (from < Lines[b].size()) line.append(Lines[b].substr(from));
             ++b;

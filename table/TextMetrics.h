@@ -9,7 +9,7 @@
 namespace korvat {
 
 class VTextMetrics {
-public:
+  public:
     virtual ~VTextMetrics() = default;
     virtual int Height(const SFontDesc& font, std::string_view text) const = 0;
     virtual int Width(const SFontDesc& font, std::string_view text) const = 0;
@@ -17,9 +17,11 @@ public:
 
 // One unit per character, one unit of height: a header laid out in character cells.
 class VCellMetrics : public VTextMetrics {
-public:
+  public:
     int Height(const SFontDesc&, std::string_view) const override { return 1; }
-    int Width(const SFontDesc&, std::string_view text) const override { return static_cast<int>(text.size()); }
+    int Width(const SFontDesc&, std::string_view text) const override {
+        return static_cast<int>(text.size());
+    }
 };
 
 }  // namespace korvat

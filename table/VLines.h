@@ -20,7 +20,7 @@ size_t NextLineEnd(const char* p, size_t i, size_t n);
 }  // namespace detail
 
 class VLines {
-public:
+  public:
     VLines() = default;
     // Takes a file's bytes; lines end at CR, LF or CR LF. A DOS end-of-file mark (0x1A)
     // at the very end is not part of the text.
@@ -54,7 +54,7 @@ public:
     // Bytes held (text and index), for memory accounting.
     size_t Bytes() const;
 
-private:
+  private:
     const char* Base() const { return block_ ? block_->data() : buf_.data(); }
     // The text of an unindexed block, without a final end-of-file mark.
     std::string_view Text() const;

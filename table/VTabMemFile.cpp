@@ -11,12 +11,13 @@
 
 namespace korvat {
 
-VTabMemFile::VTabMemFile(std::string_view dataPath, std::string_view descName, std::string_view descDir) {
+VTabMemFile::VTabMemFile(std::string_view dataPath, std::string_view descName,
+                         std::string_view descDir) {
     Init(dataPath, descName, descDir, std::nullopt);
 }
 
-VTabMemFile::VTabMemFile(std::string_view dataPath, std::string_view descName, std::string_view descDir,
-                         std::optional<std::string> defCaption) {
+VTabMemFile::VTabMemFile(std::string_view dataPath, std::string_view descName,
+                         std::string_view descDir, std::optional<std::string> defCaption) {
     Init(dataPath, descName, descDir, std::move(defCaption));
 }
 
@@ -36,8 +37,8 @@ VTabMemFile& VTabMemFile::operator=(VTabMemFile&&) noexcept = default;
 
 void VTabMemFile::MakeReporter() { Err = std::make_unique<VError>("Pelnor.dll", kParmSep); }
 
-void VTabMemFile::Init(std::string_view dataPath, std::string_view descName, std::string_view descDir,
-                       std::optional<std::string> defCaption) {
+void VTabMemFile::Init(std::string_view dataPath, std::string_view descName,
+                       std::string_view descDir, std::optional<std::string> defCaption) {
     FileName = std::string(dataPath);
     Separated = true;
     {
@@ -137,7 +138,8 @@ std::string_view VTabMemFile::Field(std::string_view line, int i) const {
 int VTabMemFile::GetFieldData(int i, std::string& dest) const {
     dest.clear();
     if (i < 0 || i >= NFld()) return 0;
-    if (Cursor >= 0 && Cursor < NLines()) dest = std::string(Field(Lines[static_cast<size_t>(Cursor)], i));
+    if (Cursor >= 0 && Cursor < NLines())
+        dest = std::string(Field(Lines[static_cast<size_t>(Cursor)], i));
     return Flds[static_cast<size_t>(i)].W;
 }
 
@@ -215,12 +217,13 @@ void VTabMemFile::WriteTab(int h, const std::string& title) const {
     PrtclWrt(h, "\n\n*** %s", title.c_str());
     if (!Flds.empty()) {
         PrtclWrt(h, "\n\n");
-        PrtclWrt(h, "\n%3s  %-16s%3s%4s%4s%3s%3s  %-s", no.c_str(), "Name", "T", "O", "W", "D", "S", "FullName");
+        PrtclWrt(h, "\n%3s  %-16s%3s%4s%4s%3s%3s  %-s", no.c_str(), "Name", "T", "O", "W", "D", "S",
+                 "FullName");
         PrtclWrt(h, "\n %s", minus.c_str());
         for (int i = 0; i < NFld(); ++i) {
             const STabFld& f = Flds[static_cast<size_t>(i)];
-            PrtclWrt(h, "\n%3i) %-16s%3i%4i%4i%3i%3i %-s", i, f.Name.c_str(), f.T, f.O, f.W, f.D, f.S,
-                     f.FullName.c_str());
+            PrtclWrt(h, "\n%3i) %-16s%3i%4i%4i%3i%3i %-s", i, f.Name.c_str(), f.T, f.O, f.W, f.D,
+                     f.S, f.FullName.c_str());
         }
     }
     if (!Heads.empty()) {
@@ -234,12 +237,13 @@ void VTabMemFile::WriteTab(int h, const std::string& title) const {
     }
     if (!HeadCells.empty()) {
         PrtclWrt(h, "\n\n");
-        PrtclWrt(h, "\n%3s  %3s%4s%5s%5s%5s%5s %-s", no.c_str(), "Lv", "Fl", "T", "L", "H", "W", "ColName");
+        PrtclWrt(h, "\n%3s  %3s%4s%5s%5s%5s%5s %-s", no.c_str(), "Lv", "Fl", "T", "L", "H", "W",
+                 "ColName");
         PrtclWrt(h, "\n %s", minus.c_str());
         for (size_t i = 0; i < HeadCells.size(); ++i) {
             const SHeadCell& c = HeadCells[i];
-            PrtclWrt(h, "\n%3i) %3i%4i%5i%5i%5i%5i   %-s", static_cast<int>(i), c.Lv, c.Fl, c.T, c.L, c.H,
-                     c.W, c.ColName.c_str());
+            PrtclWrt(h, "\n%3i) %3i%4i%5i%5i%5i%5i   %-s", static_cast<int>(i), c.Lv, c.Fl, c.T,
+                     c.L, c.H, c.W, c.ColName.c_str());
         }
     }
 }

@@ -37,7 +37,7 @@ struct SHeadCell {
 };
 
 class VTabMemFile {
-public:
+  public:
     // From a data file and its description (the description directory holds the compiled
     // partner); with or without a default caption.
     VTabMemFile(std::string_view dataPath, std::string_view descName, std::string_view descDir);
@@ -82,7 +82,8 @@ public:
     void SortDataForFldD(int column, int sepOfs);
     // Sort into the order of an object list: keyText holds keyCount keys of the key
     // column's width, in the user's order. A line whose key the list lacks goes last.
-    void SortDataForLst(int keyColumn, std::string_view keyText, int keyCount, int keyColumns, int sepFlag);
+    void SortDataForLst(int keyColumn, std::string_view keyText, int keyCount, int keyColumns,
+                        int sepFlag);
     // Removes the hidden key column from the layout and the lines.
     void DelHideKey();
     // Puts the catalogue's columns of each line's object in front of the line; both tables
@@ -129,7 +130,7 @@ public:
     const SPrintParm* PrintParm = nullptr;
     VLines Lines;  // read freely; replaced only through SetLines (and Open, Close, the sorts)
 
-private:
+  private:
     void Init(std::string_view dataPath, std::string_view descName, std::string_view descDir,
               std::optional<std::string> defCaption);
     void MakeReporter();

@@ -21,13 +21,20 @@ bool Blank(std::string_view s) {
 
 bool Passes(char op, int d) {
     switch (op) {
-        case '=': return d == 0;
-        case '!': return d != 0;
-        case '<': return d < 0;
-        case '[': return d <= 0;
-        case '>': return d > 0;
-        case ']': return d >= 0;
-        default: return false;
+        case '=':
+            return d == 0;
+        case '!':
+            return d != 0;
+        case '<':
+            return d < 0;
+        case '[':
+            return d <= 0;
+        case '>':
+            return d > 0;
+        case ']':
+            return d >= 0;
+        default:
+            return false;
     }
 }
 
@@ -54,7 +61,8 @@ bool ToFloat(std::string_view s, float& v) {
 
 }  // namespace
 
-VTabMemQuery::VTabMemQuery(VTabMemFile* tab, bool wholeLine, std::vector<int> outCols, std::vector<SCond> conds)
+VTabMemQuery::VTabMemQuery(VTabMemFile* tab, bool wholeLine, std::vector<int> outCols,
+                           std::vector<SCond> conds)
     : WholeLine(wholeLine), OutCols(std::move(outCols)), Conds(std::move(conds)), Tab(tab) {}
 
 bool VTabMemQuery::Test(const SCond& c, std::string_view line) const {
@@ -73,8 +81,10 @@ bool VTabMemQuery::Test(const SCond& c, std::string_view line) const {
             const size_t mid = (lo + hi) / 2;
             const int r = std::memcmp(c.List.data() + mid * w, key.data(), w);
             if (r == 0) return true;
-            if (r < 0) lo = mid + 1;
-            else hi = mid;
+            if (r < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
         return false;
     }
@@ -175,7 +185,8 @@ void VTabMemQuery::Prepare() {
         for (int v = 0; v < c.Val2; ++v) {
             const uint64_t k = Pack(c.List.data() + static_cast<size_t>(v) * w, w);
             size_t h = static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> ks.shift);
-            while (ks.keys[h] != KeySet::kEmpty && ks.keys[h] != k) h = (h + 1) & (ks.keys.size() - 1);
+            while (ks.keys[h] != KeySet::kEmpty && ks.keys[h] != k)
+                h = (h + 1) & (ks.keys.size() - 1);
             ks.keys[h] = k;
         }
     }
@@ -192,7 +203,8 @@ inline bool VTabMemQuery::TestFast(size_t i, std::string_view line) const {
         // Near the end of a short line: the missing bytes count as blanks.
         char key[8];
         std::memset(key, ' ', sizeof key);
-        if (ks.at < line.size()) std::memcpy(key, line.data() + ks.at, std::min(ks.w, line.size() - ks.at));
+        if (ks.at < line.size())
+            std::memcpy(key, line.data() + ks.at, std::min(ks.w, line.size() - ks.at));
         k = Pack(key, ks.w);
     }
     return k != ks.blank && ks.Has(k);  // a blank column fails

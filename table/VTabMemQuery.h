@@ -18,11 +18,11 @@ class VTxtPars;
 // One compiled condition.
 struct SCond {
     int32_t Col = 0;
-    int32_t IsCmp = 1;          // 1 comparison, 0 list membership
-    std::string_view List;      // list: Val2 values of the column's width, ascending bytes
+    int32_t IsCmp = 1;      // 1 comparison, 0 list membership
+    std::string_view List;  // list: Val2 values of the column's width, ascending bytes
     std::shared_ptr<const std::string> ListOwned;  // the list's bytes when the query made it
-    int32_t Val1 = 0;           // comparison: offset of the first value in ValBuf
-    int32_t Val2 = -1;          // comparison: offset of the second value or -1; list: count
+    int32_t Val1 = 0;   // comparison: offset of the first value in ValBuf
+    int32_t Val2 = -1;  // comparison: offset of the second value or -1; list: count
     char Op1 = '=';
     char Op2 = '*';
     char Link = ';';
@@ -37,8 +37,9 @@ struct STxtCond {
 };
 
 class VTabMemQuery {
-public:
-    VTabMemQuery(VTabMemFile* tab, bool wholeLine, std::vector<int> outCols, std::vector<SCond> conds);
+  public:
+    VTabMemQuery(VTabMemFile* tab, bool wholeLine, std::vector<int> outCols,
+                 std::vector<SCond> conds);
 
     // Compiles text conditions after the existing ones (append) or in place of all.
     int SetConds(const std::vector<STxtCond>& conds, bool append);
@@ -63,7 +64,7 @@ public:
 
     int NCond() const { return static_cast<int>(Conds.size()); }
 
-private:
+  private:
     // A key list of short keys as a hash set of packed keys, made once per run.
     struct KeySet {
         static constexpr uint64_t kEmpty = ~0ull;  // no key of up to seven bytes packs to it
@@ -72,7 +73,8 @@ private:
         size_t at = 0, w = 0;  // where the key column stands in a line, and its width
         uint64_t blank = 0;    // the packed all-blank key
         bool Has(uint64_t k) const {
-            for (size_t h = static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> shift);; h = (h + 1) & (keys.size() - 1)) {
+            for (size_t h = static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> shift);;
+                 h = (h + 1) & (keys.size() - 1)) {
                 if (keys[h] == k) return true;
                 if (keys[h] == kEmpty) return false;
             }

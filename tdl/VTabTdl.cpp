@@ -12,7 +12,8 @@ VTabTdl::VTabTdl(std::string_view name, std::string_view dir, std::optional<std:
 
 std::string& VTabTdl::LevelCap(int level) {
     if (level < 0) level = 0;
-    if (static_cast<size_t>(level) >= levelCaps_.size()) levelCaps_.resize(static_cast<size_t>(level) + 1);
+    if (static_cast<size_t>(level) >= levelCaps_.size())
+        levelCaps_.resize(static_cast<size_t>(level) + 1);
     return levelCaps_[static_cast<size_t>(level)];
 }
 
@@ -32,7 +33,8 @@ void VTabTdl::Tokens(int index) {
         tok2_ = tok1_;
     } else {
         const size_t bar2 = comment_.find('|', bar + 1);
-        tok2_ = comment_.substr(bar + 1, bar2 == std::string::npos ? std::string::npos : bar2 - bar - 1);
+        tok2_ = comment_.substr(bar + 1,
+                                bar2 == std::string::npos ? std::string::npos : bar2 - bar - 1);
     }
 }
 
@@ -42,8 +44,9 @@ std::string VTabTdl::Caption(const std::string& token, int level) const {
     std::string out;
     for (size_t j = k; j >= 1; --j) {
         const int lv = level - static_cast<int>(j);
-        const std::string piece =
-            lv >= 0 && static_cast<size_t>(lv) < levelCaps_.size() ? levelCaps_[static_cast<size_t>(lv)] : std::string();
+        const std::string piece = lv >= 0 && static_cast<size_t>(lv) < levelCaps_.size()
+                                      ? levelCaps_[static_cast<size_t>(lv)]
+                                      : std::string();
         if (piece.empty()) continue;
         if (!out.empty()) out += ", ";
         out += piece;
@@ -101,14 +104,17 @@ int VTabTdl::WalkRecord(int i, int rep) {
             ++NKey;
             [[fallthrough]];
         case RL_MIT:
-            if (!(comment_.size() >= 2 && comment_[1] == '-') && r.NameStr() != "EOS__") AddColumn(r, rep);
+            if (!(comment_.size() >= 2 && comment_[1] == '-') && r.NameStr() != "EOS__")
+                AddColumn(r, rep);
             return i + 1;
         case RL_IND: {
             const int w = r.PrtValue();
             if (rep > 0 && w > 0) {
                 const size_t at = static_cast<size_t>(rep - 1) * static_cast<size_t>(w);
-                LevelCap(r.L - 1) = at < tok1_.size() ? tok1_.substr(at, static_cast<size_t>(w)) : std::string();
-                tok2_ = at < tok2_.size() ? tok2_.substr(at, static_cast<size_t>(w)) : std::string();
+                LevelCap(r.L - 1) =
+                    at < tok1_.size() ? tok1_.substr(at, static_cast<size_t>(w)) : std::string();
+                tok2_ =
+                    at < tok2_.size() ? tok2_.substr(at, static_cast<size_t>(w)) : std::string();
             }
             AddHeadEntry(r, rep);
             return i + 1;

@@ -26,14 +26,14 @@ struct STabFld {
 
 // One entry of the column header.
 struct SHeadScl {
-    int32_t Lv = 0;        // level in the header
-    int32_t Fl = -1;       // column it stands over, or -1 for an entry spanning those after it
-    std::string ColName;   // caption
+    int32_t Lv = 0;       // level in the header
+    int32_t Fl = -1;      // column it stands over, or -1 for an entry spanning those after it
+    std::string ColName;  // caption
     bool operator==(const SHeadScl&) const = default;
 };
 
 class VTabTdl : public VTdl {
-public:
+  public:
     // Reads the description by the file pair rules and builds the layout. defCaption
     // stands for a missing caption at any level. The description's errors (a file that
     // cannot be read, a faulty text, a text without records) are reported through err
@@ -52,7 +52,7 @@ public:
     int NFld() const { return static_cast<int>(Flds.size()); }
     int NHead() const { return static_cast<int>(Heads.size()); }
 
-private:
+  private:
     void BuildLayout();
     int WalkRecord(int index, int rep);
     void AddColumn(const Record& r, int rep);

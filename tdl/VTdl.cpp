@@ -4,13 +4,13 @@
 #include <cstring>
 #include <optional>
 
+#include "messages/Protocol.h"
 #include "messages/VError.h"
 #include "platform/ByteOrder.h"
 #include "platform/Cp1251.h"
 #include "platform/FileIo.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
-#include "messages/Protocol.h"
 
 namespace korvat {
 
@@ -23,7 +23,8 @@ constexpr const char* kKeywords[30] = {
     "END", "KEY", "IND", "MRC", "MIT", "CHA", "CNT", "LNG", "REF", "",
 };
 
-constexpr const char* kStorage[13] = {"FA", "F", "BI", "B", "BN", "", "BP", "", "LF", "L", "AA", "A", "FC"};
+constexpr const char* kStorage[13] = {"FA", "F",  "BI", "B",  "BN", "",  "BP",
+                                      "",   "LF", "L",  "AA", "A",  "FC"};
 constexpr const char* kConv[7] = {"N", "S", "", "", "D", "C", "T"};
 constexpr const char* kKeyKinds = "IDNLU";
 
@@ -152,7 +153,8 @@ VTdl::VTdl(std::string_view name, std::string_view dir, VError* err) : Err(err) 
     const std::string ext = dot == std::string_view::npos ? "" : UpperCase(file.substr(dot));
     const std::string base(file.substr(0, dot == std::string_view::npos ? file.size() : dot));
     std::string d(dir);
-    if (!d.empty() && d.back() != '\\' && d.back() != '/') d += d.find('/') != std::string::npos ? '/' : '\\';
+    if (!d.empty() && d.back() != '\\' && d.back() != '/')
+        d += d.find('/') != std::string::npos ? '/' : '\\';
     if (ext == ".DDL") {
         DdlPath = std::string(name);
         TdlPath = d + base + ".tdl";
@@ -330,7 +332,8 @@ void VTdl::ObrSkobka(int levelFirst, Record& r, STRPAR&, bool& hadRef) {
             case RL_KEY: {
                 const char* p = lx.size() == 1 ? std::strchr(kKeyKinds, lx[0]) : nullptr;
                 if (p) {
-                    r.Flags = static_cast<uint8_t>((r.Flags & ~kFlagKeyMask) | ((p - kKeyKinds) << kFlagKeyShift));
+                    r.Flags = static_cast<uint8_t>((r.Flags & ~kFlagKeyMask) |
+                                                   ((p - kKeyKinds) << kFlagKeyShift));
                 } else {
                     Fail(4017, Line(), lx);
                 }
@@ -436,11 +439,14 @@ int VTdl::ObrFrmPc(Record& r, STRPAR&) {
     }
     ClauseNumbers n;
     const int rc = ReadNumbers(code == 12, n);
-    const int v[3] = {static_cast<int>(n.value[0]), static_cast<int>(n.value[1]), static_cast<int>(n.value[2])};
+    const int v[3] = {static_cast<int>(n.value[0]), static_cast<int>(n.value[1]),
+                      static_cast<int>(n.value[2])};
     int value = v[0] & kFrmValueMax;
     if (n.count > 1) value = PackTriple(v);
     // A number the word cannot hold is reported and leaves the value 0.
-    if (rc == 0 && !(n.count > 1 ? TripleInRange(n) : InRange(n.value[0], n.text[0], 0, kFrmValueMax))) value = 0;
+    if (rc == 0 &&
+        !(n.count > 1 ? TripleInRange(n) : InRange(n.value[0], n.text[0], 0, kFrmValueMax)))
+        value = 0;
     r.FrmPrt = static_cast<uint16_t>((r.FrmPrt & kFrmValueFlag) | code | (value << kFrmValueShift));
     return rc;
 }
@@ -452,12 +458,14 @@ int VTdl::ObrFrmSto(Record& r, STRPAR& sp) {
     const int rc = ReadNumbers(idx == 12, n);
     const bool triple = idx == 12 && n.count > 1;
     const bool bits = idx == 4 || idx == 6;
-    if (rc == 0 && !(triple ? TripleInRange(n)
-                            : InRange(n.value[0], n.text[0], 0, bits ? kFrmBitCountMax : kFrmValueMax))) {
+    if (rc == 0 &&
+        !(triple ? TripleInRange(n)
+                 : InRange(n.value[0], n.text[0], 0, bits ? kFrmBitCountMax : kFrmValueMax))) {
         // A length the word cannot hold is reported and takes no bytes.
         n.value[0] = n.value[1] = n.value[2] = 0;
     }
-    const int v[3] = {static_cast<int>(n.value[0]), static_cast<int>(n.value[1]), static_cast<int>(n.value[2])};
+    const int v[3] = {static_cast<int>(n.value[0]), static_cast<int>(n.value[1]),
+                      static_cast<int>(n.value[2])};
     r.Len = static_cast<int16_t>(v[0]);
     r.Ofs = OffsetField(sp.CurOfs);
     uint16_t word = static_cast<uint16_t>((r.FrmSto & kFrmValueFlag) | idx);
@@ -718,7 +726,8 @@ void VTdl::DefineLgrr(const Record& r) {
 void VTdl::CheckEndName(const Record& group, size_t gi) {
     const Record& last = reading_.back();
     const std::string gname = group.NameStr();
-    if (gname != "RECORDS" && (reading_.size() == gi + 1 || last.Rl != RL_END || last.NameStr() != gname)) {
+    if (gname != "RECORDS" &&
+        (reading_.size() == gi + 1 || last.Rl != RL_END || last.NameStr() != gname)) {
         Fail(4012, Line(), last.Rl == RL_END ? last.NameStr() : std::string(), gname);
     }
 }
@@ -780,7 +789,8 @@ void VTdl::listval() {
             L.head.VFirst = v.type == 8 ? FloatBits(v.d) : v.i;
         } else if (term == ')') {
             if (v.i < 0 || v.i > 32767) {
-                Fail(4009, Line(), term, std::string(lex_->LexView()));  // a count must fit and not be negative
+                Fail(4009, Line(), term,
+                     std::string(lex_->LexView()));  // a count must fit and not be negative
             } else {
                 L.head.VCount = static_cast<int16_t>(v.i);
             }
@@ -806,7 +816,8 @@ void VTdl::listval() {
         }
         if (L.head.VType == 10) {
             for (const auto& v : vals) {
-                L.head.VWidth = static_cast<uint8_t>(std::max<size_t>(L.head.VWidth, std::min<size_t>(v.text.size(), 255)));
+                L.head.VWidth = static_cast<uint8_t>(
+                    std::max<size_t>(L.head.VWidth, std::min<size_t>(v.text.size(), 255)));
             }
         }
         int order = -1;
@@ -849,7 +860,8 @@ void VTdl::listval() {
     s.list = static_cast<int>(lists_.size() - 1);
     s.Offset = s.list;
     s.NStr = -1;
-    s.LenStr = static_cast<int32_t>(LstVal::kSize + (counted ? 0 : lists_.back().head.NVal * lists_.back().head.VWidth));
+    s.LenStr = static_cast<int32_t>(
+        LstVal::kSize + (counted ? 0 : lists_.back().head.NVal * lists_.back().head.VWidth));
 }
 
 void VTdl::recdzap() {
@@ -897,7 +909,9 @@ void VTdl::recdzap() {
         Lists += static_cast<char>(h.VOrder);
         AppendLe16(Lists, static_cast<uint16_t>(h.VCount));
         // A written list's values follow its header directly.
-        AppendLe32(Lists, static_cast<uint32_t>(h.VCount == 0 ? listAt[i] + static_cast<int32_t>(LstVal::kSize) : h.VFirst));
+        AppendLe32(Lists,
+                   static_cast<uint32_t>(
+                       h.VCount == 0 ? listAt[i] + static_cast<int32_t>(LstVal::kSize) : h.VFirst));
         for (const auto& v : lists_[i].values) Lists += v;
     }
     Segs.clear();
@@ -993,7 +1007,8 @@ int VTdl::LoadCompiled(std::string_view b) {
     if (size < 6) return reject();
     const int64_t table = static_cast<int32_t>(LoadLe32(b.data()));
     const int nseg = static_cast<int16_t>(LoadLe16(b.data() + 4));
-    if (table < 6 || nseg < 1 || static_cast<uint64_t>(table) + 17ull * nseg > size) return reject();
+    if (table < 6 || nseg < 1 || static_cast<uint64_t>(table) + 17ull * nseg > size)
+        return reject();
 
     std::vector<SegTab> segs;
     for (int i = 0; i < nseg; ++i) segs.push_back(GetSeg(b, static_cast<size_t>(table) + 17u * i));
@@ -1005,7 +1020,9 @@ int VTdl::LoadCompiled(std::string_view b) {
     };
     std::vector<Range> used;
     auto claim = [&](int64_t off, int64_t len) {
-        if (off < 6 || len < 0 || static_cast<uint64_t>(off) + static_cast<uint64_t>(len) > static_cast<uint64_t>(table)) {
+        if (off < 6 || len < 0 ||
+            static_cast<uint64_t>(off) + static_cast<uint64_t>(len) >
+                static_cast<uint64_t>(table)) {
             return false;
         }
         const Range r{static_cast<uint64_t>(off), static_cast<uint64_t>(off + len)};
@@ -1019,7 +1036,8 @@ int VTdl::LoadCompiled(std::string_view b) {
     // The identification segment comes first; a description without a FAMILY
     // statement has none.
     size_t identAt = 0;
-    while (identAt < segs.size() && !(segs[identAt].LenStr == 14 && segs[identAt].NStr == 1)) ++identAt;
+    while (identAt < segs.size() && !(segs[identAt].LenStr == 14 && segs[identAt].NStr == 1))
+        ++identAt;
     const bool hasIdent = identAt < segs.size();
     const SegTab& id = segs[hasIdent ? identAt : 0];
     SIdent ident;
@@ -1027,7 +1045,8 @@ int VTdl::LoadCompiled(std::string_view b) {
         if (!claim(id.Offset, SIdent::kSize)) return reject();
         std::memcpy(ident.IdName, b.data() + id.Offset, 9);
         ident.IdForm = b[static_cast<size_t>(id.Offset) + 9];
-        ident.IdLen = static_cast<int16_t>(LoadLe16(b.data() + static_cast<size_t>(id.Offset) + 10));
+        ident.IdLen =
+            static_cast<int16_t>(LoadLe16(b.data() + static_cast<size_t>(id.Offset) + 10));
         ident.IdT = static_cast<int16_t>(LoadLe16(b.data() + static_cast<size_t>(id.Offset) + 12));
     }
 
@@ -1057,21 +1076,26 @@ int VTdl::LoadCompiled(std::string_view b) {
         if (s.LenStr == static_cast<int16_t>(Record::kSize) && s.NStr != 0) {
             if (haveRecords) {
                 // Every record segment names the one record block.
-                if (s.NStr != static_cast<int16_t>(recs.size()) || s.Offset != recOffset) return reject();
+                if (s.NStr != static_cast<int16_t>(recs.size()) || s.Offset != recOffset)
+                    return reject();
                 continue;
             }
             if (s.NStr < 0 || !claim(s.Offset, int64_t{s.NStr} * Record::kSize)) return reject();
-            for (int k = 0; k < s.NStr; ++k) recs.push_back(GetRecord(b, static_cast<size_t>(s.Offset) + Record::kSize * k));
+            for (int k = 0; k < s.NStr; ++k)
+                recs.push_back(GetRecord(b, static_cast<size_t>(s.Offset) + Record::kSize * k));
             haveRecords = true;
             recOffset = s.Offset;
         } else if (s.NStr == 0 && s.LenStr != 33) {
             // A list: its header and, for a written list, its values.
-            if (s.LenStr < static_cast<int16_t>(LstVal::kSize) || !claim(s.Offset, s.LenStr)) return reject();
+            if (s.LenStr < static_cast<int16_t>(LstVal::kSize) || !claim(s.Offset, s.LenStr))
+                return reject();
             const size_t at = static_cast<size_t>(s.Offset);
             const int nval = static_cast<int16_t>(LoadLe16(b.data() + at));
             const int vwidth = static_cast<uint8_t>(b[at + 3]);
             const int vcount = static_cast<int16_t>(LoadLe16(b.data() + at + 5));
-            if (nval < 0 || (vcount == 0 && static_cast<int64_t>(LstVal::kSize) + int64_t{nval} * vwidth > s.LenStr)) {
+            if (nval < 0 ||
+                (vcount == 0 &&
+                 static_cast<int64_t>(LstVal::kSize) + int64_t{nval} * vwidth > s.LenStr)) {
                 return reject();
             }
             listSegs.push_back(i);
@@ -1083,18 +1107,21 @@ int VTdl::LoadCompiled(std::string_view b) {
     }
 
     // The lists keep their order in the file.
-    std::sort(listSegs.begin(), listSegs.end(), [&](size_t x, size_t y) { return segs[x].Offset < segs[y].Offset; });
+    std::sort(listSegs.begin(), listSegs.end(),
+              [&](size_t x, size_t y) { return segs[x].Offset < segs[y].Offset; });
     std::vector<int32_t> newListAt(segs.size(), 0);
     const int32_t codesAt = static_cast<int32_t>(20 + Record::kSize * recs.size());
     const int32_t listsAt = codesAt + static_cast<int32_t>(codes.size());
     for (size_t i : listSegs) {
         newListAt[i] = listsAt + static_cast<int32_t>(lists.size());
         const size_t local = lists.size();
-        lists.append(b.substr(static_cast<size_t>(segs[i].Offset), static_cast<size_t>(segs[i].LenStr)));
+        lists.append(
+            b.substr(static_cast<size_t>(segs[i].Offset), static_cast<size_t>(segs[i].LenStr)));
         // Written lists point at their values, which follow the header.
         if (static_cast<int16_t>(LoadLe16(lists.data() + local + 5)) == 0) {
             std::string v;
-            AppendLe32(v, static_cast<uint32_t>(newListAt[i] + static_cast<int32_t>(LstVal::kSize)));
+            AppendLe32(v,
+                       static_cast<uint32_t>(newListAt[i] + static_cast<int32_t>(LstVal::kSize)));
             lists.replace(local + 7, 4, v);
         }
     }
@@ -1171,7 +1198,8 @@ void VTdl::FillComments(std::string_view text) {
             if (pos == std::string_view::npos) continue;
             const size_t after = pos + name.size();
             const size_t c = line.find("//", after);
-            if (c != std::string_view::npos) Comments[i] = std::string(Trim(line.substr(c + 2))) + " ";
+            if (c != std::string_view::npos)
+                Comments[i] = std::string(Trim(line.substr(c + 2))) + " ";
             li = l;
             col = after;
             break;
@@ -1187,24 +1215,27 @@ void VTdl::PrintTdl() {
     if (prt_ < 0) return;
     PrtclWrt(prt_, "%s%s", W("\n\nЯОД-ОПИСАНИЕ СЕМЕЙСТВА ФАЙЛОВ ").c_str(), DdlPath.c_str());
     PrtclWrt(prt_, "%s", W("\n\n*** Заголовок ЯОД-описания\n").c_str());
-    PrtclWrt(prt_, "%s%04i", W("\n    Смещение Таблицы сегментов:       ").c_str(), static_cast<int>(SegOfs));
+    PrtclWrt(prt_, "%s%04i", W("\n    Смещение Таблицы сегментов:       ").c_str(),
+             static_cast<int>(SegOfs));
     PrtclWrt(prt_, "%s%3i", W("\n    Число строк Таблицы сегментов:     ").c_str(), NSeg());
     PrtclWrt(prt_, "%s", W("\n\n*** Таблица сегментов\n").c_str());
     PrtclWrt(prt_, "\n    #Str   Name       Offset    LenStr    NStr\n");
     for (int i = 0; i < NSeg(); ++i) {
         const SegTab& s = Segs[static_cast<size_t>(i)];
-        PrtclWrt(prt_, "\n    %3i)   %-8s   %06li%10i%8i", i, s.NameStr().c_str(), static_cast<long>(s.Offset),
-                 static_cast<int>(s.LenStr), static_cast<int>(s.NStr));
+        PrtclWrt(prt_, "\n    %3i)   %-8s   %06li%10i%8i", i, s.NameStr().c_str(),
+                 static_cast<long>(s.Offset), static_cast<int>(s.LenStr), static_cast<int>(s.NStr));
     }
     if (NCodes > 0 && CodeWidth > 0) {
         PrtclWrt(prt_, "%s", W("\n\n*** Список значений MRC\n\n    ").c_str());
         const int w = 2 * CodeWidth;
         for (int i = 0; i < NCodes; ++i) {
-            const std::string_view slot = std::string_view(Codes).substr(static_cast<size_t>(i * CodeWidth), static_cast<size_t>(CodeWidth));
+            const std::string_view slot = std::string_view(Codes).substr(
+                static_cast<size_t>(i * CodeWidth), static_cast<size_t>(CodeWidth));
             if (CodeWidth <= 4) {
                 // Up to four bytes: the slot as a little-endian number.
                 unsigned v = 0;
-                for (int k = CodeWidth - 1; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(slot[static_cast<size_t>(k)]);
+                for (int k = CodeWidth - 1; k >= 0; --k)
+                    v = (v << 8) | static_cast<unsigned char>(slot[static_cast<size_t>(k)]);
                 PrtclWrt(prt_, "%*.*X  ", w, w, v);
             } else {
                 std::string hex;
@@ -1230,16 +1261,18 @@ void VTdl::PrtRecd(const Record& r, int i) {
         PrtclWrt(prt_, "%46s", "");
         PrtclWrt(prt_, "%29sCTTTOT", "");
     }
-    PrtclWrt(prt_, "\n    %3i)%2i %-8s%3i ", i, static_cast<int>(r.L), r.NameStr().c_str(), static_cast<int>(r.Rl));
+    PrtclWrt(prt_, "\n    %3i)%2i %-8s%3i ", i, static_cast<int>(r.L), r.NameStr().c_str(),
+             static_cast<int>(r.Rl));
     PrtclWrt(prt_, "{%1i", static_cast<int>(r.Cnv));
     PrtclWrt(prt_, "%2li%5li}", static_cast<long>(r.CnvA), static_cast<long>(r.CnvB));
     // The print value is shown split as a PC triple whatever its code.
-    PrtclWrt(prt_, "%4i%4i%4i%4i {%2i%2i%3i} {%2i%2i%3i%2i%2i}", r.NRp, r.Ofs, r.Len, r.Rf, r.StoCode(),
-             int{r.StoFlag()}, r.StoValue(), r.PrtCode(), int{r.PrtFlag()}, r.PrtThird(), r.PrtDecimals(),
-             r.PrtWidth());
+    PrtclWrt(prt_, "%4i%4i%4i%4i {%2i%2i%3i} {%2i%2i%3i%2i%2i}", r.NRp, r.Ofs, r.Len, r.Rf,
+             r.StoCode(), int{r.StoFlag()}, r.StoValue(), r.PrtCode(), int{r.PrtFlag()},
+             r.PrtThird(), r.PrtDecimals(), r.PrtWidth());
     constexpr uint8_t kUnusedBit0 = 0x01;
-    PrtclWrt(prt_, " {%i%i%i%i%i%i}", int{r.Has(kUnusedBit0)}, int{r.Has(kFlagSiblingVar)}, int{r.Has(kFlagVarLen)},
-             int{r.Has(kFlagSegRef)}, r.KeyKind(), int{r.Has(kFlagRealConv)});
+    PrtclWrt(prt_, " {%i%i%i%i%i%i}", int{r.Has(kUnusedBit0)}, int{r.Has(kFlagSiblingVar)},
+             int{r.Has(kFlagVarLen)}, int{r.Has(kFlagSegRef)}, r.KeyKind(),
+             int{r.Has(kFlagRealConv)});
 }
 
 }  // namespace korvat

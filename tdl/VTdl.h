@@ -19,11 +19,34 @@ class VError;
 
 // Statement type codes.
 enum RlCode : int8_t {
-    RL_TIT = 0, RL_REC = 1, RL_RECORD = 2, RL_RCI = 3, RL_RBO = 4, RL_RBI = 5, RL_LGR = 6,
-    RL_LNA = 7, RL_LST = 8, RL_GRE = 9, RL_GRP = 10, RL_GRV = 11, RL_GRK = 12, RL_GKv = 13,
-    RL_GKk = 14, RL_GKr = 15, RL_GKx = 16, RL_GRR = 17, RL_CAT = 18,
-    RL_END = 20, RL_KEY = 21, RL_IND = 22, RL_MRC = 23, RL_MIT = 24, RL_CHA = 25, RL_CNT = 26,
-    RL_LNG = 27, RL_REF = 28,
+    RL_TIT = 0,
+    RL_REC = 1,
+    RL_RECORD = 2,
+    RL_RCI = 3,
+    RL_RBO = 4,
+    RL_RBI = 5,
+    RL_LGR = 6,
+    RL_LNA = 7,
+    RL_LST = 8,
+    RL_GRE = 9,
+    RL_GRP = 10,
+    RL_GRV = 11,
+    RL_GRK = 12,
+    RL_GKv = 13,
+    RL_GKk = 14,
+    RL_GKr = 15,
+    RL_GKx = 16,
+    RL_GRR = 17,
+    RL_CAT = 18,
+    RL_END = 20,
+    RL_KEY = 21,
+    RL_IND = 22,
+    RL_MRC = 23,
+    RL_MIT = 24,
+    RL_CHA = 25,
+    RL_CNT = 26,
+    RL_LNG = 27,
+    RL_REF = 28,
 };
 
 // Bits of Record::Flags (bit 0 is unused and stays 0).
@@ -32,14 +55,14 @@ constexpr uint8_t kFlagVarLen = 0x04;      // this group has variable length
 constexpr uint8_t kFlagSegRef = 0x08;      // Rf (or CnvA/CnvB) names a segment
 constexpr uint8_t kFlagKeyMask = 0x70;     // key kind, bits 4-6
 constexpr int kFlagKeyShift = 4;
-constexpr uint8_t kFlagRealConv = 0x80;    // CnvA and CnvB hold float bits
+constexpr uint8_t kFlagRealConv = 0x80;  // CnvA and CnvB hold float bits
 
 // Parts of the format words FrmSto and FrmPrt.
 constexpr uint16_t kFrmCodeMask = 0x000F;   // format code, bits 0-3
 constexpr uint16_t kFrmValueFlag = 0x0010;  // the element carries a value (MIT, CHA; cleared by NA)
 constexpr int kFrmValueShift = 5;           // the 11-bit value, bits 5-15
 constexpr int kFrmValueMax = 0x7FF;
-constexpr int kFrmBitCountShift = 8;        // BN and BP: the bit count, bits 8-15
+constexpr int kFrmBitCountShift = 8;  // BN and BP: the bit count, bits 8-15
 constexpr int kFrmBitCountMax = 0xFF;
 // The packed triple of PC and FC inside the 11-bit value: width, decimals, third number.
 constexpr int kTripleWidthMax = 0x0F;
@@ -125,7 +148,7 @@ struct STRPAR {
 };
 
 class VTdl {
-public:
+  public:
     // Records, segments and record codes are counted in int16 fields of the compiled file.
     static constexpr int kMaxCount = 32767;
 
@@ -167,10 +190,10 @@ public:
     int32_t SegOfs = 0;  // file offset of the segment table
     std::vector<SegTab> Segs;
     int NCodes = 0;
-    int CodeWidth = 0;          // 0: codes are int16
-    std::string Codes;          // NCodes slots of max(CodeWidth, 2) bytes
-    std::string Lists;          // all list headers and values, as in the file
-    int32_t ListsOffset = 0;    // file offset of the list blob
+    int CodeWidth = 0;                  // 0: codes are int16
+    std::string Codes;                  // NCodes slots of max(CodeWidth, 2) bytes
+    std::string Lists;                  // all list headers and values, as in the file
+    int32_t ListsOffset = 0;            // file offset of the list blob
     std::vector<std::string> Comments;  // one per record
 
     int NRec() const { return static_cast<int>(Recs.size()); }
@@ -178,7 +201,7 @@ public:
     // The list header at a list segment's offset, nullptr when it is not a list.
     const SegTab* FindSeg(std::string_view name) const;
 
-private:
+  private:
     struct ReadSeg {
         std::string name;
         int32_t Offset = 0;

@@ -10,13 +10,13 @@ namespace {
 // State transitions: row = state 0..6, column = class 0..8. Negative: the lexeme ends
 // with that kind and the character is not stored.
 constexpr int8_t kTrans[7][9] = {
-    {5, 1, 2, 3, 3, 4, -7, 0, 6},       // 0 start
-    {5, 1, 2, 2, -1, -1, -1, -1, -5},   // 1 capital word
-    {5, 2, 2, 2, -2, -2, -2, -2, -5},   // 2 name
-    {5, 5, 5, 3, -3, 4, -3, -3, -5},    // 3 integer
-    {5, 5, 5, 4, -4, -5, -4, -4, -5},   // 4 real
-    {5, 5, 5, 5, -5, -5, -5, -5, -5},   // 5 other
-    {6, 6, 6, 6, 6, 6, 6, 6, -6},       // 6 string
+    {5, 1, 2, 3, 3, 4, -7, 0, 6},      // 0 start
+    {5, 1, 2, 2, -1, -1, -1, -1, -5},  // 1 capital word
+    {5, 2, 2, 2, -2, -2, -2, -2, -5},  // 2 name
+    {5, 5, 5, 3, -3, 4, -3, -3, -5},   // 3 integer
+    {5, 5, 5, 4, -4, -5, -4, -4, -5},  // 4 real
+    {5, 5, 5, 5, -5, -5, -5, -5, -5},  // 5 other
+    {6, 6, 6, 6, 6, 6, 6, 6, -6},      // 6 string
 };
 
 struct ClassTable {
@@ -75,7 +75,8 @@ VTxtPars::VTxtPars(std::string_view text) : in_(text), fileMode_(false) {
     if (z != std::string_view::npos) in_ = in_.substr(0, z);
 }
 
-VTxtPars::VTxtPars(std::string owned, bool fileMode) : owned_(std::move(owned)), fileMode_(fileMode) {}
+VTxtPars::VTxtPars(std::string owned, bool fileMode)
+    : owned_(std::move(owned)), fileMode_(fileMode) {}
 
 std::string_view VTxtPars::In() const { return fileMode_ ? std::string_view(owned_) : in_; }
 

@@ -11,7 +11,7 @@
 namespace korvat {
 
 class VTxtPars {
-public:
+  public:
     static constexpr int kLexMax = 255;
 
     enum Kind : int8_t {
@@ -63,7 +63,7 @@ public:
     std::string_view LexView() const { return std::string_view(Lex, static_cast<size_t>(LenLex)); }
     bool AtEnd() const;
 
-private:
+  private:
     VTxtPars(std::string owned, bool fileMode);
     // The input: the owned file text in file mode (so the lexer may be moved), the
     // caller's string in string mode.

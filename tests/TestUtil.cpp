@@ -8,9 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "cli/CliMain.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
-#include "cli/CliMain.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +71,7 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
 namespace korvat::test {
 void EnsureGuiApp() {
     // The test program's main() creates it; a test that draws text must not run without.
-    if (!QGuiApplication::instance()) throw std::logic_error("the test program has no Qt GUI application");
+    if (!QGuiApplication::instance())
+        throw std::logic_error("the test program has no Qt GUI application");
 }
 }  // namespace korvat::test

@@ -11,14 +11,14 @@ namespace korvat::test {
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& Path() const { return path_; }
     // An engine path (CP1251, '/' separators) of a name inside the folder.
     std::string Engine(const std::string& utf8Name = "") const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

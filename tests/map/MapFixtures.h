@@ -15,7 +15,8 @@ struct FieldDef {
 };
 
 // A dBASE III file: header, descriptors, terminator, records (flag + fields), EOF mark.
-inline std::string MakeDbf(const std::vector<FieldDef>& fields, const std::vector<std::vector<std::string>>& recs,
+inline std::string MakeDbf(const std::vector<FieldDef>& fields,
+                           const std::vector<std::vector<std::string>>& recs,
                            const std::vector<bool>& deleted = {}) {
     std::string b(32, '\0');
     b[0] = 0x03;
@@ -42,7 +43,8 @@ inline std::string MakeDbf(const std::vector<FieldDef>& fields, const std::vecto
         b += r < deleted.size() && deleted[r] ? '*' : ' ';
         for (size_t k = 0; k < fields.size(); ++k) {
             std::string v = recs[r][k];
-            if (fields[k].type == 'N') v.insert(0, std::max(0, fields[k].len - static_cast<int>(v.size())), ' ');
+            if (fields[k].type == 'N')
+                v.insert(0, std::max(0, fields[k].len - static_cast<int>(v.size())), ' ');
             v.resize(static_cast<size_t>(fields[k].len), ' ');
             b += v;
         }
@@ -57,10 +59,12 @@ struct ShapeRec {
 };
 
 inline void PutBe(std::string& b, size_t at, int32_t v) {
-    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * (3 - k))) & 0xFF);
+    for (int k = 0; k < 4; ++k)
+        b[at + k] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * (3 - k))) & 0xFF);
 }
 inline void PutLe(std::string& b, size_t at, int32_t v) {
-    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
+    for (int k = 0; k < 4; ++k)
+        b[at + k] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
 }
 inline void PutD(std::string& b, size_t at, double d) {
     uint64_t v;
@@ -86,10 +90,12 @@ inline ShapePair MakeShapes(int type, const std::vector<ShapeRec>& recs) {
         size_t nv = 0;
         for (const auto& p : r.parts)
             for (const auto& [x, y] : p) {
-                b[0] = std::min(b[0], x), b[1] = std::min(b[1], y), b[2] = std::max(b[2], x), b[3] = std::max(b[3], y);
+                b[0] = std::min(b[0], x), b[1] = std::min(b[1], y), b[2] = std::max(b[2], x),
+                b[3] = std::max(b[3], y);
                 ++nv;
             }
-        for (int k = 0; k < 2; ++k) box[k] = std::min(box[k], b[k]), box[k + 2] = std::max(box[k + 2], b[k + 2]);
+        for (int k = 0; k < 2; ++k)
+            box[k] = std::min(box[k], b[k]), box[k + 2] = std::max(box[k + 2], b[k + 2]);
         if (type == 1) {
             rec.assign(28, '\0');
             PutLe(rec, 8, 1);

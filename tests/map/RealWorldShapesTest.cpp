@@ -43,8 +43,9 @@ std::vector<Expected> ReadExpected(const std::string& file) {
     return v;
 }
 
-class RealWorldShapes : public test::ProgramFolderTest, public ::testing::WithParamInterface<const char*> {
-protected:
+class RealWorldShapes : public test::ProgramFolderTest,
+                        public ::testing::WithParamInterface<const char*> {
+  protected:
     std::string buf;
     VError err{"Pelnor.dll", &buf, kParmSep};
 };
@@ -100,7 +101,8 @@ TEST_P(RealWorldShapes, ReadAsTheWritersReadThem) {
             EXPECT_DOUBLE_EQ(l.PntY, e.my) << what;
         } else {
             ASSERT_TRUE(l.IsPolyCont(off, -180, -90, 180, 90)) << what;
-            for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(l.Box[k], e.box[k]) << what << " box " << k;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_DOUBLE_EQ(l.Box[k], e.box[k]) << what << " box " << k;
             EXPECT_EQ(l.NPoints, e.points) << what;
             std::string rec;
             ASSERT_EQ(l.CnvRec5To1(rec, off), 28) << what;

@@ -13,7 +13,7 @@ namespace {
 int Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 class ColorTest : public test::ProgramFolderTest {
-protected:
+  protected:
     std::string buf;
     VError err{"Pelnor.dll", &buf, kParmSep};
 };

@@ -32,7 +32,7 @@ std::string Table(const std::vector<Rec>& recs, bool dated) {
 }
 
 class CoordTest : public test::ProgramFolderTest {
-protected:
+  protected:
     std::string Write(const std::string& bytes) {
         test::WriteAll(dir.Path() / "coord.bin", bytes);
         return dir.Engine("coord.bin");
@@ -44,8 +44,11 @@ protected:
 
 TEST_F(CoordTest, UndatedPointsInsideTheEdges) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::string path = Write(Table({{10001, 55.0f, 37.0f, 0}, {10001, 80.0f, 37.0f, 0}, {10002, 10.0f, 10.0f, 0},
-                                          {10004, 56.0f, 38.0f, 0}, {10004, nan, 38.0f, 0}},
+    const std::string path = Write(Table({{10001, 55.0f, 37.0f, 0},
+                                          {10001, 80.0f, 37.0f, 0},
+                                          {10002, 10.0f, 10.0f, 0},
+                                          {10004, 56.0f, 38.0f, 0},
+                                          {10004, nan, 38.0f, 0}},
                                          false));
     VCoordTab t(path, 5, false, false, 20.0f, 60.0f, &err);
     ASSERT_TRUE(t.Ok());
@@ -67,7 +70,8 @@ TEST_F(CoordTest, UndatedPointsInsideTheEdges) {
 // their file order, so a track stays a track): every object finds all its points.
 TEST_F(CoordTest, UnsortedTableIsSortedByKeyOnReading) {
     std::vector<Rec> recs;
-    for (int k = 123; k >= 1; --k) recs.push_back({k, 50.0f, 30.0f + 0.1f * static_cast<float>(k), 19990101});
+    for (int k = 123; k >= 1; --k)
+        recs.push_back({k, 50.0f, 30.0f + 0.1f * static_cast<float>(k), 19990101});
     recs.insert(recs.begin() + 120, Rec{7, 51.0f, 31.0f, 20000101});  // later points of a track
     recs.push_back({7, 52.0f, 32.0f, 20010101});
     std::vector<std::string> list;
@@ -93,7 +97,8 @@ TEST_F(CoordTest, UnsortedTableIsSortedByKeyOnReading) {
 
 TEST_F(CoordTest, DatedTrackAndDegreesMinutes) {
     // A moving station: three positions, one of them undated (year 9999).
-    const std::string path = Write(Table({{20001, 55.305f, 37.150f, 19500101}, {20001, 55.450f, 37.300f, 19700615},
+    const std::string path = Write(Table({{20001, 55.305f, 37.150f, 19500101},
+                                          {20001, 55.450f, 37.300f, 19700615},
                                           {20001, 56.000f, 38.000f, 99990000}},
                                          true));
     VCoordTab t(path, 5, true, true, 20.0f, 60.0f, &err);

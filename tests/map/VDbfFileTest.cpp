@@ -1,6 +1,5 @@
 #include "map/VDbfFile.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -21,7 +20,7 @@ using test::FieldDef;
 using test::MakeDbf;
 
 class DbfTest : public test::ProgramFolderTest {
-protected:
+  protected:
     VDbfFile Open(const std::string& bytes) {
         test::WriteAll(dir.Path() / "t.dbf", bytes);
         return VDbfFile(dir.Engine("t.dbf"), &err);
@@ -34,7 +33,8 @@ protected:
     test::TempDir dir;
     std::string buf;
     VError err{"Pelnor.dll", &buf, kParmSep};
-    const std::vector<FieldDef> abc = {{"A", 'N', 3}, {"B", 'N', 3}, {"C", 'N', 3}, {"name", 'C', 12}, {"H", 'N', 6}, {"HT", 'C', 6}};
+    const std::vector<FieldDef> abc = {{"A", 'N', 3},     {"B", 'N', 3}, {"C", 'N', 3},
+                                       {"name", 'C', 12}, {"H", 'N', 6}, {"HT", 'C', 6}};
     const std::vector<std::vector<std::string>> rows = {
         {"1", "5", "3", W("Жуково"), "99.5", "99.5"},
         {"0", "2", "3", W("  Жуково  "), "100", "100"},
@@ -49,8 +49,8 @@ TEST_F(DbfTest, FiltersAsTheGrammarSays) {
     } cases[] = {
         {"", {0, 1, 2}},
         {"(name == Жуково);", {0, 1}},
-        {"(H > 100);", {2}},        // numbers: 99.5 < 100
-        {"(HT > 100);", {0, 2}},    // texts: "99.5" > "100"
+        {"(H > 100);", {2}},                      // numbers: 99.5 < 100
+        {"(HT > 100);", {0, 2}},                  // texts: "99.5" > "100"
         {"(A == 1)&(B == 2)|(C == 3);", {0, 2}},  // A and (B or C)
         {"(A == 1)", {0, 2}},
         {"(B != 2)|(A < 1);", {0, 1}},
@@ -68,7 +68,8 @@ TEST_F(DbfTest, FiltersAsTheGrammarSays) {
 }
 
 TEST_F(DbfTest, FaultyFiltersAndFieldLists) {
-    for (const char* bad : {"(A = 1);", "(A == 1),", "A == 1;", "(X == 1);", "(A == 1;", "(A <> 1);"}) {
+    for (const char* bad :
+         {"(A = 1);", "(A == 1),", "A == 1;", "(X == 1);", "(A == 1;", "(A <> 1);"}) {
         err.SetErr(0, nullptr);
         VDbfFile f = Open(MakeDbf(abc, rows));
         f.SetFilter(bad);
@@ -97,7 +98,8 @@ TEST_F(DbfTest, FaultyFiltersAndFieldLists) {
 }
 
 TEST_F(DbfTest, RecordTextsAndPaddedReads) {
-    VDbfFile f = Open(MakeDbf({{"N", 'N', 8}, {"T", 'C', 8}}, {{"12345", "ABCDEFGH"}, {"7", "X"}}, {true, false}));
+    VDbfFile f = Open(MakeDbf({{"N", 'N', 8}, {"T", 'C', 8}}, {{"12345", "ABCDEFGH"}, {"7", "X"}},
+                              {true, false}));
     f.SetFields("N;T;");
     std::string out;
     ASSERT_EQ(f.GetRec(out, {5, 5}), 0);  // a deleted record is read like any other
@@ -116,15 +118,36 @@ TEST_F(DbfTest, DamagedFilesAreReportedAndReadNothing) {
         int records;
     } cases[] = {
         {"shorter than a header", [](std::string& b) { b.resize(20); }, false, 0},
-        {"header length below 33", [](std::string& b) { b[8] = 20; b[9] = 0; }, false, 0},
-        {"header beyond the file", [](std::string& b) { b[8] = 0; b[9] = 0x7F; }, false, 0},
-        {"record length 0", [](std::string& b) { b[10] = 0; b[11] = 0; }, false, 0},
-        {"fields longer than the record", [](std::string& b) { b[10] = 5; b[11] = 0; }, false, 0},
+        {"header length below 33",
+         [](std::string& b) {
+             b[8] = 20;
+             b[9] = 0;
+         },
+         false, 0},
+        {"header beyond the file",
+         [](std::string& b) {
+             b[8] = 0;
+             b[9] = 0x7F;
+         },
+         false, 0},
+        {"record length 0",
+         [](std::string& b) {
+             b[10] = 0;
+             b[11] = 0;
+         },
+         false, 0},
+        {"fields longer than the record",
+         [](std::string& b) {
+             b[10] = 5;
+             b[11] = 0;
+         },
+         false, 0},
         {"no terminator", [&](std::string& b) { b[32 + 32 * 6] = 'x'; }, false, 0},
         {"negative record count", [](std::string& b) { b[7] = '\x80'; }, false, 0},
         {"count beyond the file", [](std::string& b) { b[4] = 100; }, true, 3},
         {"truncated last record", [](std::string& b) { b.resize(b.size() - 5); }, true, 2},
-        {"11-byte field name", [](std::string& b) { std::memcpy(b.data() + 32 + 32 * 3, "NAMENAMENAM", 11); }, true, 3},
+        {"11-byte field name",
+         [](std::string& b) { std::memcpy(b.data() + 32 + 32 * 3, "NAMENAMENAM", 11); }, true, 3},
     };
     for (const auto& c : cases) {
         std::string b = good;
@@ -154,8 +177,8 @@ TEST_F(DbfTest, OnlyRegularFilesAreRead) {
     std::filesystem::create_directories(dir.Path() / "folder.dbf");
     const std::string fifo = (dir.Path() / "pipe.dbf").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string path : {std::string("/dev/zero"), dir.Engine("folder.dbf"), dir.Engine("pipe.dbf"),
-                                   dir.Engine("none.dbf")}) {
+    for (const std::string& path : {std::string("/dev/zero"), dir.Engine("folder.dbf"),
+                                   dir.Engine("pipe.dbf"), dir.Engine("none.dbf")}) {
         buf.clear();
         err.SetErr(0, nullptr);
         VDbfFile f(path, &err);

@@ -22,25 +22,32 @@ std::string SolidJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
 }
 QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y); }
 bool Near(QRgb p, int r, int g, int b) {
-    return std::abs(qRed(p) - r) <= 3 && std::abs(qGreen(p) - g) <= 3 && std::abs(qBlue(p) - b) <= 3;
+    return std::abs(qRed(p) - r) <= 3 && std::abs(qGreen(p) - g) <= 3 &&
+           std::abs(qBlue(p) - b) <= 3;
 }
 
 // A world of two tiles per level (west half red, east half blue), 64 pixels per 180°.
 class QMapTest : public test::ProgramFolderTest {
-protected:
+  protected:
     void SetUp() override {
         test::ProgramFolderTest::SetUp();
         std::filesystem::create_directories(dir.Path() / "tiles");
-        Index("Edges=-180,-90,180,90\nPrefix= w \nnLvl=4\nnVert=1;1;1;1\nnHorz=2,2,2,2\n"
-              "hCell=64,64,64,64\nwCell=64,64,64,64\ndVert=180,180,180,180\ndHorz=180;180;180;180\n");
+        Index(
+            "Edges=-180,-90,180,90\nPrefix= w \nnLvl=4\nnVert=1;1;1;1\nnHorz=2,2,2,2\n"
+            "hCell=64,64,64,64\nwCell=64,64,64,64\ndVert=180,180,180,180\ndHorz=180;180;180;180\n");
         for (int l = 1; l <= 4; ++l) {
-            test::WriteAll(dir.Path() / "tiles" / ("w" + std::to_string(l) + "_0_0.jpg"), SolidJpeg(64, 64, 255, 0, 0));
-            test::WriteAll(dir.Path() / "tiles" / ("w" + std::to_string(l) + "_1_0.jpg"), SolidJpeg(64, 64, 0, 0, 255));
+            test::WriteAll(dir.Path() / "tiles" / ("w" + std::to_string(l) + "_0_0.jpg"),
+                           SolidJpeg(64, 64, 255, 0, 0));
+            test::WriteAll(dir.Path() / "tiles" / ("w" + std::to_string(l) + "_1_0.jpg"),
+                           SolidJpeg(64, 64, 0, 0, 255));
         }
     }
-    void Index(const std::string& text) { test::WriteAll(dir.Path() / "tiles" / "QMap.ini", "[Com]\n" + text); }
+    void Index(const std::string& text) {
+        test::WriteAll(dir.Path() / "tiles" / "QMap.ini", "[Com]\n" + text);
+    }
     std::unique_ptr<VQMap> Map(const std::string& qmap = "ColorCnv=0\nHalfTone=0\n") {
-        test::WriteAll(dir.Path() / "map.ini", "[QMap]\nPathMap=tiles\n" + qmap + "[Com]\nEdges=-180;-90;180;90\n");
+        test::WriteAll(dir.Path() / "map.ini",
+                       "[QMap]\nPathMap=tiles\n" + qmap + "[Com]\nEdges=-180;-90;180;90\n");
         ini = std::make_unique<MemIniFile>(dir.Engine("map.ini"));
         return std::make_unique<VQMap>(ini.get(), &err);
     }
@@ -94,8 +101,10 @@ TEST_F(QMapTest, ReadsTheDescriptionAndTheTileIndex) {
 }
 
 TEST_F(QMapTest, LevelSuitsTheRectangle) {
-    Index("Edges=0,0,360,180\nPrefix=w\nnLvl=4\nnVert=1,1,1,1\nnHorz=1,1,1,1\n"
-          "hCell=1000,1000,1000,1000\nwCell=1000,1000,1000,1000\ndVert=90,30,10,2\ndHorz=90,30,10,2\n");
+    Index(
+        "Edges=0,0,360,180\nPrefix=w\nnLvl=4\nnVert=1,1,1,1\nnHorz=1,1,1,1\n"
+        "hCell=1000,1000,1000,1000\nwCell=1000,1000,1000,1000\ndVert=90,30,10,2\ndHorz=90,30,10,"
+        "2\n");
     auto m = Map();
     ASSERT_TRUE(m->Ok()) << buf;
     // 10° high into 500 pixels: level 4 gives the ratio 10, level 3 gives 2, level 2 gives 0.67.
@@ -142,15 +151,16 @@ TEST_F(QMapTest, RecolouringRulesAndTelescope) {
     const struct {
         int r, g, b, R, G, B;
     } cases[] = {
-        {10, 200, 10, 10, 215, 10},     // greens lighter
-        {200, 10, 10, 215, 10, 10},     // reds lighter
-        {20, 40, 120, 16, 16, 64},      // dark blue fixed
-        {150, 150, 200, 150, 216, 227}, // other blues light
-        {10, 10, 30, 10, 199, 227},     // red + green below blue
-        {30, 30, 50, 30, 30, 50},       // stays
+        {10, 200, 10, 10, 215, 10},      // greens lighter
+        {200, 10, 10, 215, 10, 10},      // reds lighter
+        {20, 40, 120, 16, 16, 64},       // dark blue fixed
+        {150, 150, 200, 150, 216, 227},  // other blues light
+        {10, 10, 30, 10, 199, 227},      // red + green below blue
+        {30, 30, 50, 30, 30, 50},        // stays
     };
     QImage img(static_cast<int>(std::size(cases)), 1, QImage::Format_BGR888);
-    for (int k = 0; k < img.width(); ++k) img.setPixel(k, 0, qRgb(cases[k].r, cases[k].g, cases[k].b));
+    for (int k = 0; k < img.width(); ++k)
+        img.setPixel(k, 0, qRgb(cases[k].r, cases[k].g, cases[k].b));
     VQMap::ConvRGB(&img, {0, 0, img.width(), 1});
     for (int k = 0; k < img.width(); ++k)
         EXPECT_EQ(img.pixel(k, 0), qRgb(cases[k].R, cases[k].G, cases[k].B)) << k;
@@ -174,8 +184,11 @@ TEST_F(QMapTest, RecolouringRulesAndTelescope) {
 TEST_F(QMapTest, AMosaicTooLargeIsRefused) {
     // Tiles of a thousandth of a degree (the grid reaches 81° north): the window would need
     // millions of them.
-    Index("Edges=-180,-90,180,90\nPrefix=w\nnLvl=4\nnVert=9000,9000,9000,9000\nnHorz=9000,9000,9000,9000\n"
-          "hCell=64,64,64,64\nwCell=64,64,64,64\ndVert=0.001,0.001,0.001,0.001\ndHorz=0.001,0.001,0.001,0.001\n");
+    Index(
+        "Edges=-180,-90,180,90\nPrefix=w\nnLvl=4\nnVert=9000,9000,9000,9000\nnHorz=9000,9000,9000,"
+        "9000\n"
+        "hCell=64,64,64,64\nwCell=64,64,64,64\ndVert=0.001,0.001,0.001,0.001\ndHorz=0.001,0.001,0."
+        "001,0.001\n");
     auto m = Map();
     ASSERT_TRUE(m->Ok()) << buf;
     QImage img;
@@ -192,8 +205,9 @@ TEST_F(QMapTest, AMosaicTooLargeIsRefused) {
 // any float.
 TEST_F(QMapTest, AbsurdStepsAndSizesAreRejected) {
     const std::string head = "Edges=-180,-90,180,90\nPrefix=w\nnLvl=4\n";
-    const std::string vert = "nVert=1,1,1,1\n", horz = "nHorz=2,2,2,2\n", hc = "hCell=64,64,64,64\n",
-                      wc = "wCell=64,64,64,64\n", dv = "dVert=180,180,180,180\n", dh = "dHorz=180,180,180,180\n";
+    const std::string vert = "nVert=1,1,1,1\n", horz = "nHorz=2,2,2,2\n",
+                      hc = "hCell=64,64,64,64\n", wc = "wCell=64,64,64,64\n",
+                      dv = "dVert=180,180,180,180\n", dh = "dHorz=180,180,180,180\n";
     const struct {
         std::string index;
         const char* key;
@@ -204,7 +218,8 @@ TEST_F(QMapTest, AbsurdStepsAndSizesAreRejected) {
         {head + vert + horz + hc + wc + dv + "dHorz=720,720,720,720\n", "dHorz"},
         {head + vert + "nHorz=2,2,2,0.5\n" + hc + wc + dv + dh, "nHorz"},
         {head + vert + horz + "hCell=64,64,64,0.25\n" + wc + dv + dh, "hCell"},
-        {head + vert + horz + hc + "wCell=64,64,64,1000000\n" + dv + "dHorz=180,180,180,0.00001\n", "dHorz"},
+        {head + vert + horz + hc + "wCell=64,64,64,1000000\n" + dv + "dHorz=180,180,180,0.00001\n",
+         "dHorz"},
         {"Edges=-1e300,-90,180,90\nPrefix=w\nnLvl=4\n" + vert + horz + hc + wc + dv + dh, "Edges"},
     };
     for (const auto& c : bad) {
@@ -216,7 +231,8 @@ TEST_F(QMapTest, AbsurdStepsAndSizesAreRejected) {
         EXPECT_NE(std::string(err.GetParm()).find(c.key), std::string::npos) << err.GetParm();
     }
     // The map description's own edges are held to the same range.
-    test::WriteAll(dir.Path() / "map.ini", "[QMap]\nPathMap=tiles\n[Com]\nEdges=-180;-90;1e39;90\n");
+    test::WriteAll(dir.Path() / "map.ini",
+                   "[QMap]\nPathMap=tiles\n[Com]\nEdges=-180;-90;1e39;90\n");
     MemIniFile wide(dir.Engine("map.ini"));
     err.SetErr(0, nullptr);
     VQMap w(&wide, &err);

@@ -26,13 +26,14 @@ int32_t At(const QImage& img, int x, int y) {
 
 // Three layers over 0…10°: a lake, a town on the lake and a second lake hidden by default.
 class SMapTest : public test::ProgramFolderTest {
-protected:
+  protected:
     void SetUp() override {
         test::ProgramFolderTest::SetUp();
         test::EnsureGuiApp();
         const auto lay = dir.Path() / "layers";
         std::filesystem::create_directories(lay);
-        const auto put = [&](const std::string& name, int type, const std::vector<test::ShapeRec>& recs,
+        const auto put = [&](const std::string& name, int type,
+                             const std::vector<test::ShapeRec>& recs,
                              const std::vector<std::string>& names) {
             const test::ShapePair sp = MakeShapes(type, recs);
             test::WriteAll(lay / (name + ".shp"), sp.shp);
@@ -46,13 +47,16 @@ protected:
         put("ponds", 5, {{{{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}}}}, {"Pond"});
     }
     std::unique_ptr<VSMap> Map(const std::string& smap) {
-        test::WriteAll(dir.Path() / "map.ini",
-                       "[SMap]\nPathMap=layers\n" + smap +
-                           "[Com]\nEdges=0,0,10,10\n"
-                           "[Layer0]\nFileName=lakes\nName=Lakes\nObjName=NAME\nPenColor=C: 0 0 128\nBrushColor=C: 0 0 255\n"
-                           "[Layer1]\nFileName=towns\nName=Towns\nObjName=NAME\nRad=2\nPrcColOver=0\nPenColor=C: 10 10 10\n"
-                           "BrushColor=C: 200 0 0\nFontColor=C: 0 100 0\n"
-                           "[Layer2]\nFileName=ponds\nName=Ponds\nObjName=NAME\nBrushColor=C: 0 200 0\n");
+        test::WriteAll(
+            dir.Path() / "map.ini",
+            "[SMap]\nPathMap=layers\n" + smap +
+                "[Com]\nEdges=0,0,10,10\n"
+                "[Layer0]\nFileName=lakes\nName=Lakes\nObjName=NAME\nPenColor=C: 0 0 "
+                "128\nBrushColor=C: 0 0 255\n"
+                "[Layer1]\nFileName=towns\nName=Towns\nObjName=NAME\nRad=2\nPrcColOver=0\nPenColor="
+                "C: 10 10 10\n"
+                "BrushColor=C: 200 0 0\nFontColor=C: 0 100 0\n"
+                "[Layer2]\nFileName=ponds\nName=Ponds\nObjName=NAME\nBrushColor=C: 0 200 0\n");
         ini = std::make_unique<MemIniFile>(dir.Engine("map.ini"));
         return std::make_unique<VSMap>(ini.get(), &err);
     }
@@ -96,9 +100,9 @@ TEST_F(SMapTest, LayersDrawInOrderThenLabelsAndNameTheirObjects) {
     ASSERT_EQ(img.width(), 199);  // narrowed at 3.33°
     const int h = img.height();
     const auto py = [&](double lat) { return static_cast<int>((h - 1) * (10 - lat) / 10); };
-    EXPECT_EQ(At(img, 60, py(3)), 0xFF0000);                // the lake's fill
-    EXPECT_EQ(At(img, 99, py(5)), 200);                     // the town over the lake
-    EXPECT_EQ(At(img, 10, py(0.5)), 0xFFFFFF);              // the hidden pond
+    EXPECT_EQ(At(img, 60, py(3)), 0xFF0000);    // the lake's fill
+    EXPECT_EQ(At(img, 99, py(5)), 200);         // the town over the lake
+    EXPECT_EQ(At(img, 10, py(0.5)), 0xFFFFFF);  // the hidden pond
     EXPECT_EQ(m->GetName(0xFF0000), "Lake");
     EXPECT_EQ(m->GetName(200), "Town");
     EXPECT_EQ(m->GetName(0x00C800), "Pond");  // hidden layers still name their colours
@@ -111,7 +115,8 @@ TEST_F(SMapTest, LayersDrawInOrderThenLabelsAndNameTheirObjects) {
 }
 
 TEST_F(SMapTest, FolderAndEdgesAreRequired) {
-    test::WriteAll(dir.Path() / "bad.ini", "[SMap]\nPathMap=none\nnLayers=1\n[Com]\nEdges=0,0,1,1\n");
+    test::WriteAll(dir.Path() / "bad.ini",
+                   "[SMap]\nPathMap=none\nnLayers=1\n[Com]\nEdges=0,0,1,1\n");
     MemIniFile a(dir.Engine("bad.ini"));
     VSMap noFolder(&a, &err);
     EXPECT_EQ(err.GetErr(), 13);
@@ -137,10 +142,14 @@ TEST_F(SMapTest, MapPictureFailsWhenTheFolderOrLayersAreMissing) {
         const char* names;  // what it names
         int result;         // 0: drawn
     } cases[] = {
-        {"whole", "[SMap]\nPathMap=layers\nnLayers=1\n[Com]\nEdges=0,0,10,10\n" + layers, "", "", 0},
-        {"folder missing", "[SMap]\nPathMap=gone\nnLayers=1\n[Com]\nEdges=0,0,10,10\n" + layers, "Папка не существует", "gone", -1},
-        {"layer files missing", "[SMap]\nPathMap=layers\nnLayers=2\n[Com]\nEdges=0,0,10,10\n" + layers +
-             "[Layer1]\nFileName=rivers\nObjName=NAME\n", "Файл не найден", "rivers", -1},
+        {"whole", "[SMap]\nPathMap=layers\nnLayers=1\n[Com]\nEdges=0,0,10,10\n" + layers, "", "",
+         0},
+        {"folder missing", "[SMap]\nPathMap=gone\nnLayers=1\n[Com]\nEdges=0,0,10,10\n" + layers,
+         "Папка не существует", "gone", -1},
+        {"layer files missing",
+         "[SMap]\nPathMap=layers\nnLayers=2\n[Com]\nEdges=0,0,10,10\n" + layers +
+             "[Layer1]\nFileName=rivers\nObjName=NAME\n",
+         "Файл не найден", "rivers", -1},
         {"no map at all", "[Com]\nEdges=0,0,10,10\n", "В описании карты нет раздела", "SMap", -1},
     };
     for (const auto& c : cases) {

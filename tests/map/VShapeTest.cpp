@@ -48,7 +48,7 @@ ShapeRec Square(double x0, double y0, double x1, double y1) {
 // Five squares in a 10° window drawn into 101 × 101 pixels, so pixel = 10 × degree
 // (y from the top); a sixth lies outside the window the layer is prepared for.
 class ShapeTest : public test::ProgramFolderTest {
-protected:
+  protected:
     void SetUp() override {
         test::ProgramFolderTest::SetUp();
         test::EnsureGuiApp();
@@ -62,19 +62,22 @@ protected:
         d.FontColor = "C: 200 0 0";
         return d;
     }
-    std::unique_ptr<VShape> Layer(int type, const std::vector<ShapeRec>& recs, const std::vector<std::string>& names,
-                                  SDscShape d, const std::function<void(test::ShapePair&, std::string&)>& edit = {}) {
+    std::unique_ptr<VShape> Layer(
+        int type, const std::vector<ShapeRec>& recs, const std::vector<std::string>& names,
+        SDscShape d, const std::function<void(test::ShapePair&, std::string&)>& edit = {}) {
         test::ShapePair sp = MakeShapes(type, recs);
         std::vector<std::vector<std::string>> rows;
-        for (size_t i = 0; i < names.size(); ++i) rows.push_back({names[i], std::to_string(10 + i)});
+        for (size_t i = 0; i < names.size(); ++i)
+            rows.push_back({names[i], std::to_string(10 + i)});
         std::string dbf = MakeDbf({{"NAME", 'C', 20}, {"KEY", 'N', 5}}, rows);
         if (edit) edit(sp, dbf);
         return std::make_unique<VShape>(d, sp.shp, sp.shx, dbf, 0.f, 0.f, 10.f, 10.f, &err);
     }
-    std::unique_ptr<VShape> Squares(SDscShape d, const std::function<void(test::ShapePair&, std::string&)>& edit = {}) {
+    std::unique_ptr<VShape> Squares(
+        SDscShape d, const std::function<void(test::ShapePair&, std::string&)>& edit = {}) {
         return Layer(5,
-                     {Square(1, 1, 3, 3), Square(4, 1, 6, 3), Square(1, 5, 3, 7), Square(4, 5, 6, 7), Square(7, 7, 9, 9),
-                      Square(20, 20, 21, 21)},
+                     {Square(1, 1, 3, 3), Square(4, 1, 6, 3), Square(1, 5, 3, 7),
+                      Square(4, 5, 6, 7), Square(7, 7, 9, 9), Square(20, 20, 21, 21)},
                      {"Alpha", "Alpha", "Beta", "Alpha", "Gamma", "Delta"}, d, edit);
     }
     const TRect r{0, 0, 101, 101};
@@ -140,7 +143,10 @@ TEST_F(ShapeTest, MarkingModesAddTheirOffsetsToTheObjectColours) {
         EXPECT_EQ(At(img, 10, 40), c.pen & 0xFFFFFF) << c.mode;  // the outline at x = 1°
         EXPECT_EQ(At(img, 20, 80), kWhite) << c.mode;            // Alpha is not drawn
         // Taking the offsets off again names the object.
-        const int32_t back = c.mode == 'B' ? 0x800000 : c.mode == 'G' ? 0x8000 : c.mode == 'R' ? 200 : 0;
+        const int32_t back = c.mode == 'B'   ? 0x800000
+                             : c.mode == 'G' ? 0x8000
+                             : c.mode == 'R' ? 200
+                                             : 0;
         EXPECT_EQ(l->GetName(At(img, 20, 40) - back), "Beta") << c.mode;
     }
     // Erasing paints in the picture's transparent colour, its bottom-left pixel.
@@ -212,8 +218,8 @@ TEST_F(ShapeTest, ScaleAtTheThresholdIsComputedInFloats) {
 
 TEST_F(ShapeTest, WindowTestsCountTheEdges) {
     auto l = Squares(Dsc());
-    const int o = l->Records()[0];  // square 1…3
-    EXPECT_TRUE(l->IsPolyCont(o, 3, 3, 5, 5));   // touches at a corner
+    const int o = l->Records()[0];              // square 1…3
+    EXPECT_TRUE(l->IsPolyCont(o, 3, 3, 5, 5));  // touches at a corner
     EXPECT_FALSE(l->IsPolyCont(o, 3.01f, 3, 5, 5));
     EXPECT_TRUE(l->IsObjInMap(0, 0, 0, 1, 1));
     EXPECT_FALSE(l->IsObjInMap(0, 0, 0, 0.5f, 0.5f));
@@ -238,7 +244,8 @@ TEST_F(ShapeTest, PointSymbolsAreOnePixelOrAnEllipseOfTwiceTheRadius) {
         for (int y = 0; y < 101; ++y)
             for (int x = 0; x < 101; ++x)
                 if (At(img, x, y) != kWhite) {
-                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y), ++n;
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y),
+                    y1 = std::max(y1, y), ++n;
                 }
         if (rad == 0) {
             EXPECT_EQ(n, 1);
@@ -292,7 +299,7 @@ TEST_F(ShapeTest, ThinningKeepsFirstAndLastPoints) {
 }
 
 class LabelTest : public ShapeTest {
-protected:
+  protected:
     std::unique_ptr<VShape> Points(int prc = 50) {
         SDscShape d = Dsc();
         d.PrcColOver = prc;
@@ -396,8 +403,9 @@ TEST_F(ShapeTest, DescriptionFromTheMapFile) {
     test::WriteAll(dir.Path() / "lay.shx", sp.shx);
     test::WriteAll(dir.Path() / "lay.dbf", MakeDbf({{"NAME", 'C', 8}}, {{"One"}}));
     MemIniFile ini;
-    ini.SetText("[Layer0]\nFileName=lay\nName=Lakes\nObjName=NAME\nDrawScale=7\nRad=4\n"
-                "[Layer1]\nName=x\n[Layer2]\nFileName=none\n");
+    ini.SetText(
+        "[Layer0]\nFileName=lay\nName=Lakes\nObjName=NAME\nDrawScale=7\nRad=4\n"
+        "[Layer1]\nName=x\n[Layer2]\nFileName=none\n");
     VShape l(dir.Engine(), &ini, "Layer0", 0, 0, 10, 10, &err);
     EXPECT_EQ(err.GetErr(), 0) << buf;
     EXPECT_EQ(l.Dsc().Name, "Lakes");
@@ -418,7 +426,8 @@ TEST_F(ShapeTest, DescriptionFromTheMapFile) {
         VError log{"Pelnor.dll", kParmSep};
         log.SetMsgFile(&all);
         VShape b(dir.Engine(), &ini, bad[k].section, 0, 0, 10, 10, &log);
-        EXPECT_EQ(log.GetErr(), bad[k].code) << bad[k].section;  // the build goes on and finds no files
+        EXPECT_EQ(log.GetErr(), bad[k].code)
+            << bad[k].section;  // the build goes on and finds no files
         EXPECT_NE(all.str().find(first[k]), std::string::npos) << all.str();
         EXPECT_EQ(b.NObj(), 0);
         QImage img = White(20, 20);
@@ -468,9 +477,20 @@ TEST_F(ShapeTest, ALayerWithoutObjectsReportsOnlyItsRealFault) {
     } cases[] = {
         {"empty .shp", [](SDscShape& d) { d.BrushColor = "S: 0 100 200"; },
          [](test::ShapePair& s, std::string&) { s.shp.clear(); }, 2336},
-        {"nothing passes the filter", [](SDscShape& d) { d.PenColor = "S: 0 100 200"; d.Filter = "(KEY > 100)"; },
-         {}, 0},
-        {"a wrong scale", [](SDscShape& d) { d.PenColor = "Q: 1 2 3"; d.Filter = "(KEY > 100)"; }, {}, 2332},
+        {"nothing passes the filter",
+         [](SDscShape& d) {
+             d.PenColor = "S: 0 100 200";
+             d.Filter = "(KEY > 100)";
+         },
+         {},
+         0},
+        {"a wrong scale",
+         [](SDscShape& d) {
+             d.PenColor = "Q: 1 2 3";
+             d.Filter = "(KEY > 100)";
+         },
+         {},
+         2332},
     };
     for (const auto& c : cases) {
         buf.clear();
@@ -513,41 +533,82 @@ TEST_F(ShapeTest, DamagedShapefilesAreReportedAndTheirRecordsSkipped) {
         size_t records;
     } cases[] = {
         {"valid", [](test::ShapePair&, std::string&) {}, 0, 3},
-        {"count negative", [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 24, 10); }, 2336, 0},
-        {"count at the file's size", [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 24, int32_t(s.shx.size() / 2)); }, 0, 3},
-        {"count one past the file", [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 24, int32_t(s.shx.size() / 2 + 4)); }, 2336, 3},
-        {"count at the type's maximum", [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 24, INT32_MAX); }, 2336, 3},
+        {"count negative", [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 24, 10); },
+         2336, 0},
+        {"count at the file's size",
+         [](test::ShapePair& s, std::string&) {
+             test::PutBe(s.shx, 24, int32_t(s.shx.size() / 2));
+         },
+         0, 3},
+        {"count one past the file",
+         [](test::ShapePair& s, std::string&) {
+             test::PutBe(s.shx, 24, int32_t(s.shx.size() / 2 + 4));
+         },
+         2336, 3},
+        {"count at the type's maximum",
+         [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 24, INT32_MAX); }, 2336, 3},
         {"short index header", [](test::ShapePair& s, std::string&) { s.shx.resize(60); }, 2336, 0},
-        {"unknown shape type", [](test::ShapePair& s, std::string&) { test::PutLe(s.shx, 32, 99); }, 2335, 0},
-        {"multipoint type", [](test::ShapePair& s, std::string&) { test::PutLe(s.shx, 32, 8); }, 2335, 0},
-        {"offset doubling overflows", [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 108, INT32_MAX); }, 2336, 2},
-        {"offset negative", [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 108, INT32_MIN); }, 2336, 2},
-        {"offset at the end", [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 108, int32_t(s.shp.size() / 2)); }, 2336, 2},
-        {"offset inside the header", [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 108, 10); }, 2336, 2},
-        {"content shorter than the head", [&](test::ShapePair& s, std::string&) { test::PutBe(s.shp, rec1(s) + 4, 10); }, 2336, 2},
-        {"content length overflows", [&](test::ShapePair& s, std::string&) { test::PutBe(s.shp, rec1(s) + 4, INT32_MAX); }, 2336, 2},
-        {"last record truncated", [](test::ShapePair& s, std::string&) { s.shp.resize(s.shp.size() - 8); }, 2336, 2},
-        {"part count overflows", [&](test::ShapePair& s, std::string&) { test::PutLe(s.shp, rec1(s) + 44, INT32_MAX); }, 2336, 2},
-        {"point count overflows", [&](test::ShapePair& s, std::string&) { test::PutLe(s.shp, rec1(s) + 48, 0x40000000); }, 2336, 2},
-        {"no parts", [&](test::ShapePair& s, std::string&) { test::PutLe(s.shp, rec1(s) + 44, 0); }, 2336, 2},
-        {"part index not 0", [&](test::ShapePair& s, std::string&) { test::PutLe(s.shp, rec1(s) + 52, 1); }, 2336, 2},
-        {"part index negative", [&](test::ShapePair& s, std::string&) { test::PutLe(s.shp, rec1(s) + 52, -1); }, 2336, 2},
-        {"record type differs", [&](test::ShapePair& s, std::string&) { test::PutLe(s.shp, rec1(s) + 8, 3); }, 2336, 2},
-        {"NaN coordinate", [&](test::ShapePair& s, std::string&) { test::PutD(s.shp, rec1(s) + 56, nan); }, 2336, 2},
-        {"infinite coordinate", [&](test::ShapePair& s, std::string&) { test::PutD(s.shp, rec1(s) + 64, -inf); }, 2336, 2},
-        {"NaN in the box", [&](test::ShapePair& s, std::string&) { test::PutD(s.shp, rec1(s) + 12, nan); }, 2336, 2},
-        {"box misses a point", [&](test::ShapePair& s, std::string&) { test::PutD(s.shp, rec1(s) + 28, 4.5); }, 2336, 2},
-        {"dbf has more records", [](test::ShapePair&, std::string& d) {
-             d = MakeDbf({{"NAME", 'C', 20}, {"KEY", 'N', 5}}, {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
-         }, 2336, 3},
-        {"dbf has fewer records", [](test::ShapePair&, std::string& d) {
+        {"unknown shape type", [](test::ShapePair& s, std::string&) { test::PutLe(s.shx, 32, 99); },
+         2335, 0},
+        {"multipoint type", [](test::ShapePair& s, std::string&) { test::PutLe(s.shx, 32, 8); },
+         2335, 0},
+        {"offset doubling overflows",
+         [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 108, INT32_MAX); }, 2336, 2},
+        {"offset negative",
+         [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 108, INT32_MIN); }, 2336, 2},
+        {"offset at the end",
+         [](test::ShapePair& s, std::string&) {
+             test::PutBe(s.shx, 108, int32_t(s.shp.size() / 2));
+         },
+         2336, 2},
+        {"offset inside the header",
+         [](test::ShapePair& s, std::string&) { test::PutBe(s.shx, 108, 10); }, 2336, 2},
+        {"content shorter than the head",
+         [&](test::ShapePair& s, std::string&) { test::PutBe(s.shp, rec1(s) + 4, 10); }, 2336, 2},
+        {"content length overflows",
+         [&](test::ShapePair& s, std::string&) { test::PutBe(s.shp, rec1(s) + 4, INT32_MAX); },
+         2336, 2},
+        {"last record truncated",
+         [](test::ShapePair& s, std::string&) { s.shp.resize(s.shp.size() - 8); }, 2336, 2},
+        {"part count overflows",
+         [&](test::ShapePair& s, std::string&) { test::PutLe(s.shp, rec1(s) + 44, INT32_MAX); },
+         2336, 2},
+        {"point count overflows",
+         [&](test::ShapePair& s, std::string&) { test::PutLe(s.shp, rec1(s) + 48, 0x40000000); },
+         2336, 2},
+        {"no parts", [&](test::ShapePair& s, std::string&) { test::PutLe(s.shp, rec1(s) + 44, 0); },
+         2336, 2},
+        {"part index not 0",
+         [&](test::ShapePair& s, std::string&) { test::PutLe(s.shp, rec1(s) + 52, 1); }, 2336, 2},
+        {"part index negative",
+         [&](test::ShapePair& s, std::string&) { test::PutLe(s.shp, rec1(s) + 52, -1); }, 2336, 2},
+        {"record type differs",
+         [&](test::ShapePair& s, std::string&) { test::PutLe(s.shp, rec1(s) + 8, 3); }, 2336, 2},
+        {"NaN coordinate",
+         [&](test::ShapePair& s, std::string&) { test::PutD(s.shp, rec1(s) + 56, nan); }, 2336, 2},
+        {"infinite coordinate",
+         [&](test::ShapePair& s, std::string&) { test::PutD(s.shp, rec1(s) + 64, -inf); }, 2336, 2},
+        {"NaN in the box",
+         [&](test::ShapePair& s, std::string&) { test::PutD(s.shp, rec1(s) + 12, nan); }, 2336, 2},
+        {"box misses a point",
+         [&](test::ShapePair& s, std::string&) { test::PutD(s.shp, rec1(s) + 28, 4.5); }, 2336, 2},
+        {"dbf has more records",
+         [](test::ShapePair&, std::string& d) {
+             d = MakeDbf({{"NAME", 'C', 20}, {"KEY", 'N', 5}},
+                         {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
+         },
+         2336, 3},
+        {"dbf has fewer records",
+         [](test::ShapePair&, std::string& d) {
              d = MakeDbf({{"NAME", 'C', 20}, {"KEY", 'N', 5}}, {{"a", "1"}, {"b", "2"}});
-         }, 2336, 2},
+         },
+         2336, 2},
     };
     for (const auto& c : cases) {
         buf.clear();
         err.SetErr(0, nullptr);
-        auto l = Layer(5, {Square(1, 1, 3, 3), Square(4, 1, 6, 3), Square(7, 1, 9, 3)}, {"A", "B", "C"}, Dsc(), c.edit);
+        auto l = Layer(5, {Square(1, 1, 3, 3), Square(4, 1, 6, 3), Square(7, 1, 9, 3)},
+                       {"A", "B", "C"}, Dsc(), c.edit);
         EXPECT_EQ(err.GetErr(), c.code) << c.name << ": " << buf;
         EXPECT_EQ(l->Records().size(), c.records) << c.name;
         QImage img = White(101, 101);
@@ -564,7 +625,8 @@ TEST_F(ShapeTest, DamagedPointRecordsAreSkipped) {
         size_t records;
     } cases[] = {
         {"valid", [](test::ShapePair&) {}, 2},
-        {"content shorter than a point", [](test::ShapePair& s) { test::PutBe(s.shp, s.at[0] + 4, 6); }, 1},
+        {"content shorter than a point",
+         [](test::ShapePair& s) { test::PutBe(s.shp, s.at[0] + 4, 6); }, 1},
         {"NaN", [nan](test::ShapePair& s) { test::PutD(s.shp, s.at[1] + 20, nan); }, 1},
         {"null shape", [](test::ShapePair& s) { test::PutLe(s.shp, s.at[0] + 8, 0); }, 1},
     };

@@ -20,7 +20,8 @@ namespace {
 
 TEST(MsgWindows, LayoutRules) {
     // 2 line breaks: three lines as given; width from the longest line.
-    SMsgLayout l = LayoutMsg(QStringLiteral("a\n") + QString(60, 'x') + QStringLiteral("\nb"), 15, 75, 25, false, 40);
+    SMsgLayout l = LayoutMsg(QStringLiteral("a\n") + QString(60, 'x') + QStringLiteral("\nb"), 15,
+                             75, 25, false, 40);
     EXPECT_EQ(l.lines, 3);
     EXPECT_EQ(l.width, 60 * 15 * 2 / 3);
     EXPECT_EQ(l.labelWidth, l.width + 8);

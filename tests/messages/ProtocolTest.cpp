@@ -71,7 +71,8 @@ TEST(Protocol, VProtocolAppendersKeepEveryLineWhole) {
         writers.emplace_back([&, w] {
             VProtocol p(path, true);
             ASSERT_TRUE(p.IsOpen());
-            for (int i = 0; i < kLines; ++i) ASSERT_GT(p.PrtclWrt("writer %d line %03d %s\n", w, i, "payload"), 0);
+            for (int i = 0; i < kLines; ++i)
+                ASSERT_GT(p.PrtclWrt("writer %d line %03d %s\n", w, i, "payload"), 0);
         });
     }
     for (auto& t : writers) t.join();

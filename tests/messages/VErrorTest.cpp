@@ -15,13 +15,14 @@ namespace {
 
 // A reporter over a small text table written to a temporary folder.
 class VErrorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        test::WriteAll(dir.Path() / "Pelnor.msg",
-                       "1=A#2B\r\n2=before#9after\r\n3=ends in #\r\n4=##lead #1-#2-#3\r\n"
-                       "5=first line\\nsecond line\\n\\nthird\r\n"
-                       "6=one line\r\n7=Line %d of %s\\nnext %5.1f\r\n8=%s %d %s %n%p|%c|%%|%-4s|\r\n"
-                       "9=%*d|%.2s|%999999999d|\r\n");
+        test::WriteAll(
+            dir.Path() / "Pelnor.msg",
+            "1=A#2B\r\n2=before#9after\r\n3=ends in #\r\n4=##lead #1-#2-#3\r\n"
+            "5=first line\\nsecond line\\n\\nthird\r\n"
+            "6=one line\r\n7=Line %d of %s\\nnext %5.1f\r\n8=%s %d %s %n%p|%c|%%|%-4s|\r\n"
+            "9=%*d|%.2s|%999999999d|\r\n");
         lib = dir.Engine("Pelnor.dll");
     }
     test::TempDir dir;
@@ -39,12 +40,12 @@ TEST_F(VErrorTest, PlaceholderSubstitution) {
         {"<#1|#2|#3>", "one//two", "<one|two|>"},  // runs of separators are skipped
         {"<#1|#2|#3>", "/a/b/c/d", "<a|b|c>"},     // at most three parts
         {"#1 x", "p", "1 x"},                      // a leading '#' goes, even before a digit
-        {"A#2B", "only", "AB"},                  // missing part 2 is empty
-        {"before#9after", "x", "before"},        // '#' before another character stops
-        {"ends in #", "x", "ends in "},          // '#' at the end stops
-        {"x##y", "p", "x"},                      // '#' followed by '#' stops
-        {"##lead #1", "p", "lead p"},            // leading '#' are dropped
-        {"x#1y", nullptr, "xy"},                 // no parameter
+        {"A#2B", "only", "AB"},                    // missing part 2 is empty
+        {"before#9after", "x", "before"},          // '#' before another character stops
+        {"ends in #", "x", "ends in "},            // '#' at the end stops
+        {"x##y", "p", "x"},                        // '#' followed by '#' stops
+        {"##lead #1", "p", "lead p"},              // leading '#' are dropped
+        {"x#1y", nullptr, "xy"},                   // no parameter
     };
     for (const auto& c : cases) EXPECT_EQ(e.VarMsg(c.templ, c.param), c.want) << c.templ;
 }
@@ -170,8 +171,8 @@ TEST_F(VErrorTest, MissingLibraryShowsTheBoxAndGoesOnWithEmptyTexts) {
 TEST(ShippedMessages, EveryCodeThatTheSystemIssuesHasAText) {
     auto lib = MsgLibrary::Load(std::string(KORVAT_BIN) + "/Pelnor.dll");
     ASSERT_TRUE(lib);
-    std::vector<int> codes = {2, 3, 6, 8, 9, 13, 17, 19, 150, 151, 152, 2000, 2001, 2002, 2102,
-                              2301, 3003};
+    std::vector<int> codes = {2,   3,   6,    8,    9,    13,   17,   19,  150,
+                              151, 152, 2000, 2001, 2002, 2102, 2301, 3003};
     for (int c = 260; c <= 266; ++c) codes.push_back(c);
     for (int c = 2305; c <= 2307; ++c) codes.push_back(c);
     for (int c = 2330; c <= 2340; ++c) codes.push_back(c);

@@ -24,10 +24,12 @@ TEST(Cp1251, KnownCodePoints) {
         unsigned char byte;
         char32_t cp;
     } cases[] = {
-        {0x41, U'A'},    {0xC0, U'А'},    {0xFF, U'я'},    {0xA8, U'Ё'},  {0xB8, U'ё'},
-        {0xB9, U'№'},    {0x88, U'€'},    {0x96, U'–'},    {0x97, U'—'},  {0xA0, 0x00A0},
-        {0x98, 0x0098},  // unassigned in the code page: kept as the C1 control
-        {0xB2, U'І'},    {0xA5, U'Ґ'},    {0x9F, U'џ'},
+        {0x41, U'A'}, {0xC0, U'А'}, {0xFF, U'я'}, {0xA8, U'Ё'},   {0xB8, U'ё'},   {0xB9, U'№'},
+        {0x88, U'€'}, {0x96, U'–'}, {0x97, U'—'}, {0xA0, 0x00A0}, {0x98, 0x0098},  // unassigned in
+                                                                                   // the code page:
+                                                                                   // kept as the C1
+                                                                                   // control
+        {0xB2, U'І'}, {0xA5, U'Ґ'}, {0x9F, U'џ'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Cp1251ToUnicode(c.byte), c.cp) << int(c.byte);
@@ -37,7 +39,9 @@ TEST(Cp1251, KnownCodePoints) {
 }
 
 TEST(Cp1251, Utf8WithoutCp1251CharacterBecomesQuestionMark) {
-    EXPECT_EQ(FromUtf8("a\xE4\xB8\xAD" "b"), "a?b");  // a CJK character
+    EXPECT_EQ(FromUtf8("a\xE4\xB8\xAD"
+                       "b"),
+              "a?b");  // a CJK character
     // Invalid UTF-8 (CP1251 bytes) passes unchanged.
     EXPECT_EQ(FromUtf8("\xCC\xEE"), "\xCC\xEE");
     EXPECT_TRUE(IsUtf8NonAscii("Москва"));
@@ -54,9 +58,11 @@ TEST(Cp1251, CaseMapping) {
 
 TEST(Cp1251, LocaleOrderIgnoresCaseAndFollowsTheAlphabet) {
     std::vector<std::string> words = {W("ж"), W("Ё"), W("е"), "Z", "a", "9", W("Я"), " ", W("б")};
-    std::stable_sort(words.begin(), words.end(),
-                     [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
-    const std::vector<std::string> want = {" ", "9", "a", "Z", W("б"), W("е"), W("Ё"), W("ж"), W("Я")};
+    std::stable_sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+        return CompareText(a, b) < 0;
+    });
+    const std::vector<std::string> want = {" ",    "9",    "a",    "Z",   W("б"),
+                                           W("е"), W("Ё"), W("ж"), W("Я")};
     EXPECT_EQ(words, want);
     EXPECT_TRUE(SameText(W("Москва"), W("МОСКВА")));
     EXPECT_LT(CompareText(W("Мос"), W("москва")), 0);

@@ -43,16 +43,20 @@ TEST(ReadAtFile, ReadsExactlyWhatIsAskedWithinTheFile) {
         const char* want;
     };
     const Case cases[] = {
-        {0, 10, true, "0123456789"}, {3, 4, true, "3456"}, {9, 1, true, "9"}, {10, 0, true, ""},
-        {8, 3, false, nullptr},       {10, 1, false, nullptr}, {11, 0, true, ""}, {-1, 1, false, nullptr},
-        {0, 11, false, nullptr},      {INT64_MAX, 2, false, nullptr},
+        {0, 10, true, "0123456789"}, {3, 4, true, "3456"},
+        {9, 1, true, "9"},           {10, 0, true, ""},
+        {8, 3, false, nullptr},      {10, 1, false, nullptr},
+        {11, 0, true, ""},           {-1, 1, false, nullptr},
+        {0, 11, false, nullptr},     {INT64_MAX, 2, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "offset " << c.offset << " n " << c.n);
         char buf[32];
         std::memset(buf, '#', sizeof buf);
         EXPECT_EQ(f.ReadAt(c.offset, buf, c.n), c.ok);
-        if (c.ok) EXPECT_EQ(std::string(buf, c.n), c.want);
+        if (c.ok) {
+            EXPECT_EQ(std::string(buf, c.n), c.want);
+        }
         // Nothing beyond the n bytes asked for is touched, even on a failed read.
         for (size_t k = c.n; k < sizeof buf; ++k) ASSERT_EQ(buf[k], '#') << k;
     }
@@ -73,9 +77,11 @@ TEST(ReadAtFile, OnlyRegularFilesOpen) {
     ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
     ReadAtFile f;
     EXPECT_FALSE(f.Open(dir.Engine("missing")));
-    EXPECT_FALSE(f.Open(dir.Engine()));      // a folder
+    EXPECT_FALSE(f.Open(dir.Engine()));        // a folder
     EXPECT_FALSE(f.Open(dir.Engine("pipe")));  // and it does not wait for a writer
-    if (fs::exists("/dev/zero")) EXPECT_FALSE(f.Open("/dev/zero"));
+    if (fs::exists("/dev/zero")) {
+        EXPECT_FALSE(f.Open("/dev/zero"));
+    }
     EXPECT_FALSE(f.IsOpen());
 }
 
@@ -89,8 +95,8 @@ TEST(WriteFile, AppendingWritersKeepEveryLineWhole) {
             WriteFile f;
             ASSERT_TRUE(f.Open(path, WriteFile::Mode::Append));
             for (int i = 0; i < kLines; ++i) {
-                const std::string line = "writer " + std::to_string(w) + " line " + std::to_string(i) +
-                                         std::string(40 + w, 'x') + "\n";
+                const std::string line = "writer " + std::to_string(w) + " line " +
+                                         std::to_string(i) + std::string(40 + w, 'x') + "\n";
                 ASSERT_TRUE(f.Write(line));
             }
             EXPECT_TRUE(f.Close());
@@ -106,7 +112,8 @@ TEST(WriteFile, AppendingWritersKeepEveryLineWhole) {
     EXPECT_EQ(start, all.size());
     ASSERT_EQ(seen.size(), static_cast<size_t>(kWriters * kLines));
     for (int w = 0; w < kWriters; ++w) {
-        EXPECT_TRUE(seen.count("writer " + std::to_string(w) + " line 7" + std::string(40 + w, 'x')));
+        EXPECT_TRUE(
+            seen.count("writer " + std::to_string(w) + " line 7" + std::string(40 + w, 'x')));
     }
 }
 
@@ -166,7 +173,7 @@ TEST(AtomicFile, CommitReplacesTheTargetWithNormalPermissions) {
     EXPECT_EQ(test::ReadAll(dir.Path() / "new.txt"), "one");
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir.Path() / "new.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 
@@ -196,7 +203,8 @@ TEST(AtomicFile, PlantedLinksAreNeverFollowed) {
     test::TempDir dir;
     test::WriteAll(dir.Path() / "victim", "precious");
     // Links at every name a careless writer might use for its temporary file.
-    const char* planted[] = {"t.txt.tmp", "t.txt~", "t.txt.new", "t.tmp", "t.txt.bak", ".t.txt.swp"};
+    const char* planted[] = {"t.txt.tmp", "t.txt~",    "t.txt.new",
+                             "t.tmp",     "t.txt.bak", ".t.txt.swp"};
     for (const char* name : planted) fs::create_symlink(dir.Path() / "victim", dir.Path() / name);
     fs::create_symlink(dir.Path() / "nowhere", dir.Path() / "t.txt.dangling");
     ASSERT_TRUE(WriteFileAtomic(dir.Engine("t.txt"), "data"));
@@ -213,7 +221,7 @@ TEST(AtomicFile, PlantedLinksAreNeverFollowed) {
     for (const AtomicFile* f : {&a, &b}) {
         EXPECT_EQ(f->TempPath().parent_path(), dir.Path());
         EXPECT_EQ(f->TempPath().filename().string().rfind("t.txt.", 0), 0u);
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::lstat(f->TempPath().c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(st.st_nlink, 1u);
@@ -224,7 +232,8 @@ TEST(AtomicFile, PlantedLinksAreNeverFollowed) {
 TEST(AtomicFile, ConcurrentWritersLeaveOneWholeContents) {
     test::TempDir dir;
     const std::string path = dir.Engine("c.txt");
-    const std::string contents[2] = {std::string(200000, 'a') + "end a", std::string(150000, 'b') + "end b"};
+    const std::string contents[2] = {std::string(200000, 'a') + "end a",
+                                     std::string(150000, 'b') + "end b"};
     ASSERT_TRUE(WriteFileAtomic(path, contents[0]));
     std::atomic<bool> done{false};
     std::atomic<int> failures{0}, torn{0};
@@ -269,7 +278,9 @@ TEST(AtomicFile, FoldersThatCannotTakeTheFileReportFailure) {
     EXPECT_FALSE(f.Commit());  // nothing open any more
 
     // A folder no one may create files in, the super-user included.
-    if (fs::is_directory("/proc/self")) EXPECT_FALSE(WriteFileAtomic("/proc/self/korvat-new.txt", "x"));
+    if (fs::is_directory("/proc/self")) {
+        EXPECT_FALSE(WriteFileAtomic("/proc/self/korvat-new.txt", "x"));
+    }
 
     // A folder without write permission (the super-user writes anyway).
     if (::geteuid() != 0) {

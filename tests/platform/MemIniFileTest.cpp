@@ -117,7 +117,8 @@ TEST(MemIniFile, ReadsOnlyBoundedRegularFiles) {
 // enough of them erased that the store is tidied on the way.
 TEST(MemIniFile, SectionsByNameThroughErasures) {
     std::string text = W("[Раздел]\r\nk=1\r\n[Ёлка]\r\nk=2\r\n[РАЗДЕЛ]\r\nk=3\r\nm=4\r\n");
-    for (int i = 0; i < 300; ++i) text += "[S" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 300; ++i)
+        text += "[S" + std::to_string(i) + "]\r\nk=" + std::to_string(i) + "\r\n";
     MemIniFile ini;
     ini.SetText(text);
     EXPECT_EQ(ini.ReadSections().size(), 302u);  // the second [РАЗДЕЛ] is the first one
@@ -158,7 +159,8 @@ TEST(MemIniFile, SectionsByNameThroughErasures) {
 
 TEST(MemIniFile, VeryLongLinesAndManySections) {
     std::string text;
-    for (int i = 0; i < 2000; ++i) text += "[S" + std::to_string(i) + "]\nk=" + std::string(5000, 'x') + "\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "[S" + std::to_string(i) + "]\nk=" + std::string(5000, 'x') + "\n";
     MemIniFile ini;
     ini.SetText(text);
     EXPECT_EQ(ini.ReadSections().size(), 2000u);

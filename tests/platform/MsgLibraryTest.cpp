@@ -41,7 +41,8 @@ Layout Find(const std::string& b) {
     l.pe = U32(b, 0x3C);
     l.nsec = static_cast<uint16_t>(b[l.pe + 6] | (b[l.pe + 7] << 8));
     l.opt = l.pe + 24;
-    const uint16_t optSize = static_cast<uint16_t>((unsigned char)b[l.pe + 20] | ((unsigned char)b[l.pe + 21] << 8));
+    const uint16_t optSize =
+        static_cast<uint16_t>((unsigned char)b[l.pe + 20] | ((unsigned char)b[l.pe + 21] << 8));
     l.sections = l.opt + optSize;
     const uint32_t rva = U32(b, l.opt + 112 + 16);  // PE32+: data directory 2
     for (uint16_t i = 0; i < l.nsec; ++i) {
@@ -80,17 +81,23 @@ TEST(PeStrings, HostileImagesAreRejectedOrReadSafely) {
         {"empty", [](std::string& b) { b.clear(); }, false},
         {"not MZ", [](std::string& b) { b[0] = 'X'; }, false},
         {"e_lfanew past end", [](std::string& b) { PutU32(b, 0x3C, 0xFFFFFFF0u); }, false},
-        {"e_lfanew at end", [](std::string& b) { PutU32(b, 0x3C, static_cast<uint32_t>(b.size() - 4)); }, false},
+        {"e_lfanew at end",
+         [](std::string& b) { PutU32(b, 0x3C, static_cast<uint32_t>(b.size() - 4)); }, false},
         {"truncated headers", [&](std::string& b) { b.resize(l.opt + 10); }, false},
         {"section count huge", [&](std::string& b) { PutU16(b, l.pe + 6, 0xFFFF); }, false},
-        {"section raw data past end", [&](std::string& b) { PutU32(b, l.rsrcSec + 20, 0x7FFFFFF0u); }, false},
-        {"resource RVA outside sections", [&](std::string& b) { PutU32(b, l.opt + 112 + 16, 0x7FFF0000u); }, false},
+        {"section raw data past end",
+         [&](std::string& b) { PutU32(b, l.rsrcSec + 20, 0x7FFFFFF0u); }, false},
+        {"resource RVA outside sections",
+         [&](std::string& b) { PutU32(b, l.opt + 112 + 16, 0x7FFF0000u); }, false},
         {"truncated in the strings", [&](std::string& b) { b.resize(rsrcRawPtr + 0x60); }, true},
-        {"directory entry count huge", [&](std::string& b) { PutU16(b, l.rsrcRaw + 14, 0xFFFF); }, true},
-        {"type entry points back at the root", [&](std::string& b) {
+        {"directory entry count huge", [&](std::string& b) { PutU16(b, l.rsrcRaw + 14, 0xFFFF); },
+         true},
+        {"type entry points back at the root",
+         [&](std::string& b) {
              // first entry of the root directory: make it a directory at offset 0
              PutU32(b, l.rsrcRaw + 20, 0x80000000u);
-         }, true},
+         },
+         true},
     };
     for (const auto& c : cases) {
         std::string b = good;
@@ -114,14 +121,15 @@ TEST(PeStrings, StringLengthsPastTheBlockStopTheBlock) {
     const auto t = ReadPeStringTable(b);
     ASSERT_TRUE(t.has_value());
     EXPECT_EQ(t->count(2), 0u);
-    EXPECT_EQ(t->count(15), 0u);                       // same block, after the bad length
+    EXPECT_EQ(t->count(15), 0u);                             // same block, after the bad length
     EXPECT_EQ(t->at(16), W("первая строка второго блока"));  // other blocks are read
 }
 
 TEST(MsgLibrary, TextTableWithEscapesCommentsAndBadLines) {
     auto lib = MsgLibrary::FromMsgText(
         "; comment\r\n2=first\\nsecond\r\nnot a line\r\nx=bad code\r\n-1=negative\r\n"
-        "3=back\\\\slash \\t kept\r\n2=duplicate\r\n13=#1\r\n" + W("6=Словарь"));
+        "3=back\\\\slash \\t kept\r\n2=duplicate\r\n13=#1\r\n" +
+        W("6=Словарь"));
     EXPECT_EQ(lib->Get(2), "first\nsecond");
     EXPECT_EQ(lib->Get(3), "back\\slash \\t kept");
     EXPECT_EQ(lib->Get(13), "#1");
@@ -129,7 +137,10 @@ TEST(MsgLibrary, TextTableWithEscapesCommentsAndBadLines) {
     EXPECT_EQ(lib->Get(99), "");
     EXPECT_EQ(lib->Size(), 4u);
     // A table saved as UTF-8 is converted.
-    EXPECT_EQ(MsgLibrary::FromMsgText("\xEF\xBB\xBF" "7=Папка")->Get(7), W("Папка"));
+    EXPECT_EQ(MsgLibrary::FromMsgText("\xEF\xBB\xBF"
+                                      "7=Папка")
+                  ->Get(7),
+              W("Папка"));
 }
 
 TEST(MsgLibrary, LoadPrefersTheDllAndFallsBackToTheTextTable) {
@@ -163,8 +174,9 @@ int EndlessSourcesChild(const std::string& folder) {
     };
     const Case cases[] = {
         {"/dev/zero", ReadFault::NotRegular},
-        {folder + "/pipe.dll", ReadFault::NotRegular},  // no writer: a blocking open would wait forever
-        {folder + "/table", ReadFault::NotRegular},     // table.msg is the pipe
+        {folder + "/pipe.dll",
+         ReadFault::NotRegular},  // no writer: a blocking open would wait forever
+        {folder + "/table", ReadFault::NotRegular},  // table.msg is the pipe
     };
     int code = 0;
     for (const Case& c : cases) {

@@ -23,24 +23,34 @@ namespace {
 // A section with the catalogue, a yearly table with two key columns and a table with a
 // hidden key column.
 class RunTest : public test::ProgramFolderTest {
-protected:
+  protected:
     void SetUp() override {
         test::ProgramFolderTest::SetUp();
-        for (const char* d : {"sec", "sec/tdl", "sec/data"}) std::filesystem::create_directories(dir.Path() / d);
-        Ddl("CAT", "RECORD C;\n KEY(I) ST FA(5) PA(5);\n MIT NAME FA(8) PA(8); // Name\n MIT H FA(4) PC(4); // Height\nEND C;\n");
-        Ddl("T", "RECORD T;\n KEY(I) ST FA(5) PA(5);\n KEY(I) GOD FA(4) PC(4);\n MIT V FA(5) PC(5,1); // Value\nEND T;\n");
-        Ddl("H", "RECORD H;\n KEY(I) ST FA(5) PA(5);\n MIT HideKeyA FA(3) PA(3);\n MIT W FA(2) PA(2); // W\nEND H;\n");
+        for (const char* d : {"sec", "sec/tdl", "sec/data"})
+            std::filesystem::create_directories(dir.Path() / d);
+        Ddl("CAT",
+            "RECORD C;\n KEY(I) ST FA(5) PA(5);\n MIT NAME FA(8) PA(8); // Name\n MIT H FA(4) "
+            "PC(4); // Height\nEND C;\n");
+        Ddl("T",
+            "RECORD T;\n KEY(I) ST FA(5) PA(5);\n KEY(I) GOD FA(4) PC(4);\n MIT V FA(5) PC(5,1); "
+            "// Value\nEND T;\n");
+        Ddl("H",
+            "RECORD H;\n KEY(I) ST FA(5) PA(5);\n MIT HideKeyA FA(3) PA(3);\n MIT W FA(2) PA(2); "
+            "// W\nEND H;\n");
         Data("cat.txt", {"10001 Moscow    156 ", "10002 Tver      140 ", "10003 Oka       100 "});
-        Data("t.txt", {"10001 1950   1.5 ", "10002 1960  -2.0 ", "10003 1955   0.5 ", "10001 1951   2.5 "});
+        Data("t.txt",
+             {"10001 1950   1.5 ", "10002 1960  -2.0 ", "10003 1955   0.5 ", "10001 1951   2.5 "});
         Data("h.txt", {"10003 abc 33 ", "10001 xyz 11 "});
         Reopen("");
     }
     // Writes the section list with further table sections after the three and reads it.
     void Reopen(const std::string& moreSections) {
         test::WriteAll(dir.Path() / "sec/DB_Part.ini",
-                       "[PATH]\r\nPATHTDL=tdl\r\nPATHDDL=tdl\r\n[COM]\r\nFAMCAT=CAT\r\nPATHCAT=data\\cat.txt\r\n"
+                       "[PATH]\r\nPATHTDL=tdl\r\nPATHDDL=tdl\r\n[COM]\r\nFAMCAT=CAT\r\nPATHCAT="
+                       "data\\cat.txt\r\n"
                        "OBJKEYFRM=aaaaa\r\n[Cat]\r\n[Years]\r\nFAMILY=T\r\nPATHDAT=data\\t.txt\r\n"
-                       "[Hidden]\r\nFAMILY=H\r\nPATHDAT=data\\h.txt\r\n" + moreSections);
+                       "[Hidden]\r\nFAMILY=H\r\nPATHDAT=data\\h.txt\r\n" +
+                           moreSections);
         sec = std::make_unique<VDbSection>(&err);
         sec->DbPartDir = dir.Engine("sec") + "/";
         ASSERT_EQ(sec->Read(), 0) << buf;
@@ -104,13 +114,16 @@ TEST_F(RunTest, RowsInTheUsersOrderWithTheCatalogueInFront) {
     auto res = RunSelection(set, keys, false);
     EXPECT_EQ(res[1].found, 2);
     // The catalogue as a table: all its columns, not joined with itself.
-    EXPECT_EQ(LinesOf(res[1].table), (std::vector<std::string>{"10003 Oka       100 ", "10001 Moscow    156 "}));
-    EXPECT_EQ(LinesOf(res[2].table), (std::vector<std::string>{"10003 Oka      1955   0.5 ", "10001 Moscow   1950   1.5 ",
-                                                              "10001 Moscow   1951   2.5 "}));
+    EXPECT_EQ(LinesOf(res[1].table),
+              (std::vector<std::string>{"10003 Oka       100 ", "10001 Moscow    156 "}));
+    EXPECT_EQ(LinesOf(res[2].table),
+              (std::vector<std::string>{"10003 Oka      1955   0.5 ", "10001 Moscow   1950   1.5 ",
+                                        "10001 Moscow   1951   2.5 "}));
     EXPECT_EQ(res[2].found, 2);  // two key columns: one group per object
     EXPECT_EQ(res[2].table->NKey, 3);
     // The hidden key column is gone.
-    EXPECT_EQ(LinesOf(res[3].table), (std::vector<std::string>{"10003 Oka      33 ", "10001 Moscow   11 "}));
+    EXPECT_EQ(LinesOf(res[3].table),
+              (std::vector<std::string>{"10003 Oka      33 ", "10001 Moscow   11 "}));
 
     // A second run after reloading gives the same results (reloading replaces the tables
     // the first results pointed at).
@@ -122,7 +135,8 @@ TEST_F(RunTest, RowsInTheUsersOrderWithTheCatalogueInFront) {
     // Shown hidden keys.
     ASSERT_EQ(set.ReloadTabs(), 0);
     auto shown = RunSelection(set, keys, true);
-    EXPECT_EQ(LinesOf(shown[3].table), (std::vector<std::string>{"10003 Oka      abc 33 ", "10001 Moscow   xyz 11 "}));
+    EXPECT_EQ(LinesOf(shown[3].table),
+              (std::vector<std::string>{"10003 Oka      abc 33 ", "10001 Moscow   xyz 11 "}));
 }
 
 TEST_F(RunTest, MissingFilesOfAChosenTable) {
@@ -132,8 +146,10 @@ TEST_F(RunTest, MissingFilesOfAChosenTable) {
 }
 
 TEST_F(RunTest, HiddenKeyBetweenTwoKeysLowersTheKeyCountOnce) {
-    Ddl("K3", "RECORD K;\n KEY(I) ST FA(5) PA(5);\n KEY(I) HideKeyB FA(2) PA(2);\n KEY(I) GOD FA(4) PC(4);\n"
-              " MIT V FA(5) PC(5,1); // Value\nEND K;\n");
+    Ddl("K3",
+        "RECORD K;\n KEY(I) ST FA(5) PA(5);\n KEY(I) HideKeyB FA(2) PA(2);\n KEY(I) GOD FA(4) "
+        "PC(4);\n"
+        " MIT V FA(5) PC(5,1); // Value\nEND K;\n");
     Data("k3.txt", {"10001 aa 1950   1.5 ", "10001 bb 1951   2.5 ", "10003 cc 1955   0.5 "});
     Reopen("[Three]\r\nFAMILY=K3\r\nPATHDAT=data\\k3.txt\r\n");
     VTabSet set(sec.get(), &err);
@@ -143,8 +159,9 @@ TEST_F(RunTest, HiddenKeyBetweenTwoKeysLowersTheKeyCountOnce) {
     auto res = RunSelection(set, {"10003", "10001"}, false);
     const VTabMemFile* t = res[4].table;
     ASSERT_TRUE(t);
-    EXPECT_EQ(LinesOf(t), (std::vector<std::string>{"10003 Oka      1955   0.5 ", "10001 Moscow   1950   1.5 ",
-                                                    "10001 Moscow   1951   2.5 "}));
+    EXPECT_EQ(LinesOf(t),
+              (std::vector<std::string>{"10003 Oka      1955   0.5 ", "10001 Moscow   1950   1.5 ",
+                                        "10001 Moscow   1951   2.5 "}));
     // Keys left: ST and GOD, then ST becomes the catalogue's key and name.
     EXPECT_EQ(t->NKey, 3);
     EXPECT_EQ(res[4].found, 2);  // objects, not lines
@@ -153,7 +170,8 @@ TEST_F(RunTest, HiddenKeyBetweenTwoKeysLowersTheKeyCountOnce) {
     std::string page;
     for (const auto& l : res[4].table->BuildHTML(true)) page += l + "\n";
     EXPECT_NE(page.find("<TR><TD>10003<TD>Oka     <TD>1955<TD>  0.5\n"), std::string::npos) << page;
-    EXPECT_NE(page.find("<TR><TD rowspan=2>10001<TD rowspan=2>Moscow  <TD>1950<TD>  1.5\n    <TR><TD>1951<TD>  2.5\n"),
+    EXPECT_NE(page.find("<TR><TD rowspan=2>10001<TD rowspan=2>Moscow  <TD>1950<TD>  1.5\n    "
+                        "<TR><TD>1951<TD>  2.5\n"),
               std::string::npos)
         << page;
 }
@@ -164,7 +182,7 @@ TEST_F(RunTest, ReopenedElementDialogAfterCancelShowsNothingChosen) {
     set.CurIdx = 2;
     set.FillItems(true);
     EXPECT_EQ(set.SelItems, (std::vector<int>{0}));  // a new choice: every element
-    set.ResetQuery();                                 // "Отмена"
+    set.ResetQuery();                                // "Отмена"
     set.FillItems(true);
     EXPECT_TRUE(set.SelItems.empty());
     EXPECT_TRUE(set.Queries[2]->WholeLine);  // and the table still outputs whole lines
@@ -214,7 +232,7 @@ TEST_F(RunTest, UnreadableTablesAreReportedAndTheRunFails) {
         std::string dataPath;  // empty: the data file stays
         std::string tdl;       // the bytes of the description; "keep" leaves it
         int code;
-        std::string named;     // the file the message names
+        std::string named;  // the file the message names
     } cases[] = {
         {folder, "keep", 2383, folder},
         {"/dev/zero", "keep", 2383, "/dev/zero"},
@@ -224,8 +242,10 @@ TEST_F(RunTest, UnreadableTablesAreReportedAndTheRunFails) {
     const std::string tdl = test::ReadAll(dir.Path() / "sec/tdl/T.tdl");
     for (const auto& c : cases) {
         buf.clear();
-        test::WriteAll(dir.Path() / "sec/tdl/T.tdl",
-                       c.tdl == "keep" ? tdl : c.tdl == "half" ? tdl.substr(0, tdl.size() / 2) : c.tdl);
+        test::WriteAll(dir.Path() / "sec/tdl/T.tdl", c.tdl == "keep" ? tdl
+                                                     : c.tdl == "half"
+                                                         ? tdl.substr(0, tdl.size() / 2)
+                                                         : c.tdl);
         Reopen("");
         if (!c.dataPath.empty()) sec->DbTabs[1].PATHDAT = c.dataPath;
         VTabSet set(sec.get(), &err);
@@ -297,13 +317,18 @@ TEST_F(RunTest, ATableTooLargeForMemoryIsReported) {
 }
 
 TEST_F(RunTest, ProposedFileNamesOfSlotsAreUnique) {
-    const std::vector<std::pair<int, std::string>> slots = {
-        {2, "/a/osadki.dat"}, {3, "C:\\b\\osadki.txt"}, {4, "/c/Osadki.dat"}, {5, "/d/temp.dat"}, {6, "/e/osadki_3.dat"}};
+    const std::vector<std::pair<int, std::string>> slots = {{2, "/a/osadki.dat"},
+                                                            {3, "C:\\b\\osadki.txt"},
+                                                            {4, "/c/Osadki.dat"},
+                                                            {5, "/d/temp.dat"},
+                                                            {6, "/e/osadki_3.dat"}};
     EXPECT_EQ(ProposedFileNames(slots, true),
-              (std::vector<std::string>{"osadki.htm", "osadki_3.htm", "Osadki_4.htm", "temp.htm", "osadki_3_6.htm"}));
+              (std::vector<std::string>{"osadki.htm", "osadki_3.htm", "Osadki_4.htm", "temp.htm",
+                                        "osadki_3_6.htm"}));
     EXPECT_EQ(ProposedFileNames(slots, false)[1], "osadki_3.txt");
     // Names that differ already stay as they are.
-    EXPECT_EQ(ProposedFileNames({{1, "/x/a.dat"}, {2, "/x/b.dat"}}, false), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(ProposedFileNames({{1, "/x/a.dat"}, {2, "/x/b.dat"}}, false),
+              (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_TRUE(ProposedFileNames({}, false).empty());
 }
 
@@ -317,26 +342,30 @@ TEST_F(RunTest, ProposedFileNames) {
 TEST_F(RunTest, SelectCommandWritesOneFilePerTable) {
     std::filesystem::create_directories(dir.Path() / "out dir");
     auto cli = [&](std::vector<std::string> extra, std::string* errText = nullptr) {
-        extra.insert(extra.begin(), {"select", "--db-part", (dir.Path() / "sec/DB_Part.ini").string()});
+        extra.insert(extra.begin(),
+                     {"select", "--db-part", (dir.Path() / "sec/DB_Part.ini").string()});
         const test::CliRun r = test::RunCliCaptured(std::move(extra));
         if (errText) *errText = r.err;
         return std::make_pair(r.status, r.out);
     };
     const std::string outDir = (dir.Path() / "out dir").string();
     std::string e;
-    auto [rc, out] = cli({"--key", "10003", "--key", "99999", "--key", "10001", "--out", outDir}, &e);
+    auto [rc, out] =
+        cli({"--key", "10003", "--key", "99999", "--key", "10001", "--out", outDir}, &e);
     ASSERT_EQ(rc, 0) << e;
     EXPECT_NE(e.find("99999"), std::string::npos);  // reported and left out
     EXPECT_NE(out.find("1\tCat\t2\t"), std::string::npos) << out;
     EXPECT_NE(out.find("2\tYears\t2\t"), std::string::npos);
     EXPECT_EQ(test::ReadAll(dir.Path() / "out dir" / "t.txt"),
-              "10003 Oka      1955   0.5 \r\n10001 Moscow   1950   1.5 \r\n10001 Moscow   1951   2.5 \r\n");
+              "10003 Oka      1955   0.5 \r\n10001 Moscow   1950   1.5 \r\n10001 Moscow   1951   "
+              "2.5 \r\n");
 
-    auto html = cli({"--all", "--table", "2", "--cond", "2:GOD:>1950", "--items", "0:NAME,H", "--format", "html",
-                     "--out", outDir});
+    auto html = cli({"--all", "--table", "2", "--cond", "2:GOD:>1950", "--items", "0:NAME,H",
+                     "--format", "html", "--out", outDir});
     ASSERT_EQ(html.first, 0);
     const std::string page = test::ReadAll(dir.Path() / "out dir" / "t.htm");
-    EXPECT_NE(page.find("<TD>10001<TD>Moscow  <TD> 156<TD>1951<TD>  2.5"), std::string::npos) << page;
+    EXPECT_NE(page.find("<TD>10001<TD>Moscow  <TD> 156<TD>1951<TD>  2.5"), std::string::npos)
+        << page;
     EXPECT_EQ(page.find("1950"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out dir" / "h.htm"));
 
@@ -344,7 +373,8 @@ TEST_F(RunTest, SelectCommandWritesOneFilePerTable) {
     auto alone = cli({"--key", "10002", "--key", "10001", "--table", "1", "--out", outDir});
     ASSERT_EQ(alone.first, 0);
     EXPECT_EQ(alone.second.substr(0, alone.second.find('\n')).substr(0, 8), "1\tCat\t2\t");
-    EXPECT_EQ(test::ReadAll(dir.Path() / "out dir" / "cat.txt"), "10002 Tver      140 \r\n10001 Moscow    156 \r\n");
+    EXPECT_EQ(test::ReadAll(dir.Path() / "out dir" / "cat.txt"),
+              "10002 Tver      140 \r\n10001 Moscow    156 \r\n");
 
     EXPECT_EQ(cli({"--key", "10001", "--out", (dir.Path() / "none").string()}).first, 1);
     EXPECT_EQ(cli({"--key", "55555", "--out", outDir}).first, 1);
@@ -362,7 +392,8 @@ TEST_F(RunTest, SelectCommandNeverDamagesTheSectionOrReportsAFailedWriteAsDone) 
     const std::string data = test::ReadAll(dir.Path() / "sec/data/t.txt");
     const std::string cat = test::ReadAll(dir.Path() / "sec/data/cat.txt");
     // The results would replace the tables and the catalogue: refused, in any spelling.
-    for (const auto& folder : {dir.Path() / "sec/data", dir.Path() / "SEC/Data/", dir.Path() / "sec/tdl/../data"}) {
+    for (const auto& folder :
+         {dir.Path() / "sec/data", dir.Path() / "SEC/Data/", dir.Path() / "sec/tdl/../data"}) {
         const test::CliRun r = cli({"--all", "--out", folder.string()});
         EXPECT_EQ(r.status, 1) << folder;
         EXPECT_NE(r.err.find("[2381]"), std::string::npos) << r.err;
@@ -379,7 +410,8 @@ TEST_F(RunTest, SelectCommandNeverDamagesTheSectionOrReportsAFailedWriteAsDone) 
 
     // A chosen table whose description is cut short fails the run instead of giving "0 found".
     std::filesystem::create_directories(dir.Path() / "out2");
-    test::WriteAll(dir.Path() / "sec/tdl/H.tdl", test::ReadAll(dir.Path() / "sec/tdl/H.tdl").substr(0, 10));
+    test::WriteAll(dir.Path() / "sec/tdl/H.tdl",
+                   test::ReadAll(dir.Path() / "sec/tdl/H.tdl").substr(0, 10));
     r = cli({"--all", "--table", "3", "--out", (dir.Path() / "out2").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "out2"));
@@ -390,11 +422,12 @@ TEST_F(RunTest, SelectCommandKeepsTablesThatShareADataFileName) {
     Data("other/t.txt", {"10001 1990   9.0 "});
     Reopen("[Again]\r\nFAMILY=T\r\nPATHDAT=data\\other\\t.txt\r\n");
     std::filesystem::create_directories(dir.Path() / "out");
-    const test::CliRun r = test::RunCliCaptured({"select", "--db-part", (dir.Path() / "sec/DB_Part.ini").string(),
-                                                 "--key", "10001", "--table", "2", "--table", "4", "--out",
-                                                 (dir.Path() / "out").string()});
+    const test::CliRun r = test::RunCliCaptured(
+        {"select", "--db-part", (dir.Path() / "sec/DB_Part.ini").string(), "--key", "10001",
+         "--table", "2", "--table", "4", "--out", (dir.Path() / "out").string()});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(test::ReadAll(dir.Path() / "out/t.txt"), "10001 Moscow   1950   1.5 \r\n10001 Moscow   1951   2.5 \r\n");
+    EXPECT_EQ(test::ReadAll(dir.Path() / "out/t.txt"),
+              "10001 Moscow   1950   1.5 \r\n10001 Moscow   1951   2.5 \r\n");
     EXPECT_EQ(test::ReadAll(dir.Path() / "out/t_4.txt"), "10001 Moscow   1990   9.0 \r\n");
     EXPECT_NE(r.out.find("t_4.txt"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("slot 4"), std::string::npos) << r.err;

@@ -24,7 +24,8 @@ TEST(EntryNormalisation, IntegerAndMinuteEditors) {
     const struct {
         const char* raw;
         const char* want;
-    } mins[] = {{"5  ", "050"}, {"12 ", "120"}, {"123", "123"}, {"   ", "   "}, {" 5 ", "050"}, {"5", "050"}};
+    } mins[] = {{"5  ", "050"}, {"12 ", "120"}, {"123", "123"},
+                {"   ", "   "}, {" 5 ", "050"}, {"5", "050"}};
     for (const auto& c : mins) EXPECT_EQ(ME_MinExitPckg(c.raw), c.want) << c.raw;
 }
 
@@ -32,7 +33,8 @@ TEST(EntryNormalisation, DecimalDegreeEditors) {
     EXPECT_EQ(ME_DgDecExitPckg("45    ", EditorKind::DecLat, 1), " 45000");
     EXPECT_EQ(ME_DgDecExitPckg("045127", EditorKind::DecLat, 1), "045100");
     EXPECT_EQ(ME_DgDecExitPckg("045127", EditorKind::DecLat, 0), "045000");
-    EXPECT_EQ(ME_DgDecExitPckg("0451 7", EditorKind::DecLat, 3), "0451 7");  // a typed digit stops the zeros
+    EXPECT_EQ(ME_DgDecExitPckg("0451 7", EditorKind::DecLat, 3),
+              "0451 7");  // a typed digit stops the zeros
     EXPECT_EQ(ME_DgDecExitPckg("04512 ", EditorKind::DecLat, 3), "045120");
     EXPECT_EQ(ME_DgDecExitPckg("-12    ", EditorKind::DecLon, 2), " -12000");
     EXPECT_EQ(ME_DgDecExitPckg("      ", EditorKind::DecLat, 2), "      ");
@@ -46,7 +48,8 @@ TEST(EntryNormalisation, CoordinateTexts) {
         float v;
         const char* deg;
         const char* min;
-    } dm[] = {{45.5f, "45", "300"}, {-12.25f, "-12", "150"}, {0.999f, "0", "599"}, {-0.5f, "-0", "300"}};
+    } dm[] = {
+        {45.5f, "45", "300"}, {-12.25f, "-12", "150"}, {0.999f, "0", "599"}, {-0.5f, "-0", "300"}};
     for (const auto& c : dm) {
         ConvDegMin(c.v, d, m);
         EXPECT_EQ(d, c.deg) << c.v;
@@ -62,7 +65,7 @@ TEST(EntryNormalisation, CoordinateTexts) {
 }
 
 class PictureTest : public test::ProgramFolderTest {
-protected:
+  protected:
     std::string buf;
     VError err{"Pelnor.dll", &buf, kParmSep};
 };
@@ -111,16 +114,11 @@ TEST_F(PictureTest, Errors) {
         const char* dict;
         int code;
     } cases[] = {
-        {"aaaaa", "", "", 265},
-        {"aaaaa", "x$n$t", "", 260},
-        {"aaaaa", "x$q.dat", "", 261},
-        {"aaaaa", "x$", "", 261},
-        {"", "aa.dat", "", 264},
-        {"aaaaa", "bb.dat", "", 262},
-        {"aaaaa", "aaa.dat", "", 262},
-        {"abcde", "a.b.c.d", "", 262},  // a fourth letter run
-        {"aaaaa", "$w", "", 266},
-        {"aaaaa", "$w", "/nonexistent/dict.txt", 6},
+        {"aaaaa", "", "", 265},        {"aaaaa", "x$n$t", "", 260},
+        {"aaaaa", "x$q.dat", "", 261}, {"aaaaa", "x$", "", 261},
+        {"", "aa.dat", "", 264},       {"aaaaa", "bb.dat", "", 262},
+        {"aaaaa", "aaa.dat", "", 262}, {"abcde", "a.b.c.d", "", 262},  // a fourth letter run
+        {"aaaaa", "$w", "", 266},      {"aaaaa", "$w", "/nonexistent/dict.txt", 6},
     };
     for (const auto& c : cases) {
         err.SetErr(0, nullptr);
@@ -131,9 +129,10 @@ TEST_F(PictureTest, Errors) {
 
 TEST_F(PictureTest, Dictionary) {
     test::TempDir dir;
-    test::WriteAll(dir.Path() / "dict.txt",
-                   W("10001 Москва first words only\r\n10002 Tver\r\nshort\r\n10003  \r\n10004 X\r\n") +
-                       std::string(300, 'z') + "\r\n");
+    test::WriteAll(
+        dir.Path() / "dict.txt",
+        W("10001 Москва first words only\r\n10002 Tver\r\nshort\r\n10003  \r\n10004 X\r\n") +
+            std::string(300, 'z') + "\r\n");
     VPictName p(5, &err);
     int len = 0;
     ASSERT_EQ(p.Prepare("", "D_$w.txt", dir.Engine("dict.txt"), len), 0);

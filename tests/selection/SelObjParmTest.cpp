@@ -12,7 +12,7 @@ namespace {
 
 // A section folder: sec/DB_Part.ini, a catalogue one folder up in cat/.
 class SelObjParmTest : public test::ProgramFolderTest {
-protected:
+  protected:
     void SetUp() override {
         test::ProgramFolderTest::SetUp();
         std::filesystem::create_directories(dir.Path() / "sec");
@@ -35,7 +35,8 @@ protected:
     std::vector<int> codes;
     std::string buf;
     VError err{"Pelnor.dll", &buf, kParmSep};
-    const std::string base = "FAMCAT=STATIONS\r\nPATHCAT=..\\cat\\stations.txt\r\nOBJKEYFRM=aaaaa\r\n";
+    const std::string base =
+        "FAMCAT=STATIONS\r\nPATHCAT=..\\cat\\stations.txt\r\nOBJKEYFRM=aaaaa\r\n";
 };
 
 TEST_F(SelObjParmTest, DefaultsAndEmptySection) {
@@ -68,7 +69,8 @@ TEST_F(SelObjParmTest, KeysPathsAndLengths) {
 }
 
 TEST_F(SelObjParmTest, ChecksCountMissingFilesAndFailFast) {
-    SelObjParm p = Read("FAMCAT=NONE\r\nPATHCAT=none.txt\r\nOBJKEYFRM=aaaaa\r\nLEVELS=1\r\nLIST_1=lev1.txt\r\n");
+    SelObjParm p = Read(
+        "FAMCAT=NONE\r\nPATHCAT=none.txt\r\nOBJKEYFRM=aaaaa\r\nLEVELS=1\r\nLIST_1=lev1.txt\r\n");
     EXPECT_FALSE(p.CheckParm(false));
     EXPECT_EQ(err.GetErr(), 2002);  // the missing files are counted, checking goes on
     EXPECT_FALSE(p.SingleLevel);
@@ -89,7 +91,8 @@ TEST_F(SelObjParmTest, MapCoordinateSources) {
     EXPECT_TRUE(shape.CheckParm(false)) << buf;
     EXPECT_TRUE(shape.HasMap);
     EXPECT_TRUE(shape.CoordFromShape);
-    SelObjParm both = Read(base + "PATHMAPINI=map.ini\r\nSHAPECAT=Stations\r\nCOORDTAB=coord.bin\r\n");
+    SelObjParm both =
+        Read(base + "PATHMAPINI=map.ini\r\nSHAPECAT=Stations\r\nCOORDTAB=coord.bin\r\n");
     EXPECT_FALSE(both.CheckParm(false));
     SelObjParm none = Read(base + "PATHMAPINI=map.ini\r\n");
     EXPECT_FALSE(none.CheckParm(false));
@@ -136,7 +139,8 @@ TEST_F(SelObjParmTest, RepeatedChecksDeriveTheSameParameters) {
         {"FNAMEFRM=ST_aaaaa.DAT\r\n", false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.keys) + (c.first ? " full" : " quick") + (c.second ? " full" : " quick"));
+        SCOPED_TRACE(std::string(c.keys) + (c.first ? " full" : " quick") +
+                     (c.second ? " full" : " quick"));
         SelObjParm once = Read(base + c.keys);
         ASSERT_TRUE(once.CheckParm(c.second)) << buf;
         SelObjParm twice = Read(base + c.keys);
@@ -151,9 +155,13 @@ TEST_F(SelObjParmTest, RepeatedChecksDeriveTheSameParameters) {
         EXPECT_EQ(twice.CoordFromShape, once.CoordFromShape);
         EXPECT_EQ(static_cast<bool>(twice.Picture), static_cast<bool>(once.Picture));
         ASSERT_EQ(static_cast<bool>(twice.KeyFileList), static_cast<bool>(once.KeyFileList));
-        if (once.KeyFileList) EXPECT_EQ(twice.KeyFileList->Items(), once.KeyFileList->Items());
+        if (once.KeyFileList) {
+            EXPECT_EQ(twice.KeyFileList->Items(), once.KeyFileList->Items());
+        }
         ASSERT_EQ(static_cast<bool>(twice.FileKeyList), static_cast<bool>(once.FileKeyList));
-        if (once.FileKeyList) EXPECT_EQ(twice.FileKeyList->Items(), once.FileKeyList->Items());
+        if (once.FileKeyList) {
+            EXPECT_EQ(twice.FileKeyList->Items(), once.FileKeyList->Items());
+        }
     }
 }
 

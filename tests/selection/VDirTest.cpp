@@ -23,20 +23,24 @@ TEST(VDir, NameMasks) {
         const char* mask;
         bool match;
     } cases[] = {
-        {"README", "*.*", true},     {"A.TXT", "*.*", true},     {"README", "*.", true},
-        {"A.TXT", "*.", false},      {"A.TXT", "*.TXT", true},   {"A.DAT", "*.TXT", false},
-        {"AB.TXT", "?B.TXT", true},  {"AB.TXT", "?C.TXT", false}, {"A.B.C", "*.B*", true},
-        {"ST12345.DAT", "ST*.DAT", true}, {"ABC", "A*", true},   {"A", "A.", true},
+        {"README", "*.*", true},    {"A.TXT", "*.*", true},
+        {"README", "*.", true},     {"A.TXT", "*.", false},
+        {"A.TXT", "*.TXT", true},   {"A.DAT", "*.TXT", false},
+        {"AB.TXT", "?B.TXT", true}, {"AB.TXT", "?C.TXT", false},
+        {"A.B.C", "*.B*", true},    {"ST12345.DAT", "ST*.DAT", true},
+        {"ABC", "A*", true},        {"A", "A.", true},
         {"AB", "A", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(VDir::CmpNameMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
+    for (const auto& c : cases)
+        EXPECT_EQ(VDir::CmpNameMask(c.name, c.mask), c.match) << c.name << " " << c.mask;
 }
 
 class VDirTest : public test::ProgramFolderTest {
-protected:
+  protected:
     void SetUp() override {
         test::ProgramFolderTest::SetUp();
-        for (const char* d : {"north", "south", "east", "west"}) std::filesystem::create_directories(dir.Path() / d);
+        for (const char* d : {"north", "south", "east", "west"})
+            std::filesystem::create_directories(dir.Path() / d);
         std::filesystem::create_directories(dir.Path() / ".hidden");
         test::WriteAll(dir.Path() / "README", "x");
         test::WriteAll(dir.Path() / "a.txt", "12345");
@@ -77,11 +81,13 @@ TEST_F(VDirTest, DescriptionsFromTheListFile) {
     ASSERT_EQ(d.GetViewNamesSort(dir.Engine() + "/", VDir::kFolders, 1, dir.Engine("list.txt")), 0);
     // By description; equal descriptions by name; undescribed last under their own names.
     EXPECT_EQ(d.Names.Items(), (std::vector<std::string>{"east", "north", "south", "west"}));
-    EXPECT_EQ(d.ViewNames.Items(), (std::vector<std::string>{W("Восток"), W("Север"), W("Север"), "west"}));
+    EXPECT_EQ(d.ViewNames.Items(),
+              (std::vector<std::string>{W("Восток"), W("Север"), W("Север"), "west"}));
 
     EXPECT_EQ(d.TranslSort(dir.Engine("missing.txt")), 2);
     EXPECT_EQ(err.GetErr(), 2);
-    EXPECT_EQ(d.GetViewNamesSort(dir.Engine() + "/", VDir::kFolders, 1, dir.Engine("missing.txt")), -1);
+    EXPECT_EQ(d.GetViewNamesSort(dir.Engine() + "/", VDir::kFolders, 1, dir.Engine("missing.txt")),
+              -1);
 
     // Hostile list files: endless lines, no blanks, binary bytes.
     std::string hostile(200000, 'x');
@@ -89,7 +95,8 @@ TEST_F(VDirTest, DescriptionsFromTheListFile) {
     hostile += std::string("\0\xFF\x01 \x98", 5);
     hostile += "\r\nnorth";
     test::WriteAll(dir.Path() / "hostile.txt", hostile);
-    ASSERT_EQ(d.GetViewNamesSort(dir.Engine() + "/", VDir::kFolders, 1, dir.Engine("hostile.txt")), 0);
+    ASSERT_EQ(d.GetViewNamesSort(dir.Engine() + "/", VDir::kFolders, 1, dir.Engine("hostile.txt")),
+              0);
     EXPECT_EQ(d.Names.Count(), 4u);
 }
 

@@ -27,7 +27,8 @@ TEST_F(CliTest, MessageWithTheShippedTable) {
 }
 
 TEST_F(CliTest, MessageFromADllLibrary) {
-    const CliRun r = Cli({"message", "--library", test::Fixture("platform/fixtures/msg.dll"), "2", "T.txt"});
+    const CliRun r =
+        Cli({"message", "--library", test::Fixture("platform/fixtures/msg.dll"), "2", "T.txt"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "\n\n*** Trovik:  Файл данных не найден: T.txt\n");
 }
@@ -65,7 +66,7 @@ TEST_F(CliTest, BadCommandLinesAndMissingTexts) {
 
 // A stream that refuses every byte, as a full disk or a closed pipe does.
 class FailingBuf : public std::streambuf {
-protected:
+  protected:
     int_type overflow(int_type) override { return traits_type::eof(); }
     std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
 };
@@ -99,7 +100,7 @@ namespace korvat {
 namespace {
 
 class CliTdlTest : public CliTest {
-protected:
+  protected:
     test::TempDir dir;
     std::string Path(const std::string& n) { return (dir.Path() / n).string(); }
 };
@@ -116,7 +117,8 @@ TEST_F(CliTdlTest, CompileWritesTheCompiledPartnerAndListsAgree) {
     r = Cli({"tdl", "compile", Path("Осадки.ddl")});
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(std::filesystem::exists(dir.Path() / "Осадки.tdl"));
-    EXPECT_EQ(test::ReadAll(dir.Path() / "Осадки.tdl"), test::ReadAll(dir.Path() / "с пробелом" / "Осадки.tdl"));
+    EXPECT_EQ(test::ReadAll(dir.Path() / "Осадки.tdl"),
+              test::ReadAll(dir.Path() / "с пробелом" / "Осадки.tdl"));
 
     EXPECT_EQ(Cli({"tdl", "list", Path("Осадки.ddl"), "--out", Path("a.lst")}).status, 0);
     EXPECT_EQ(Cli({"tdl", "list", Path("Осадки.tdl"), "--out", Path("b.lst")}).status, 0);
@@ -135,7 +137,8 @@ TEST_F(CliTdlTest, CompileWritesTheCompiledPartnerAndListsAgree) {
 }
 
 TEST_F(CliTdlTest, ErrorsWriteNothingUnlessForced) {
-    test::WriteAll(dir.Path() / "bad.ddl", "RECORD R;\n MIT A FA(5) PF(5)\n MIT B FA(3) PF(3);\nEND R;\n");
+    test::WriteAll(dir.Path() / "bad.ddl",
+                   "RECORD R;\n MIT A FA(5) PF(5)\n MIT B FA(3) PF(3);\nEND R;\n");
     test::WriteAll(dir.Path() / "bad.tdl", "old compiled file");
     CliRun r = Cli({"tdl", "compile", Path("bad.ddl")});
     EXPECT_EQ(r.status, 1);
@@ -184,10 +187,12 @@ namespace {
 
 TEST_F(CliTdlTest, QuerySelectsSortsAndOutputsColumns) {
     test::WriteAll(dir.Path() / "m.ddl",
-                   "RECORD R;\n KEY(I) ST FA(5) PA(5);\n MIT GOD FA(4) PC(4);\n MIT V FA(5) PC(5,1);\nEND R;\n");
+                   "RECORD R;\n KEY(I) ST FA(5) PA(5);\n MIT GOD FA(4) PC(4);\n MIT V FA(5) "
+                   "PC(5,1);\nEND R;\n");
     ASSERT_EQ(Cli({"tdl", "compile", Path("m.ddl")}).status, 0);
     test::WriteAll(dir.Path() / "d.txt",
-                   "10001 1950   1.5 \n10002 1960  -2.0 \n10001 1991   3.0 \n10003 1955   0.5 \n     1970   9.9 \n");
+                   "10001 1950   1.5 \n10002 1960  -2.0 \n10001 1991   3.0 \n10003 1955   0.5 \n   "
+                   "  1970   9.9 \n");
     test::WriteAll(dir.Path() / "keys.txt", "10003\n\n10001\n");
     auto query = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = {"query", Path("d.txt"), Path("m.tdl")};
@@ -207,11 +212,8 @@ TEST_F(CliTdlTest, QuerySelectsSortsAndOutputsColumns) {
         std::vector<std::string> args;
         int status;
     } bad[] = {
-        {{"--cond", "GOD:<>5"}, 1},
-        {{"--cond", "NOPE:<5"}, 2},
-        {{"--cols", "9"}, 2},
-        {{"--sort", "NOPE"}, 2},
-        {{"--link", "&"}, 2},
+        {{"--cond", "GOD:<>5"}, 1}, {{"--cond", "NOPE:<5"}, 2}, {{"--cols", "9"}, 2},
+        {{"--sort", "NOPE"}, 2},    {{"--link", "&"}, 2},
     };
     for (const auto& b : bad) {
         std::vector<std::string> args = {"query", Path("d.txt"), Path("m.tdl")};
@@ -226,7 +228,9 @@ TEST_F(CliTdlTest, QuerySelectsSortsAndOutputsColumns) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("longer than 5"), std::string::npos) << r.err;
     // A key file with a byte-order mark and blanks around its keys loses none of them.
-    test::WriteAll(dir.Path() / "bom.txt", "\xEF\xBB\xBF" "10003\r\n  10002\r\n");
+    test::WriteAll(dir.Path() / "bom.txt",
+                   "\xEF\xBB\xBF"
+                   "10003\r\n  10002\r\n");
     EXPECT_EQ(query({"--keys", Path("bom.txt")}), "10002 1960  -2.0 \r\n10003 1955   0.5 \r\n");
     // Unreadable input is a failure with its message, not an empty result.
     std::filesystem::create_directories(dir.Path() / "folder.txt");
@@ -237,10 +241,14 @@ TEST_F(CliTdlTest, QuerySelectsSortsAndOutputsColumns) {
     EXPECT_EQ(Cli({"query", Path("d.txt"), Path("empty.tdl")}).status, 1);
     EXPECT_EQ(Cli({"query", Path("d.txt"), Path("m.tdl"), "--keys", "/dev/zero"}).status, 1);
     // --out writes CP1251 and never replaces the data file it reads.
-    EXPECT_EQ(Cli({"query", Path("d.txt"), Path("m.tdl"), "--key", "10002", "--out", Path("q.txt")}).status, 0);
+    EXPECT_EQ(Cli({"query", Path("d.txt"), Path("m.tdl"), "--key", "10002", "--out", Path("q.txt")})
+                  .status,
+              0);
     EXPECT_EQ(test::ReadAll(dir.Path() / "q.txt"), "10002 1960  -2.0 \r\n");
     const std::string before = test::ReadAll(dir.Path() / "d.txt");
-    EXPECT_EQ(Cli({"query", Path("d.txt"), Path("m.tdl"), "--key", "10002", "--out", Path("d.txt")}).status, 1);
+    EXPECT_EQ(Cli({"query", Path("d.txt"), Path("m.tdl"), "--key", "10002", "--out", Path("d.txt")})
+                  .status,
+              1);
     EXPECT_EQ(test::ReadAll(dir.Path() / "d.txt"), before);
 }
 

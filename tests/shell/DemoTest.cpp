@@ -24,7 +24,7 @@ namespace {
 // The bundled demo sections (copied into the build with their compiled descriptions) go
 // end to end through the command-line tool.
 class DemoTest : public test::ProgramFolderTest {
-protected:
+  protected:
     std::pair<int, std::string> Cli(std::vector<std::string> args) {
         const test::CliRun r = test::RunCliCaptured(std::move(args));
         return {r.status, r.out};
@@ -39,22 +39,26 @@ TEST_F(DemoTest, BothSectionsOpenAndSelect) {
     EXPECT_NE(meteo.second.find("objects\t300\n"), std::string::npos);
     EXPECT_NE(meteo.second.find("form\tlist"), std::string::npos);
     EXPECT_EQ(meteo.second.find("SNOW"), std::string::npos);  // its data file is missing
-    auto hydro = Cli({"section", "--config", demo + "/Korvat.ini", "--section", "Гидрологические посты"});
+    auto hydro =
+        Cli({"section", "--config", demo + "/Korvat.ini", "--section", "Гидрологические посты"});
     ASSERT_EQ(hydro.first, 0);
     EXPECT_NE(hydro.second.find("form\ttree"), std::string::npos);
 
-    auto run = Cli({"select", "--config", demo + "/Korvat.ini", "--section", "Метеостанции", "--keys",
-                    demo + "/stations.txt", "--format", "html", "--out", out.Path().string()});
+    auto run =
+        Cli({"select", "--config", demo + "/Korvat.ini", "--section", "Метеостанции", "--keys",
+             demo + "/stations.txt", "--format", "html", "--out", out.Path().string()});
     ASSERT_EQ(run.first, 0);
-    for (const char* f : {"stations.htm", "osadki.htm", "temp.htm", "wind.htm", "periods.htm", "gaps.htm"}) {
+    for (const char* f :
+         {"stations.htm", "osadki.htm", "temp.htm", "wind.htm", "periods.htm", "gaps.htm"}) {
         EXPECT_TRUE(std::filesystem::exists(out.Path() / f)) << f;
     }
     EXPECT_FALSE(std::filesystem::exists(out.Path() / "pribor.htm"));  // cannot be chosen
     const std::string temp = test::ReadAll(out.Path() / "temp.htm");
     EXPECT_NE(temp.find(W("<TH colspan=2>Экстремумы")), std::string::npos);
     EXPECT_EQ(temp.find(W("ГМС")), std::string::npos);  // the hidden key column is gone
-    auto again = Cli({"select", "--config", demo + "/Korvat.ini", "--section", "Метеостанции", "--keys",
-                      demo + "/stations.txt", "--format", "html", "--out", out.Path().string()});
+    auto again =
+        Cli({"select", "--config", demo + "/Korvat.ini", "--section", "Метеостанции", "--keys",
+             demo + "/stations.txt", "--format", "html", "--out", out.Path().string()});
     EXPECT_EQ(again.second, run.second);
     EXPECT_EQ(test::ReadAll(out.Path() / "temp.htm"), temp);
 }
@@ -104,7 +108,7 @@ TEST_F(DemoTest, MapsRenderAndNameTheirObjects) {
 
 // The demo sections opened through the engine, as the window program opens them.
 class DemoSectionTest : public test::ProgramFolderTest {
-protected:
+  protected:
     void SetUp() override {
         test::ProgramFolderTest::SetUp();
         config = std::make_unique<MemIniFile>(demo + "/Korvat.ini");
@@ -117,7 +121,8 @@ protected:
     }
     // A table of an entry, loaded as the table set loads it.
     std::unique_ptr<VTabMemFile> Load(const VDbSection& sec, const SDbTab& e) {
-        return std::make_unique<VTabMemFile>(e.PATHDAT, sec.PathTdl + e.FAMILY + ".tdl", sec.PathDdl);
+        return std::make_unique<VTabMemFile>(e.PATHDAT, sec.PathTdl + e.FAMILY + ".tdl",
+                                             sec.PathDdl);
     }
     const std::string demo = std::string(KORVAT_BIN) + "/../demo";
     std::unique_ptr<MemIniFile> config;
@@ -131,7 +136,8 @@ void ExpectLinesFitLayout(const VTabMemFile& t, const std::string& what) {
     ASSERT_GT(t.NFld(), 0) << what;
     const STabFld& last = t.Flds.back();
     const size_t len = static_cast<size_t>(last.O + last.W + (t.Separated ? t.NFld() : 0));
-    for (size_t i = 0; i < t.Lines.Count(); ++i) ASSERT_EQ(t.Lines[i].size(), len) << what << " line " << i;
+    for (size_t i = 0; i < t.Lines.Count(); ++i)
+        ASSERT_EQ(t.Lines[i].size(), len) << what << " line " << i;
 }
 
 TEST_F(DemoSectionTest, EverySectionOpensWithTheSlotsItWasMadeWith) {
@@ -141,18 +147,33 @@ TEST_F(DemoSectionTest, EverySectionOpensWithTheSlotsItWasMadeWith) {
         int dropped;
         std::vector<std::pair<const char*, bool>> tables;  // section as written, can be chosen
     } cases[] = {
-        {"Метеостанции", false, true, 1,
-         {{"Станции", true}, {"$Осадки", true}, {"Температура", true}, {"Ветер", true},
-          {"$Периоды наблюдений", true}, {"Пропуски", true}, {"-Приборы", false}}},
-        {"Гидрологические посты", true, true, 0,
+        {"Метеостанции",
+         false,
+         true,
+         1,
+         {{"Станции", true},
+          {"$Осадки", true},
+          {"Температура", true},
+          {"Ветер", true},
+          {"$Периоды наблюдений", true},
+          {"Пропуски", true},
+          {"-Приборы", false}}},
+        {"Гидрологические посты",
+         true,
+         true,
+         0,
          {{"Гидрологические посты", true}, {"#- Расходы воды", true}, {"#- Уровни воды", true}}},
         {"Суточные наблюдения", false, true, 0, {{"Станции", true}, {"Месячные итоги", true}}},
-        {"Актинометрические станции", false, false, 0,
+        {"Актинометрические станции",
+         false,
+         false,
+         0,
          {{"Актинометрические станции", true}, {"Солнечное сияние", true}}},
     };
     // The sections are the INI sections before [COM], the meteo stations first.
     std::vector<std::string> listed = config->ReadSections();
-    listed.resize(static_cast<size_t>(std::find(listed.begin(), listed.end(), "COM") - listed.begin()));
+    listed.resize(
+        static_cast<size_t>(std::find(listed.begin(), listed.end(), "COM") - listed.begin()));
     ASSERT_EQ(listed.size(), std::size(cases));
     EXPECT_EQ(config->ReadString("COM", "DBPART", ""), W("Метеостанции"));
 
@@ -178,8 +199,10 @@ TEST_F(DemoSectionTest, EverySectionOpensWithTheSlotsItWasMadeWith) {
         EXPECT_EQ(sec->NumTabs, static_cast<int>(k.tables.size()) + 1);
         for (size_t i = 0; i < k.tables.size(); ++i) {
             const SDbTab& e = sec->DbTabs[i];
-            if (i > 0) EXPECT_EQ(e.Section, W(k.tables[i].first));
-            else EXPECT_EQ(e.TITLE, W(k.tables[i].first));
+            if (i > 0)
+                EXPECT_EQ(e.Section, W(k.tables[i].first));
+            else
+                EXPECT_EQ(e.TITLE, W(k.tables[i].first));
             EXPECT_EQ(e.fUse, k.tables[i].second) << i;
             // Every table loads with its description, lines and layout agreeing.
             auto t = Load(*sec, e);
@@ -221,7 +244,8 @@ TEST_F(DemoSectionTest, CompletenessDiagramFindsItsTables) {
         ASSERT_GE(p, 0);
         ASSERT_LT(p + 3, periods->NFld());
         const char* next[] = {"MesB", "GodE", "MesE"};
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(periods->Flds[static_cast<size_t>(p + 1 + i)].Name, next[i]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(periods->Flds[static_cast<size_t>(p + 1 + i)].Name, next[i]);
         const int g = col(*gaps, "God");
         ASSERT_GE(g, 0);
         EXPECT_EQ(col(*gaps, "TypGap"), -1);  // the monthly form
@@ -232,13 +256,15 @@ TEST_F(DemoSectionTest, CompletenessDiagramFindsItsTables) {
         for (size_t i = 0; i < periods->Lines.Count(); ++i) {
             const std::string_view l = periods->Lines[i];
             years[std::string(l.substr(0, static_cast<size_t>(sec->ObjKeyLng)))] = {
-                std::stoi(std::string(periods->Field(l, p))), std::stoi(std::string(periods->Field(l, p + 2)))};
+                std::stoi(std::string(periods->Field(l, p))),
+                std::stoi(std::string(periods->Field(l, p + 2)))};
         }
         const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         int counted = 0;
         for (size_t i = 0; i < gaps->Lines.Count(); ++i) {
             const std::string_view l = gaps->Lines[i];
-            const auto it = years.find(std::string(l.substr(0, static_cast<size_t>(sec->ObjKeyLng))));
+            const auto it =
+                years.find(std::string(l.substr(0, static_cast<size_t>(sec->ObjKeyLng))));
             ASSERT_NE(it, years.end()) << l;
             const int y = std::stoi(std::string(gaps->Field(l, g)));
             EXPECT_TRUE(y >= it->second.first && y <= it->second.second) << l;
@@ -270,10 +296,12 @@ TEST_F(DemoSectionTest, NavigationTreeFollowsLevelListsAndPicture) {
     const std::string root = parm.CatDir;
 
     std::set<std::string> keys;
-    for (size_t i = 0; i < sec->Catalog->Lines.Count(); ++i) keys.insert(std::string(sec->Catalog->Lines[i].substr(0, 5)));
+    for (size_t i = 0; i < sec->Catalog->Lines.Count(); ++i)
+        keys.insert(std::string(sec->Catalog->Lines[i].substr(0, 5)));
     VTabMemFile monthly(sec->DbTabs[1].PATHDAT, sec->PathTdl + "MONTHLY.tdl", sec->PathDdl);
     std::set<std::string> months;  // key, year and month of each monthly line
-    for (size_t i = 0; i < monthly.Lines.Count(); ++i) months.insert(std::string(monthly.Lines[i].substr(0, 13)));
+    for (size_t i = 0; i < monthly.Lines.Count(); ++i)
+        months.insert(std::string(monthly.Lines[i].substr(0, 13)));
     ASSERT_EQ(months.size(), monthly.Lines.Count());
 
     // Each line of a level list names a folder of that level.
@@ -284,7 +312,8 @@ TEST_F(DemoSectionTest, NavigationTreeFollowsLevelListsAndPicture) {
         for (const auto& line : l.Items()) names.push_back(line.substr(0, line.find(' ')));
         return names;
     };
-    const std::vector<std::string> yearList = listed(parm.LevelList[0]), monthList = listed(parm.LevelList[1]);
+    const std::vector<std::string> yearList = listed(parm.LevelList[0]),
+                                   monthList = listed(parm.LevelList[1]);
     ASSERT_EQ(monthList.size(), 12u);
 
     VDir d(&err);
@@ -316,7 +345,8 @@ TEST_F(DemoSectionTest, NavigationTreeFollowsLevelListsAndPicture) {
                 VTabMemFile day(folder + f, sec->PathTdl + "DAILY.tdl", sec->PathDdl);
                 ExpectLinesFitLayout(day, f);
                 const int mo = std::stoi(m), yr = std::stoi(y);
-                const int ndays = mo == 2 ? (yr % 4 == 0 ? 29 : 28) : (mo == 4 || mo == 6 || mo == 9 || mo == 11 ? 30 : 31);
+                const int ndays = mo == 2 ? (yr % 4 == 0 ? 29 : 28)
+                                          : (mo == 4 || mo == 6 || mo == 9 || mo == 11 ? 30 : 31);
                 EXPECT_EQ(day.NLines(), ndays) << f;
                 for (size_t i = 0; i < day.Lines.Count(); ++i)
                     EXPECT_EQ(day.Lines[i].substr(0, 13), *key + " " + y + " " + m) << f;
@@ -326,7 +356,8 @@ TEST_F(DemoSectionTest, NavigationTreeFollowsLevelListsAndPicture) {
     }
     EXPECT_EQ(files, static_cast<int>(months.size()));  // a monthly line for every file
     EXPECT_EQ(stationsSeen, keys);
-    EXPECT_LT(files, static_cast<int>(keys.size() * years.size() * 12));  // not every station everywhere
+    EXPECT_LT(files,
+              static_cast<int>(keys.size() * years.size() * 12));  // not every station everywhere
     EXPECT_EQ(FilesInBranch(d, root, parm.LEVELS, 0), files);
     EXPECT_EQ(err.GetErr(), 0);
 }
@@ -336,7 +367,8 @@ TEST_F(DemoSectionTest, SectionWithoutMap) {
     auto sec = Open("Актинометрические станции");
     EXPECT_TRUE(buf.empty()) << buf;
     EXPECT_FALSE(sec->DbPartIni.empty());
-    for (const char* key : {"PATHMAPINI", "PATHSHCATINI", "SHAPECAT", "COORDTAB", "COORDDATE", "NOTRACK", "PNTSIZE"})
+    for (const char* key :
+         {"PATHMAPINI", "PATHSHCATINI", "SHAPECAT", "COORDTAB", "COORDDATE", "NOTRACK", "PNTSIZE"})
         EXPECT_FALSE(sec->Ini->ValueExists("COM", key)) << key;
     EXPECT_FALSE(sec->Parm->HasMap);
     EXPECT_FALSE(sec->Parm->CoordFromShape);

@@ -24,8 +24,8 @@ TEST(PathNormal, Cases) {
         {"a\\b\\..\\..\\c", "C:\\p", false, "C:\\p\\c"},
         {"C:\\a\\b\\..\\c", "X:\\", false, "C:\\a\\c"},
         {"\\\\server\\share\\f", "C:\\p", false, "\\\\server\\share\\f"},
-        {".\\x", "C:\\p", false, "C:\\p\\.\\x"},          // a single dot stays
-        {"C:\\..\\x", "", false, "C:\\x"},                // never above the root
+        {".\\x", "C:\\p", false, "C:\\p\\.\\x"},  // a single dot stays
+        {"C:\\..\\x", "", false, "C:\\x"},        // never above the root
         // POSIX paths: '/' makes a path full and separates like '\'.
         {"/srv/db/", "C:\\p", false, "/srv/db"},
         {"data", "/opt/korvat/", true, "/opt/korvat/data/"},
@@ -89,7 +89,8 @@ TEST(DisplayPath, Cases) {
         {"\\\\server\\share\\f", "//server/share/f"},
         {PathNormal("..\\tdl\\x.tdl", "/opt/korvat/sec/", false), "/opt/korvat/tdl/x.tdl"},
         {PathNormal("cfg\\a.ini", "/opt/korvat/", false), "/opt/korvat/cfg/a.ini"},
-        {"/\xE4\xE0\xED\xED\xFB\xE5\\\xCE\xF1\xE0\xE4\xEA\xE8.txt", "/\xE4\xE0\xED\xED\xFB\xE5/\xCE\xF1\xE0\xE4\xEA\xE8.txt"},  // CP1251 kept
+        {"/\xE4\xE0\xED\xED\xFB\xE5\\\xCE\xF1\xE0\xE4\xEA\xE8.txt",
+         "/\xE4\xE0\xED\xED\xFB\xE5/\xCE\xF1\xE0\xE4\xEA\xE8.txt"},  // CP1251 kept
     };
     for (const auto& c : cases) {
         const std::string got = DisplayPath(c.path);

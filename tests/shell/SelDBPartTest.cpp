@@ -26,8 +26,12 @@ TEST(SelDBPart, DisplayKinds) {
         const char* text;
         int kind;
         const char* parm;
-    } cases[] = {{"Chart(a b)", 1, "a b"}, {"chart(a b)", -1, "a b"}, {"FullLac", 0, ""},
-                 {"", -1, ""},             {"FullLac(1 2) tail", 0, "1 2"}, {"Chart(R (x))", 1, "R (x)"}};
+    } cases[] = {{"Chart(a b)", 1, "a b"},
+                 {"chart(a b)", -1, "a b"},
+                 {"FullLac", 0, ""},
+                 {"", -1, ""},
+                 {"FullLac(1 2) tail", 0, "1 2"},
+                 {"Chart(R (x))", 1, "R (x)"}};
     for (const auto& c : cases) {
         int kind = 5;
         std::string parm = "?";
@@ -39,18 +43,25 @@ TEST(SelDBPart, DisplayKinds) {
 
 // A section in a temporary folder: sec/DB_Part.ini, descriptions in tdl/, data in data/.
 class SectionTest : public test::ProgramFolderTest {
-protected:
+  protected:
     void SetUp() override {
         test::ProgramFolderTest::SetUp();
-        for (const char* d : {"sec", "sec/tdl", "sec/data", "cfg"}) std::filesystem::create_directories(dir.Path() / d);
-        test::WriteAll(dir.Path() / "sec/data/CAT.ddl", "RECORD C;\n KEY(I) ST FA(5) PA(5);\n MIT NAME FA(8) PA(8);\nEND C;\n");
+        for (const char* d : {"sec", "sec/tdl", "sec/data", "cfg"})
+            std::filesystem::create_directories(dir.Path() / d);
+        test::WriteAll(dir.Path() / "sec/data/CAT.ddl",
+                       "RECORD C;\n KEY(I) ST FA(5) PA(5);\n MIT NAME FA(8) PA(8);\nEND C;\n");
         VTdl(dir.Engine("sec/data/CAT.ddl"), dir.Engine("sec/data"), nullptr).SaveTdl();
-        test::WriteAll(dir.Path() / "sec/data/cat.txt", "10001 Moscow  \r\n10002 Tver    \r\n10003 Oka     \r\n");
-        for (const char* f : {"osadki.txt", "t.txt", "w.txt"}) test::WriteAll(dir.Path() / "sec/data" / f, "10001 1\r\n");
+        test::WriteAll(dir.Path() / "sec/data/cat.txt",
+                       "10001 Moscow  \r\n10002 Tver    \r\n10003 Oka     \r\n");
+        for (const char* f : {"osadki.txt", "t.txt", "w.txt"})
+            test::WriteAll(dir.Path() / "sec/data" / f, "10001 1\r\n");
     }
-    int Open(const std::string& tables, const std::string& head = "[PATH]\r\nPATHTDL=tdl\r\n[COM]\r\n") {
-        test::WriteAll(dir.Path() / "sec/DB_Part.ini",
-                       W(head + "FAMCAT=CAT\r\nPATHCAT=data\\cat.txt\r\nOBJKEYFRM=aaaaa\r\nTXT1=станций\r\n" + tables));
+    int Open(const std::string& tables,
+             const std::string& head = "[PATH]\r\nPATHTDL=tdl\r\n[COM]\r\n") {
+        test::WriteAll(
+            dir.Path() / "sec/DB_Part.ini",
+            W(head + "FAMCAT=CAT\r\nPATHCAT=data\\cat.txt\r\nOBJKEYFRM=aaaaa\r\nTXT1=станций\r\n" +
+              tables));
         sec = std::make_unique<VDbSection>(&err);
         sec->DbPartDir = dir.Engine("sec") + "/";
         return sec->Read();
@@ -63,12 +74,14 @@ protected:
 
 TEST_F(SectionTest, TablesPrefixesAndDroppedSections) {
     ASSERT_EQ(Open("[Станции]\r\n"
-                   "[$-Осадки]\r\nFAMILY=OSADKI\r\nPATHDAT=data\\osadki.txt\r\nDISPLAY=Chart(a b)\r\nTSHORT=Ос\r\n"
+                   "[$-Осадки]\r\nFAMILY=OSADKI\r\nPATHDAT=data\\osadki.txt\r\nDISPLAY=Chart(a "
+                   "b)\r\nTSHORT=Ос\r\n"
                    "[-$Темп]\r\nFAMILY=T\r\nPATHDAT=data\\T.TXT\r\n"
                    "[#- Ветер]\r\nFAMILY=W\r\nPATHDAT=data\\w.txt\r\nDISPLAY=FullLac\r\n"
                    "[Missing]\r\nFAMILY=M\r\nPATHDAT=data\\none.txt\r\n"
                    "[NoFamily]\r\nPATHDAT=data\\t.txt\r\n"),
-              0) << buf;
+              0)
+        << buf;
     ASSERT_EQ(sec->DbTabs.size(), 4u);
     EXPECT_EQ(sec->NumTabs, 5);  // the catalogue twice: slot 0 and slot 1
     EXPECT_EQ(sec->Dropped, 2);
@@ -127,7 +140,8 @@ TEST_F(SectionTest, UnreadableFilesAndUnlistedSectionsGetTheirOwnMessages) {
     std::filesystem::create_directories(dir.Path() / "cfg/folder.ini");
     test::WriteAll(dir.Path() / "cfg/locked.ini", "[PATH]\r\n[COM]\r\n[Cat]\r\n");
     std::filesystem::permissions(dir.Path() / "cfg/locked.ini", std::filesystem::perms::none);
-    const bool lockedReadable = ::access((dir.Path() / "cfg/locked.ini").c_str(), R_OK) == 0;  // as root
+    const bool lockedReadable =
+        ::access((dir.Path() / "cfg/locked.ini").c_str(), R_OK) == 0;  // as root
     test::WriteAll(dir.Path() / "cfg/huge.ini", "[PATH]\r\n");
     std::filesystem::resize_file(dir.Path() / "cfg/huge.ini", kMaxSmallFile + 1);  // sparse
     const std::string sep(1, err.Separator());
@@ -143,7 +157,8 @@ TEST_F(SectionTest, UnreadableFilesAndUnlistedSectionsGetTheirOwnMessages) {
     } lists[] = {
         {dir.Engine("cfg/none.ini"), 2102, dir.Engine("cfg/none.ini"), false},
         {dir.Engine("cfg/folder.ini"), 2375, dir.Engine("cfg/folder.ini") + sep + folder, false},
-        {dir.Engine("cfg/locked.ini"), 2375, dir.Engine("cfg/locked.ini") + sep + denied, lockedReadable},
+        {dir.Engine("cfg/locked.ini"), 2375, dir.Engine("cfg/locked.ini") + sep + denied,
+         lockedReadable},
         {"/dev/zero", 2375, "/dev/zero" + sep + device, false},
         {dir.Engine("cfg/huge.ini"), 2375, dir.Engine("cfg/huge.ini") + sep + large, false},
     };
@@ -162,7 +177,8 @@ TEST_F(SectionTest, UnreadableFilesAndUnlistedSectionsGetTheirOwnMessages) {
     }
 
     // The main configuration, and the section names it lists (those before [COM]).
-    test::WriteAll(dir.Path() / "cfg/Korvat.ini", W("[Раздел]\r\nDBPARTDIR=..\\sec\r\n[COM]\r\n[Fonts]\r\nDBPARTDIR=..\\sec\r\n"));
+    test::WriteAll(dir.Path() / "cfg/Korvat.ini",
+                   W("[Раздел]\r\nDBPARTDIR=..\\sec\r\n[COM]\r\n[Fonts]\r\nDBPARTDIR=..\\sec\r\n"));
     const std::string cfg = dir.Engine("cfg/Korvat.ini");
     const struct {
         std::string config;
@@ -173,10 +189,13 @@ TEST_F(SectionTest, UnreadableFilesAndUnlistedSectionsGetTheirOwnMessages) {
     } configs[] = {
         {cfg, W("раздел"), 0, "", false},
         {dir.Engine("cfg/none.ini"), W("Раздел"), 2102, dir.Engine("cfg/none.ini"), false},
-        {dir.Engine("cfg/folder.ini"), W("Раздел"), 2375, dir.Engine("cfg/folder.ini") + sep + folder, false},
-        {dir.Engine("cfg/locked.ini"), W("Раздел"), 2375, dir.Engine("cfg/locked.ini") + sep + denied, lockedReadable},
+        {dir.Engine("cfg/folder.ini"), W("Раздел"), 2375,
+         dir.Engine("cfg/folder.ini") + sep + folder, false},
+        {dir.Engine("cfg/locked.ini"), W("Раздел"), 2375,
+         dir.Engine("cfg/locked.ini") + sep + denied, lockedReadable},
         {"/dev/zero", W("Раздел"), 2375, "/dev/zero" + sep + device, false},
-        {dir.Engine("cfg/huge.ini"), W("Раздел"), 2375, dir.Engine("cfg/huge.ini") + sep + large, false},
+        {dir.Engine("cfg/huge.ini"), W("Раздел"), 2375, dir.Engine("cfg/huge.ini") + sep + large,
+         false},
         {cfg, W("Другой"), 2376, W("Другой") + sep + cfg, false},
         {cfg, "Fonts", 2376, "Fonts" + sep + cfg, false},  // after [COM]: not a database section
     };
@@ -197,7 +216,8 @@ TEST_F(SectionTest, UnreadableFilesAndUnlistedSectionsGetTheirOwnMessages) {
         EXPECT_FALSE(s.Catalog);
     }
     // The section list file the configuration names is itself checked.
-    test::WriteAll(dir.Path() / "cfg/Korvat.ini", W("[Раздел]\r\nDBPARTINI=/dev/zero\r\n[COM]\r\n"));
+    test::WriteAll(dir.Path() / "cfg/Korvat.ini",
+                   W("[Раздел]\r\nDBPARTINI=/dev/zero\r\n[COM]\r\n"));
     err.SetErr(0, nullptr);
     VDbSection s(&err);
     EXPECT_EQ(s.Open(MemIniFile(cfg), dir.Engine("cfg") + "/", W("Раздел")), 2375);
@@ -209,7 +229,8 @@ TEST_F(SectionTest, OpenedThroughTheMainConfiguration) {
     std::filesystem::copy_file(dir.Path() / "sec/DB_Part.ini", dir.Path() / "cfg/a.ini");
     // The section list under another name: relative paths are taken from its folder.
     test::WriteAll(dir.Path() / "cfg/a.ini",
-                   "[PATH]\r\n[COM]\r\nFAMCAT=CAT\r\nPATHCAT=..\\sec\\data\\cat.txt\r\nOBJKEYFRM=aaaaa\r\n[Cat]\r\n");
+                   "[PATH]\r\n[COM]\r\nFAMCAT=CAT\r\nPATHCAT=..\\sec\\data\\cat.txt\r\nOBJKEYFRM="
+                   "aaaaa\r\n[Cat]\r\n");
     MemIniFile config;
     config.SetText(W("[Первый]\r\nDBPARTINI=cfg\\a.ini\r\n[Второй]\r\nDBPARTDIR=sec\r\n[COM]\r\n"));
     VDbSection byIni(&err);
@@ -221,7 +242,9 @@ TEST_F(SectionTest, OpenedThroughTheMainConfiguration) {
 }
 
 TEST_F(SectionTest, SectionCommandPrintsTheSlots) {
-    ASSERT_EQ(Open("[Станции]\r\n[Осадки]\r\nFAMILY=OSADKI\r\nPATHDAT=data\\osadki.txt\r\nDISPLAY=Chart(R 8)\r\n"), 0);
+    ASSERT_EQ(Open("[Станции]\r\n[Осадки]\r\nFAMILY=OSADKI\r\nPATHDAT=data\\osadki.txt\r\nDISPLAY="
+                   "Chart(R 8)\r\n"),
+              0);
     // The catalogue as a table of the query (slot 0) has its description with the others.
     std::filesystem::copy_file(dir.Path() / "sec/data/CAT.ddl", dir.Path() / "sec/tdl/CAT.ddl");
     ASSERT_EQ(VTdl(dir.Engine("sec/tdl/CAT.ddl"), dir.Engine("sec/tdl"), nullptr).SaveTdl(), 0);

@@ -9,7 +9,8 @@ namespace korvat {
 namespace {
 
 // A Separated table from column widths and kinds and its lines.
-VTabMemFile Table(const std::vector<std::pair<int, int>>& cols, const std::vector<std::string>& lines, int nkey = 1) {
+VTabMemFile Table(const std::vector<std::pair<int, int>>& cols,
+                  const std::vector<std::string>& lines, int nkey = 1) {
     std::vector<STabFld> f;
     std::vector<SHeadScl> h = {{1, -1, "rec"}};
     int o = 0;
@@ -17,7 +18,8 @@ VTabMemFile Table(const std::vector<std::pair<int, int>>& cols, const std::vecto
         std::string name = "C", cap = "c";
         name += std::to_string(i);
         cap += std::to_string(i);
-        f.push_back(STabFld{name, cols[i].second, o, cols[i].first, cols[i].second == 1 ? 1 : 0, 0, ""});
+        f.push_back(
+            STabFld{name, cols[i].second, o, cols[i].first, cols[i].second == 1 ? 1 : 0, 0, ""});
         h.push_back(SHeadScl{2, static_cast<int>(i), cap});
         o += cols[i].first;
     }
@@ -46,10 +48,12 @@ TEST_F(TabSortTest, ColumnSortsPutEmptyValuesFirstOrLast) {
 }
 
 TEST_F(TabSortTest, NumericColumnsCompareValuesAndSurviveText) {
-    VTabMemFile t = Table({{1, 3}, {5, 1}}, {"a  12.5", "b   -3.0", "c  abc ", "d   2.0", "e 12.5 "});
+    VTabMemFile t =
+        Table({{1, 3}, {5, 1}}, {"a  12.5", "b   -3.0", "c  abc ", "d   2.0", "e 12.5 "});
     t.SortDataForFld(1, 1);
     // The text compares as an empty value; equal values fall back on the whole lines.
-    EXPECT_EQ(LinesOf(t), (std::vector<std::string>{"c  abc ", "b   -3.0", "d   2.0", "a  12.5", "e 12.5 "}));
+    EXPECT_EQ(LinesOf(t),
+              (std::vector<std::string>{"c  abc ", "b   -3.0", "d   2.0", "a  12.5", "e 12.5 "}));
     VTabMemFile i = Table({{1, 3}, {3, 0}}, {"a  10", "b   9", "c 100"});
     i.SortDataForFld(1, 1);
     EXPECT_EQ(LinesOf(i), (std::vector<std::string>{"b   9", "a  10", "c 100"}));
@@ -67,7 +71,8 @@ TEST_F(TabSortTest, ObjectListOrderFollowsTheUserNotTheKeys) {
                           {"AA 1990 x", "BB 1991 y", "AA 1950 z", "ZZ 1900 q", "BB 1950 w"}, 2);
     t.SortDataForLst(0, "BBAA", 2, 2, 1);
     // B before A; within an object by the second key column; a key the list lacks goes last.
-    EXPECT_EQ(LinesOf(t), (std::vector<std::string>{"BB 1950 w", "BB 1991 y", "AA 1950 z", "AA 1990 x", "ZZ 1900 q"}));
+    EXPECT_EQ(LinesOf(t), (std::vector<std::string>{"BB 1950 w", "BB 1991 y", "AA 1950 z",
+                                                    "AA 1990 x", "ZZ 1900 q"}));
 }
 
 TEST_F(TabSortTest, HiddenKeyColumnIsRemoved) {
@@ -82,12 +87,14 @@ TEST_F(TabSortTest, HiddenKeyColumnIsRemoved) {
 }
 
 TEST_F(TabSortTest, JoinPutsTheCatalogueColumnsInFront) {
-    VTabMemFile cat = Table({{2, 3}, {6, 3}, {3, 0}}, {"AA Moscow 156", "BB Tver   140", "CC Oka    100"});
+    VTabMemFile cat =
+        Table({{2, 3}, {6, 3}, {3, 0}}, {"AA Moscow 156", "BB Tver   140", "CC Oka    100"});
     VTabMemFile t = Table({{2, 3}, {4, 0}}, {"BB 1990", "BB 1991", "CC 1950", "QQ 2000"});
     EXPECT_EQ(t.JoinLeft(cat), 4);
     // A key the catalogue lacks gets blank catalogue columns, never another station's.
-    EXPECT_EQ(LinesOf(t), (std::vector<std::string>{"BB Tver   140 1990", "BB Tver   140 1991",
-                                                    "CC Oka    100 1950", std::string(14, ' ') + "2000"}));
+    EXPECT_EQ(LinesOf(t),
+              (std::vector<std::string>{"BB Tver   140 1990", "BB Tver   140 1991",
+                                        "CC Oka    100 1950", std::string(14, ' ') + "2000"}));
     EXPECT_EQ(t.NKey, 3);
     ASSERT_EQ(t.NFld(), 4);
     const int o[] = {0, 2, 8, 11};

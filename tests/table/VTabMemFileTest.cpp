@@ -12,8 +12,7 @@ namespace {
 
 // Writes a description (UTF-8 here, CP1251 in the file) and builds its layout.
 class LayoutTest : public test::ProgramFolderTest {
-protected:
-
+  protected:
     VTabTdl Layout(const std::string& utf8, std::optional<std::string> def = std::nullopt) {
         test::WriteAll(dir.Path() / "t.ddl", W(utf8));
         return VTabTdl(dir.Engine("t.ddl"), dir.Engine(), std::move(def), nullptr);
@@ -53,8 +52,10 @@ TEST_F(LayoutTest, ColumnsFromPrintFormats) {
 TEST_F(LayoutTest, RepeatedGroupsAndTheirCaptions) {
     const VTabTdl t = Layout(
         "RECORD R; // Осадки\n KEY(I) ST FA(5) PF(5);\n"
-        " GRP M; // Месяц\n  IND(3) I PF(4); // Jan Feb Mar \n  MIT T FA(5) PC(5,1); // *Сумма\n END M;\n"
-        " GRE G; // Воздух\n  MIT A FA(4) PC(4,1); // *Температура\n  MIT B FA(4) PC(4,1); // **Влажность\n END G;\n"
+        " GRP M; // Месяц\n  IND(3) I PF(4); // Jan Feb Mar \n  MIT T FA(5) PC(5,1); // *Сумма\n "
+        "END M;\n"
+        " GRE G; // Воздух\n  MIT A FA(4) PC(4,1); // *Температура\n  MIT B FA(4) PC(4,1); // "
+        "**Влажность\n END G;\n"
         "END R;\n");
     EXPECT_EQ(Names(t), (std::vector<std::string>{"ST", "T_1", "T_2", "T_3", "A", "B"}));
     // Each repetition takes its 4-character piece of the IND caption as the group's caption.
@@ -81,7 +82,8 @@ TEST_F(LayoutTest, RepeatedGroupsAndTheirCaptions) {
 
 TEST_F(LayoutTest, HiddenAndSkippedColumnsAndDefaults) {
     const VTabTdl t = Layout(
-        "RECORD R;\n KEY(I) HideKey1 FA(5) PF(5);\n MIT EOS__ FA(1) PF(1);\n MIT X FA(2) PF(2); // --\n"
+        "RECORD R;\n KEY(I) HideKey1 FA(5) PF(5);\n MIT EOS__ FA(1) PF(1);\n MIT X FA(2) PF(2); // "
+        "--\n"
         " MIT V FA(3) PF(3); // *\n MIT U FA(1) PF(1);\nEND R;\n",
         W("Станция"));
     EXPECT_EQ(Names(t), (std::vector<std::string>{"HideKey1", "V", "U"}));
@@ -95,8 +97,11 @@ TEST_F(LayoutTest, HiddenAndSkippedColumnsAndDefaults) {
 }
 
 TEST_F(LayoutTest, TableInMemoryReadsItsLinesAndColumns) {
-    test::WriteAll(dir.Path() / "t.ddl", "RECORD R;\n KEY(I) K FA(5) PF(5);\n MIT A FA(5) PF(5);\n MIT B FA(6) PF(6);\nEND R;\n");
-    test::WriteAll(dir.Path() / "data.txt", "11111 aaaaa bbbbbb \r\n22222 ccc\n33333 ddddd eeeeee \r\x1A");
+    test::WriteAll(
+        dir.Path() / "t.ddl",
+        "RECORD R;\n KEY(I) K FA(5) PF(5);\n MIT A FA(5) PF(5);\n MIT B FA(6) PF(6);\nEND R;\n");
+    test::WriteAll(dir.Path() / "data.txt",
+                   "11111 aaaaa bbbbbb \r\n22222 ccc\n33333 ddddd eeeeee \r\x1A");
     VTabMemFile t(dir.Engine("data.txt"), dir.Engine("t.ddl"), dir.Engine());
     ASSERT_EQ(t.NLines(), 3);
     EXPECT_EQ(t.LineLen, 19);
@@ -130,7 +135,8 @@ TEST_F(LayoutTest, TableInMemoryReadsItsLinesAndColumns) {
 }
 
 TEST_F(LayoutTest, UnreadableDataOrDescriptionIsAFault) {
-    test::WriteAll(dir.Path() / "t.ddl", "RECORD R;\n KEY(I) K FA(5) PF(5);\n MIT A FA(5) PF(5);\nEND R;\n");
+    test::WriteAll(dir.Path() / "t.ddl",
+                   "RECORD R;\n KEY(I) K FA(5) PF(5);\n MIT A FA(5) PF(5);\nEND R;\n");
     test::WriteAll(dir.Path() / "data.txt", "11111 aaaaa \r\n");
     VTdl(dir.Engine("t.ddl"), dir.Engine(), nullptr).SaveTdl();
     const std::string tdl = test::ReadAll(dir.Path() / "t.tdl");
@@ -164,7 +170,9 @@ TEST_F(LayoutTest, UnreadableDataOrDescriptionIsAFault) {
 }
 
 TEST_F(LayoutTest, EveryChangeOfTheLinesCountsOnce) {
-    test::WriteAll(dir.Path() / "t.ddl", "RECORD R;\n KEY(I) K FA(5) PF(5);\n MIT HideKeyA FA(2) PF(2);\n MIT A FA(3) PF(3);\nEND R;\n");
+    test::WriteAll(dir.Path() / "t.ddl",
+                   "RECORD R;\n KEY(I) K FA(5) PF(5);\n MIT HideKeyA FA(2) PF(2);\n MIT A FA(3) "
+                   "PF(3);\nEND R;\n");
     test::WriteAll(dir.Path() / "data.txt", "22222 bb 222 \r\n11111 aa 111 \r\n");
     VTabMemFile t(dir.Engine("data.txt"), dir.Engine("t.ddl"), dir.Engine());
     ASSERT_EQ(t.NLines(), 2);
@@ -202,9 +210,10 @@ TEST_F(LayoutTest, NarrowingKeepsTheEntriesOfKeptColumns) {
     const int w[] = {5, 5, 6};
     const char* names[] = {"C0", "C1", "C2"};
     for (int i = 0, o = 0; i < 3; o += w[i], ++i) f[i] = STabFld{names[i], 3, o, w[i], 0, 0, ""};
-    // grp spans only b, which goes: the spanning entry after it drops it; the one at the end goes too.
-    std::vector<SHeadScl> h = {{1, -1, "rec"}, {2, 0, "a"},  {2, -1, "grp"},
-                               {3, 1, "b"},    {2, -1, "g2"}, {3, 2, "c"}, {2, -1, "tail"}};
+    // grp spans only b, which goes: the spanning entry after it drops it; the one at the end goes
+    // too.
+    std::vector<SHeadScl> h = {{1, -1, "rec"}, {2, 0, "a"}, {2, -1, "grp"}, {3, 1, "b"},
+                               {2, -1, "g2"},  {3, 2, "c"}, {2, -1, "tail"}};
     VTabMemFile t(f, h);
     t.CorrDscs({0, 2});
     ASSERT_EQ(t.NFld(), 2);
@@ -237,8 +246,8 @@ TEST_F(LayoutTest, LayoutDump) {
     ASSERT_TRUE(t.WriteTab(dir.Engine("dump.txt"), "T"));  // appended to the named file
     const std::string minus(62, '-');
     EXPECT_EQ(test::ReadAll(dir.Path() / "dump.txt"),
-              W("\r\n\r\n*** T\r\n\r\n\r\n  №  Name              T   O   W  D  S  FullName\r\n ") + minus +
-                  W("\r\n  0) K                 3   0   5  0  0 Ключ") +
+              W("\r\n\r\n*** T\r\n\r\n\r\n  №  Name              T   O   W  D  S  FullName\r\n ") +
+                  minus + W("\r\n  0) K                 3   0   5  0  0 Ключ") +
                   W("\r\n\r\n\r\n  №   Lv  Fl  ColName\r\n ") + minus + "\r\n  0)   1  -1  " +
                   W("\r\n  1)   2   0  Ключ"));
 }
@@ -266,7 +275,8 @@ TEST(VLines, LoadedFilesSplitLikeTheirText) {
     ASSERT_TRUE(ok);
     // Scanning without the index sees the same lines.
     std::vector<std::string_view> scanned;
-    EXPECT_EQ(a.ForEach([&](std::string_view l) { scanned.push_back(l); }), a.Count() == 0 ? 0u : a.Count());
+    EXPECT_EQ(a.ForEach([&](std::string_view l) { scanned.push_back(l); }),
+              a.Count() == 0 ? 0u : a.Count());
     const VLines b = VLines::FromBytes(text);
     ASSERT_EQ(a.Count(), b.Count());
     ASSERT_EQ(scanned.size(), b.Count());

@@ -11,7 +11,10 @@ namespace {
 
 // Columns: K text(2), N integer(3), F fixed point(5,1), S text(2).
 VTabMemFile Table(const std::vector<std::string>& lines) {
-    std::vector<STabFld> f = {{"K", 3, 0, 2, 0, 0, ""}, {"N", 0, 2, 3, 0, 0, ""}, {"F", 1, 5, 5, 1, 0, ""}, {"S", 3, 10, 2, 0, 0, ""}};
+    std::vector<STabFld> f = {{"K", 3, 0, 2, 0, 0, ""},
+                              {"N", 0, 2, 3, 0, 0, ""},
+                              {"F", 1, 5, 5, 1, 0, ""},
+                              {"S", 3, 10, 2, 0, 0, ""}};
     std::vector<SHeadScl> h = {{1, -1, ""}, {2, 0, ""}, {2, 1, ""}, {2, 2, ""}, {2, 3, ""}};
     VLines l;
     for (const auto& s : lines) l.Add(s);
@@ -30,7 +33,7 @@ std::vector<std::string> RunQuery(VTabMemFile& t, VTabMemQuery& q) {
 }
 
 class QueryTest : public test::ProgramFolderTest {
-protected:
+  protected:
     const std::vector<std::string> lines = {
         "AA   5   1.0 AB",  // 0
         "BB  10   4.9 CD",  // 1
@@ -46,19 +49,14 @@ TEST_F(QueryTest, ConditionsAsTyped) {
         const char* text;
         std::vector<int> pass;  // line numbers
     } cases[] = {
-        {"N", "<=10?", {0, 1, 4}},       // a blank column fails
-        {"N", ">10?", {2}},
-        {"N", "!=10?", {0, 2, 4}},
-        {"N", "!<10?", {1, 2}},
-        {"N", "!>5?", {0, 4}},
-        {"N", "=-20?", {4}},
-        {"F", "=[1,5)?", {0, 1}},         // 1 <= F < 5
-        {"F", "=(1,5]?", {1, 2}},         // 1 < F <= 5
-        {"F", "=4.9?", {1}},
-        {"S", "=AB,CD?", {0, 1, 3}},      // a list
-        {"S", "=CD,AB?", {0, 1, 3}},      // in any order
-        {"S", ">=CD?", {1, 2, 4}},
-        {"K", "=\"BB\"?", {1}},
+        {"N", "<=10?", {0, 1, 4}},  // a blank column fails
+        {"N", ">10?", {2}},          {"N", "!=10?", {0, 2, 4}},
+        {"N", "!<10?", {1, 2}},      {"N", "!>5?", {0, 4}},
+        {"N", "=-20?", {4}},         {"F", "=[1,5)?", {0, 1}},     // 1 <= F < 5
+        {"F", "=(1,5]?", {1, 2}},                                  // 1 < F <= 5
+        {"F", "=4.9?", {1}},         {"S", "=AB,CD?", {0, 1, 3}},  // a list
+        {"S", "=CD,AB?", {0, 1, 3}},                               // in any order
+        {"S", ">=CD?", {1, 2, 4}},   {"K", "=\"BB\"?", {1}},
     };
     for (const auto& c : cases) {
         VTabMemFile t = Table(lines);
@@ -93,7 +91,8 @@ TEST_F(QueryTest, LinksFormGroupsOfAlternatives) {
         VTabMemQuery q(&t, true, {}, {});
         EXPECT_EQ(q.SetConds(conds, false), 0);
         std::vector<int> r;
-        for (const auto& l : RunQuery(t, q)) r.push_back(static_cast<int>(std::find(lines.begin(), lines.end(), l) - lines.begin()));
+        for (const auto& l : RunQuery(t, q))
+            r.push_back(static_cast<int>(std::find(lines.begin(), lines.end(), l) - lines.begin()));
         return r;
     };
     // P & Q ; R: P fails -> the line fails whatever R gives.
@@ -140,7 +139,8 @@ TEST_F(QueryTest, LinksOfTheLastConditionDecideToo) {
         EXPECT_EQ(RunQuery(t, q), want) << "case " << k;
         // The line-by-line test agrees with the run.
         for (size_t i = 0; i < lines.size(); ++i) {
-            const bool in = std::find(cases[k].pass.begin(), cases[k].pass.end(), static_cast<int>(i)) != cases[k].pass.end();
+            const bool in = std::find(cases[k].pass.begin(), cases[k].pass.end(),
+                                      static_cast<int>(i)) != cases[k].pass.end();
             EXPECT_EQ(q.CheckLine(lines[i]), in) << "case " << k << " line " << i;
         }
     }
@@ -167,7 +167,8 @@ TEST_F(QueryTest, KeyConditionAndOutputColumns) {
 TEST_F(QueryTest, WholeLinesAreCutToTheFirstLinesLength) {
     VTabMemFile t = Table({"AA   5   1.0 AB", "BB  10   4.9 CD and more", "CC"});
     VTabMemQuery q(&t, true, {}, {});
-    EXPECT_EQ(RunQuery(t, q), (std::vector<std::string>{"AA   5   1.0 AB", "BB  10   4.9 CD", "CC"}));
+    EXPECT_EQ(RunQuery(t, q),
+              (std::vector<std::string>{"AA   5   1.0 AB", "BB  10   4.9 CD", "CC"}));
     std::string s;
     t.Cursor = -1;
     EXPECT_EQ(q.Get(s), 0);

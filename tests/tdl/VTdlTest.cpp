@@ -112,7 +112,7 @@ float AsFloat(int32_t bits) {
 // Writes the text (UTF-8 here, CP1251 in the file) and reads it as a description, with
 // the messages collected in a protocol file.
 class TdlTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<VTdl> Read(const std::string& utf8, const std::string& name = "t.ddl") {
         test::WriteAll(dir.Path() / name, W(utf8));
         PrtclClose(prot);
@@ -120,7 +120,8 @@ protected:
         // Each message shows its code, so the tests can read the codes back.
         std::string table;
         for (int c : {3, 8, 9}) table += std::to_string(c) + "=<" + std::to_string(c) + ">\r\n";
-        for (int c = 4002; c <= 4023; ++c) table += std::to_string(c) + "=<" + std::to_string(c) + ">\r\n";
+        for (int c = 4002; c <= 4023; ++c)
+            table += std::to_string(c) + "=<" + std::to_string(c) + ">\r\n";
         test::WriteAll(dir.Path() / "Pelnor.msg", table);
         err = std::make_unique<VError>(dir.Engine("Pelnor.dll"), prot, '/');
         auto t = std::make_unique<VTdl>(dir.Engine(name), dir.Engine(), err.get());
@@ -298,7 +299,8 @@ TEST_F(TdlTest, CompiledFormLoadsBackToTheSameModelAndListing) {
     std::memcpy(&table, bytes.data(), 4);
     EXPECT_EQ(table, bytes.size() - 17 * t->Segs.size());
     EXPECT_EQ(bytes.substr(6, 4), std::string("TEST"));
-    EXPECT_EQ(bytes.size(), 20 + 33 * t->Recs.size() + t->Codes.size() + t->Lists.size() + 17 * t->Segs.size());
+    EXPECT_EQ(bytes.size(),
+              20 + 33 * t->Recs.size() + t->Codes.size() + t->Lists.size() + 17 * t->Segs.size());
 
     VTdl back(dir.Engine("t.tdl"), dir.Engine(), err.get());
     ASSERT_EQ(back.NErr, 0);
@@ -320,12 +322,14 @@ TEST_F(TdlTest, CompiledFormLoadsBackToTheSameModelAndListing) {
     const std::string a = listing(*t, "a.lst"), b = listing(back, "b.lst");
     EXPECT_EQ(a, b);
     EXPECT_NE(a.find("\r\n      0)   TEST       000006        14       1"), std::string::npos);
-    EXPECT_NE(a.find(W("\r\n\r\n*** Список значений MRC\r\n\r\n    3031  3032  ")), std::string::npos);
+    EXPECT_NE(a.find(W("\r\n\r\n*** Список значений MRC\r\n\r\n    3031  3032  ")),
+              std::string::npos);
     // PC(8,2) on a MIT: code 12, flag 1, then third 0, decimals 2, width 8.
     EXPECT_NE(a.find(" FC1      24 {0 0    0}   0"), std::string::npos);
     EXPECT_NE(a.find("{12 1  0 2 8}"), std::string::npos);
     EXPECT_EQ(a.find('\n', 0), 1u);  // every line feed follows a carriage return
-    for (size_t i = a.find('\n'); i != std::string::npos; i = a.find('\n', i + 1)) ASSERT_EQ(a[i - 1], '\r');
+    for (size_t i = a.find('\n'); i != std::string::npos; i = a.find('\n', i + 1))
+        ASSERT_EQ(a[i - 1], '\r');
 }
 
 TEST_F(TdlTest, ListingOfASmallDescription) {
@@ -335,18 +339,19 @@ TEST_F(TdlTest, ListingOfASmallDescription) {
     t->SetPrt(h);
     t->PrintTdl();
     PrtclClose(h);
-    const std::string want = W(
-        "\r\n\r\nЯОД-ОПИСАНИЕ СЕМЕЙСТВА ФАЙЛОВ ") + dir.Engine("t.ddl") + W(
-        "\r\n\r\n*** Заголовок ЯОД-описания\r\n"
-        "\r\n    Смещение Таблицы сегментов:       0131"
-        "\r\n    Число строк Таблицы сегментов:       3"
-        "\r\n\r\n*** Таблица сегментов\r\n"
-        "\r\n    #Str   Name       Offset    LenStr    NStr\r\n"
-        "\r\n      0)   F1         000006        14       1"
-        "\r\n      1)   R          000020        33       3"
-        "\r\n      2)   L          000119        12       0"
-        "\r\n\r\n*** Структура записи (записей)"
-        "\r\n\r\n    #Str L Name     Rl   CnvNat   NRp Ofs Len  Rf   FrmSto      FrmPrt     LOLRKC\r\n") +
+    const std::string want =
+        W("\r\n\r\nЯОД-ОПИСАНИЕ СЕМЕЙСТВА ФАЙЛОВ ") + dir.Engine("t.ddl") +
+        W("\r\n\r\n*** Заголовок ЯОД-описания\r\n"
+          "\r\n    Смещение Таблицы сегментов:       0131"
+          "\r\n    Число строк Таблицы сегментов:       3"
+          "\r\n\r\n*** Таблица сегментов\r\n"
+          "\r\n    #Str   Name       Offset    LenStr    NStr\r\n"
+          "\r\n      0)   F1         000006        14       1"
+          "\r\n      1)   R          000020        33       3"
+          "\r\n      2)   L          000119        12       0"
+          "\r\n\r\n*** Структура записи (записей)"
+          "\r\n\r\n    #Str L Name     Rl   CnvNat   NRp Ofs Len  Rf   FrmSto      FrmPrt     "
+          "LOLRKC\r\n") +
         std::string(75, ' ') + "CTTTOT" +
         "\r\n      0) 1 R         2 {0 0    0}   0   0   8   0 { 0 0  0} { 0 0  0 0 0} {000000}"
         "\r\n      1) 2 A        24 {0 0    0}   0   0   8   0 { 0 0  8} {12 0  0 2 8} {000000}"
@@ -365,36 +370,54 @@ struct Case {
 TEST_F(TdlTest, ReadingRulesAndErrors) {
     const Case cases[] = {
         {"missing ; drops the statement",
-         "RECORD R;\n MIT A FA(5) PF(5)\n MIT B FA(3) PF(3);\nEND R;\n", {4011},
+         "RECORD R;\n MIT A FA(5) PF(5)\n MIT B FA(3) PF(3);\nEND R;\n",
+         {4011},
          [](const VTdl& t) {
              ASSERT_EQ(t.NRec(), 3);
              EXPECT_EQ(t.Recs[1].NameStr(), "B");
              EXPECT_EQ(t.Recs[1].Ofs, 0);
          }},
-        {"text ends inside a group", "RECORD R;\n MIT A FA(5) PF(5);\n GRP G;\n MIT B FA(1)", {4012, 4012},
+        {"text ends inside a group",
+         "RECORD R;\n MIT A FA(5) PF(5);\n GRP G;\n MIT B FA(1)",
+         {4012, 4012},
          [](const VTdl& t) {
              ASSERT_GE(t.NRec(), 3);
              EXPECT_EQ(t.Recs[1].NameStr(), "A");
          }},
         {"second print format", "RECORD R;\n MIT A FA(5) PF(5) PA(5);\nEND R;\n", {4010}, nullptr},
         {"number argument", "RECORD R;\n MIT(5) A FA(5) PF(5);\nEND R;\n", {4016}, nullptr},
-        {"CHA without reference", "RECORD R;\n MIT A FA(5) PF(5);\n CHA Q FA(1) PA(1);\nEND R;\n", {4015},
+        {"CHA without reference",
+         "RECORD R;\n MIT A FA(5) PF(5);\n CHA Q FA(1) PA(1);\nEND R;\n",
+         {4015},
          [](const VTdl& t) { EXPECT_EQ(t.Recs[2].Rf, 1); }},
-        {"unknown reference", "RECORD R;\n CHA(NONE) Q FA(1) PA(1);\nEND R;\n", {4008, 4015}, nullptr},
+        {"unknown reference",
+         "RECORD R;\n CHA(NONE) Q FA(1) PA(1);\nEND R;\n",
+         {4008, 4015},
+         nullptr},
         {"unknown key kind", "RECORD R;\n KEY(Q) K FA(1) PA(1);\nEND R;\n", {4017}, nullptr},
-        {"conversion without a list name", "RECORD R;\n MIT A FA(1) PF(1) C(5);\nEND R;\n", {4018}, nullptr},
+        {"conversion without a list name",
+         "RECORD R;\n MIT A FA(1) PF(1) C(5);\nEND R;\n",
+         {4018},
+         nullptr},
         {"END name differs", "RECORD R;\n MIT A FA(1) PF(1);\nEND X;\n", {4012}, nullptr},
-        {"RECORDS needs no END name", "RECORDS;\n RECORD R; MIT A FA(1) PF(1); END R;\nEND;\n", {}, nullptr},
+        {"RECORDS needs no END name",
+         "RECORDS;\n RECORD R; MIT A FA(1) PF(1); END R;\nEND;\n",
+         {},
+         nullptr},
         {"list statement in a group", "RECORD R;\n LST X;\nEND R;\n", {4010, 4012, 4005}, nullptr},
         {"unknown statement", "RECORD R;\n FOO A;\n MIT B FA(1) PF(1);\nEND R;\n", {4010}, nullptr},
         {"malformed clause", "RECORD R;\n MIT A FA(5;\nEND R;\n", {4009}, nullptr},
         {"clause word without (", "RECORD R;\n MIT A FA(5) PF;\nEND R;\n", {4019}, nullptr},
         {"LGRR without reference", "LGRR G;\n MIT A FA(1) PF(1);\nEND G;\n", {4010}, nullptr},
         {"FAMILY item", "FAMILY X Q(1);\nRECORD R; MIT A FA(1) PF(1); END R;\n", {4002}, nullptr},
-        {"top level name", "abc;\nRECORD R; MIT A FA(1) PF(1); END R;\n", {4003},
+        {"top level name",
+         "abc;\nRECORD R; MIT A FA(1) PF(1); END R;\n",
+         {4003},
          [](const VTdl& t) { EXPECT_EQ(t.NRec(), 3); }},
-        {"unknown top-level keyword stops", "RECORD R; MIT A FA(1) PF(1); END R;\nBOGUS;\nRECORD S; END S;\n",
-         {4005}, [](const VTdl& t) { EXPECT_EQ(t.NRec(), 0); }},
+        {"unknown top-level keyword stops",
+         "RECORD R; MIT A FA(1) PF(1); END R;\nBOGUS;\nRECORD S; END S;\n",
+         {4005},
+         [](const VTdl& t) { EXPECT_EQ(t.NRec(), 0); }},
         {"unterminated comment", "RECORD R; MIT A FA(1) PF(1); /* open", {4012}, nullptr},
         {"unterminated string", "RECORD R; MIT A FA(1) PF(1) \"open", {4019, 4012}, nullptr},
     };
@@ -478,20 +501,25 @@ TEST_F(TdlTest, HostileCompiledFilesAreRejected) {
         {"truncated table", [](std::string& b) { b.resize(b.size() - 3); }},
         {"record count huge", [&](std::string& b) { put16(b, seg + 17 * main + 15, 30000); }},
         {"record count negative", [&](std::string& b) { put16(b, seg + 17 * main + 15, -5); }},
-        {"records overlap the table", [&](std::string& b) { put32(b, seg + 17 * main + 9, table - 33); }},
+        {"records overlap the table",
+         [&](std::string& b) { put32(b, seg + 17 * main + 9, table - 33); }},
         {"identification past the end", [&](std::string& b) { put32(b, seg + 9, 0x7FFFFFFFu); }},
-        {"list shorter than its header", [&](std::string& b) { put16(b, seg + 17 * colors + 13, 5); }},
-        {"list count larger than its segment", [&](std::string& b) {
+        {"list shorter than its header",
+         [&](std::string& b) { put16(b, seg + 17 * colors + 13, 5); }},
+        {"list count larger than its segment",
+         [&](std::string& b) {
              uint32_t at;
              std::memcpy(&at, b.data() + seg + 17 * colors + 9, 4);
              put16(b, at, 500);
          }},
-        {"overlapping segments", [&](std::string& b) {
+        {"overlapping segments",
+         [&](std::string& b) {
              uint32_t at;
              std::memcpy(&at, b.data() + seg + 17 * SegIndex(*t, "NUMS") + 9, 4);
              put32(b, seg + 17 * colors + 9, at);
          }},
-        {"codes past the table", [&](std::string& b) { put16(b, seg + 17 * (t->NSeg() - 1) + 15, 20000); }},
+        {"codes past the table",
+         [&](std::string& b) { put16(b, seg + 17 * (t->NSeg() - 1) + 15, 20000); }},
     };
     for (const auto& c : cases) {
         std::string b = good;
@@ -539,7 +567,9 @@ TEST_F(TdlTest, DescriptionWithoutRecordsIsAnError) {
     } cases[] = {
         {"empty", "", {4020}},
         {"blanks and comments", "  \n// nothing\n/* here */\n", {4020}},
-        {"stray quote swallows the text", "\"FAMILY X;\nRECORD R; MIT A FA(1) PF(1); END R;\n", {4020}},
+        {"stray quote swallows the text",
+         "\"FAMILY X;\nRECORD R; MIT A FA(1) PF(1); END R;\n",
+         {4020}},
         {"identification only", "FAMILY X;\n", {4020}},
         {"one record is enough", "RECORD R; END R;\n", {}},
     };
@@ -628,7 +658,9 @@ TEST_F(TdlTest, OffsetsMustFitTheCompiledForm) {
     auto over = Read(fits + " MIT B FA(16) PF(1);\nEND R;\n");
     EXPECT_EQ(Reported(), std::vector<int>{4023});
     // A repeated group whose repetitions together pass the limit.
-    auto grp = Read("RECORD R;\n GRP G; IND(1000) I; MIT X FA(100) PF(1); END G;\n MIT Y FA(1) PF(1);\nEND R;\n");
+    auto grp = Read(
+        "RECORD R;\n GRP G; IND(1000) I; MIT X FA(100) PF(1); END G;\n MIT Y FA(1) PF(1);\nEND "
+        "R;\n");
     EXPECT_EQ(Reported(), std::vector<int>{4023});
 }
 
@@ -636,9 +668,7 @@ TEST_F(TdlTest, OnlyBoundedRegularFilesAreRead) {
     std::filesystem::create_directories(dir.Path() / "folder.ddl");
     std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero.ddl");
     std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero.tdl");
-    {
-        std::ofstream f(dir.Path() / "huge.ddl");
-    }
+    { std::ofstream f(dir.Path() / "huge.ddl"); }
     std::filesystem::resize_file(dir.Path() / "huge.ddl", kMaxSmallFile + 1);
     std::filesystem::copy_file(dir.Path() / "huge.ddl", dir.Path() / "huge.tdl");
     const struct {
@@ -677,7 +707,10 @@ TEST_F(TdlTest, LayoutReportsTheDescriptionErrors) {
         int columns;
     } cases[] = {
         {"faultless", "RECORD R;\n KEY K FA(5) PF(5);\n MIT T FA(5) PC(5,1);\nEND R;\n", {}, 2},
-        {"clause error", "RECORD R;\n KEY K FA(5) PF(5);\n MIT T FA(5) PC(5,1) Q;\nEND R;\n", {4019}, 2},
+        {"clause error",
+         "RECORD R;\n KEY K FA(5) PF(5);\n MIT T FA(5) PC(5,1) Q;\nEND R;\n",
+         {4019},
+         2},
         {"width out of range", "RECORD R;\n MIT T FA(5) PF(-5);\nEND R;\n", {4022}, 1},
         {"no records", "", {4020}, 0},
     };
@@ -690,7 +723,9 @@ TEST_F(TdlTest, LayoutReportsTheDescriptionErrors) {
         EXPECT_EQ(l.NFld(), c.columns);
         const std::vector<int> codes = Reported();
         // The reader in Read() and the layout each reported the same codes.
-        EXPECT_EQ(std::vector<int>(codes.begin() + static_cast<long>(codes.size() / 2), codes.end()), c.errors);
+        EXPECT_EQ(
+            std::vector<int>(codes.begin() + static_cast<long>(codes.size() / 2), codes.end()),
+            c.errors);
     }
     VTabTdl missing(dir.Engine("none.tdl"), dir.Engine(), std::nullopt, err.get());
     EXPECT_TRUE(missing.Faulty());

@@ -54,7 +54,9 @@ TEST(VTxtPars, LexemesAndTerminators) {
         {"a/*c*/b //x\nc", {{"a", 2, ' '}, {"b", 2, ' '}, {"c", 2, -1}}},
         {"a/b", {{"a", 2, '/'}, {"b", 2, -1}}},
         {"x\xA8y", {{"x\xA8y", 5, -1}}},  // Ё is class 0
-        {"a\x9D" "b", {{"a", 2, 0x9D}, {"b", 2, -1}}},
+        {"a\x9D"
+         "b",
+         {{"a", 2, 0x9D}, {"b", 2, -1}}},
         {"\xCC\xE8\xF0 ;", {{"\xCC\xE8\xF0", 2, ';'}, {"", 0, -1}}},
     };
     for (const auto& c : cases) EXPECT_EQ(All(c.in), c.want) << c.in;
