@@ -178,7 +178,7 @@ TEST_F(DbfTest, OnlyRegularFilesAreRead) {
     const std::string fifo = (dir.Path() / "pipe.dbf").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {std::string("/dev/zero"), dir.Engine("folder.dbf"),
-                                   dir.Engine("pipe.dbf"), dir.Engine("none.dbf")}) {
+                                    dir.Engine("pipe.dbf"), dir.Engine("none.dbf")}) {
         buf.clear();
         err.SetErr(0, nullptr);
         VDbfFile f(path, &err);

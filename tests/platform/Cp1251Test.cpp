@@ -24,12 +24,23 @@ TEST(Cp1251, KnownCodePoints) {
         unsigned char byte;
         char32_t cp;
     } cases[] = {
-        {0x41, U'A'}, {0xC0, U'А'}, {0xFF, U'я'}, {0xA8, U'Ё'},   {0xB8, U'ё'},   {0xB9, U'№'},
-        {0x88, U'€'}, {0x96, U'–'}, {0x97, U'—'}, {0xA0, 0x00A0}, {0x98, 0x0098},  // unassigned in
-                                                                                   // the code page:
-                                                                                   // kept as the C1
-                                                                                   // control
-        {0xB2, U'І'}, {0xA5, U'Ґ'}, {0x9F, U'џ'},
+        {0x41, U'A'},
+        {0xC0, U'А'},
+        {0xFF, U'я'},
+        {0xA8, U'Ё'},
+        {0xB8, U'ё'},
+        {0xB9, U'№'},
+        {0x88, U'€'},
+        {0x96, U'–'},
+        {0x97, U'—'},
+        {0xA0, 0x00A0},
+        {0x98, 0x0098},  // unassigned in
+                         // the code page:
+                         // kept as the C1
+                         // control
+        {0xB2, U'І'},
+        {0xA5, U'Ґ'},
+        {0x9F, U'џ'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Cp1251ToUnicode(c.byte), c.cp) << int(c.byte);
