@@ -72,17 +72,29 @@ int SectionArgs::Open(VAppContext& ctx, Env& env, const std::string& cmd) const 
     return ctx.OpenDbPart(ArgPath(dbPart)) == 0 ? 0 : kFailed;
 }
 
-bool CondsWithLinks(const CLI::App* sub, const CLI::Option* cond, const CLI::Option* link,
-                    std::vector<CondArg>& conds, std::string& problem) {
-    const auto& condValues = cond->results();
-    const auto& linkValues = link->results();
+void CondOptions::Add(CLI::App* sub, const std::string& condForm) {
+    sub_ = sub;
+    cond_ = sub->add_option("--cond")
+                ->description("row condition " + condForm + " (repeatable)")
+                ->allow_extra_args(false)
+                ->expected(1)
+                ->take_all();
+    link_ = sub->add_option("--link", "link of the condition before it: & | or ;")
+                ->allow_extra_args(false)
+                ->expected(1)
+                ->take_all();
+}
+
+bool CondOptions::Collect(std::vector<CondArg>& conds, std::string& problem) const {
+    const auto& condValues = cond_->results();
+    const auto& linkValues = link_->results();
     size_t ci = 0, li = 0;
     bool linked = true;  // the last --cond has its link already
-    for (const CLI::Option* o : sub->parse_order()) {
-        if (o == cond && ci < condValues.size()) {
+    for (const CLI::Option* o : sub_->parse_order()) {
+        if (o == cond_ && ci < condValues.size()) {
             conds.push_back({condValues[ci++], ';'});
             linked = false;
-        } else if (o == link && li < linkValues.size()) {
+        } else if (o == link_ && li < linkValues.size()) {
             const std::string& v = linkValues[li++];
             if (conds.empty() || linked || v.size() != 1 ||
                 std::string_view("&|;").find(v[0]) == std::string_view::npos) {

@@ -56,14 +56,24 @@ struct SectionArgs {
 };
 
 // The --cond options of a command, each with the link that a --link right after it gives
-// (';' by default). False with a usage text when a --link follows no --cond or is not one
-// of & | ;.
+// (';' by default).
 struct CondArg {
     std::string text;
     char link = ';';
 };
-bool CondsWithLinks(const CLI::App* sub, const CLI::Option* cond, const CLI::Option* link,
-                    std::vector<CondArg>& conds, std::string& problem);
+class CondOptions {
+  public:
+    // Adds --cond (its form named in the help) and --link to a command.
+    void Add(CLI::App* sub, const std::string& condForm);
+    // The conditions in the order given; false with a usage text when a --link follows no
+    // --cond or is not one of & | ;.
+    bool Collect(std::vector<CondArg>& conds, std::string& problem) const;
+
+  private:
+    const CLI::App* sub_ = nullptr;
+    const CLI::Option* cond_ = nullptr;
+    const CLI::Option* link_ = nullptr;
+};
 
 // The registrations, one per command file.
 void AddMessage(CLI::App& app, Env& env);

@@ -154,19 +154,13 @@ void AddQuery(CLI::App& app, Env& env) {
     sub->add_option("--keys", a->keyFile, "file of keys, one a line");
     sub->add_option("--cols", a->cols,
                     "output the key columns and the columns I,J,... instead of whole lines");
-    CLI::Option* cond = sub->add_option("--cond", "row condition COLUMN:TEXT (repeatable)")
-                            ->allow_extra_args(false)
-                            ->expected(1)
-                            ->take_all();
-    CLI::Option* link = sub->add_option("--link", "link of the condition before it: & | or ;")
-                            ->allow_extra_args(false)
-                            ->expected(1)
-                            ->take_all();
+    auto conds = std::make_shared<CondOptions>();
+    conds->Add(sub, "COLUMN:TEXT");
     sub->add_option("--sort", a->sort, "order the output by a column (COLUMN or COLUMN:desc)");
     sub->add_option("--out", a->out, "write the lines into this file (CP1251)");
-    sub->callback([a, sub, cond, link, &env] {
+    sub->callback([a, conds, &env] {
         std::string problem;
-        if (!CondsWithLinks(sub, cond, link, a->conds, problem)) {
+        if (!conds->Collect(a->conds, problem)) {
             env.status = Usage(env, "query", problem);
             return;
         }

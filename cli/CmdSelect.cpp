@@ -157,21 +157,15 @@ void AddSelect(CLI::App& app, Env& env) {
            "--items", a->items,
            "elements of a slot: SLOT:NAME[,NAME...] (slot 0: catalogue attributes joined in front)")
         ->allow_extra_args(false);
-    CLI::Option* cond = sub->add_option("--cond", "row condition SLOT:COLUMN:TEXT (repeatable)")
-                            ->allow_extra_args(false)
-                            ->expected(1)
-                            ->take_all();
-    CLI::Option* link = sub->add_option("--link", "link of the condition before it: & | or ;")
-                            ->allow_extra_args(false)
-                            ->expected(1)
-                            ->take_all();
+    auto conds = std::make_shared<CondOptions>();
+    conds->Add(sub, "SLOT:COLUMN:TEXT");
     sub->add_flag("--no-hide-key", a->noHideKey, "keep hidden key columns");
     sub->add_flag("--repeat-keys", a->repeatKeys, "do not merge identical keys in HTML");
     sub->add_option("--format", a->format, "text or html (default text)");
     sub->add_option("--out", a->outDir, "folder of the result files (default: the current folder)");
-    sub->callback([a, sub, cond, link, &env] {
+    sub->callback([a, conds, &env] {
         std::string problem;
-        if (!CondsWithLinks(sub, cond, link, a->conds, problem)) {
+        if (!conds->Collect(a->conds, problem)) {
             env.status = Usage(env, "select", problem);
             return;
         }
