@@ -7,6 +7,15 @@
 #include <string>
 #include <vector>
 
+// Builds with the sanitizers reserve far more address space than a test's memory limit.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVAT_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define KORVAT_SANITIZED 1
+#endif
+#endif
+
 namespace korvat::test {
 
 // A fresh folder under the system's temporary folder, removed with the object.

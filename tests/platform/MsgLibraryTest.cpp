@@ -166,8 +166,10 @@ TEST(MsgLibrary, LoadPrefersTheDllAndFallsBackToTheTextTable) {
 // a load that reads without end fails the test instead of stalling the machine.
 int EndlessSourcesChild(const std::string& folder) {
     ::alarm(10);
+#ifndef KORVAT_SANITIZED
     rlimit mem{size_t{3} << 30, size_t{3} << 30};
     ::setrlimit(RLIMIT_AS, &mem);
+#endif
     struct Case {
         std::string name;
         ReadFault fault;

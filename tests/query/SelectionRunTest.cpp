@@ -274,14 +274,6 @@ TEST_F(RunTest, UnreadableTablesAreReportedAndTheRunFails) {
     for (const auto& r : old) EXPECT_EQ(r.table, nullptr);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVAT_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define KORVAT_SANITIZED 1
-#endif
-#endif
-
 TEST_F(RunTest, ATableTooLargeForMemoryIsReported) {
 #ifdef KORVAT_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
