@@ -56,7 +56,10 @@ if [ "$with_desktop" = 1 ]; then
     done
     LC_ALL=C grep -qE $'^Comment=.*[\xd0\xd1]' "$desktop" || fail "korvat.desktop has no Russian comment"
     if command -v desktop-file-validate >/dev/null 2>&1; then
-      desktop-file-validate "$desktop" || fail "korvat.desktop does not validate"
+      # Hints (several main categories) do not fail the check; errors do.
+      if ! out=$(desktop-file-validate "$desktop" 2>&1); then
+        fail "korvat.desktop does not validate: $out"
+      fi
     fi
   else
     fail "share/applications/korvat.desktop missing"
