@@ -1,0 +1,74 @@
+// Korvat, the desktop program.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "messages/VMsgErr.h"
+#include "platform/NativeFile.h"
+#include "platform/QtFonts.h"
+#include "shell/SchMain.h"
+
+namespace {
+
+// An exception that escapes an event handler is shown, and the program goes on.
+class TApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            QMessageBox::critical(activeWindow(), applicationDisplayName(), QString::fromUtf8(e.what()));
+        } catch (...) {
+            QMessageBox::critical(activeWindow(), applicationDisplayName(), QString::fromUtf8("Непредвиденная ошибка"));
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    QApplication::setApplicationName("Korvat");
+    QApplication::setApplicationVersion(KORVAT_VERSION);
+
+    QCommandLineParser args;
+    args.setApplicationDescription(QString::fromUtf8("Korvat: выборка из таблиц"));
+    args.addHelpOption();
+    args.addVersionOption();
+    const QCommandLineOption home("home",
+                                  QString::fromUtf8("Папка программы: Korvat.ini, библиотека сообщений, "
+                                                    "журнал сеанса, справка (по умолчанию папка программы "
+                                                    "или KORVAT_HOME)"),
+                                  "DIR");
+    args.addOption(home);
+    args.process(app);
+
+    // The program folder: --home, then KORVAT_HOME, then the executable's own folder.
+    std::string folder = korvat::ProgramFolder();
+    if (args.isSet(home)) {
+        folder = korvat::EnginePath(std::filesystem::absolute(args.value(home).toStdString()));
+    } else if (const char* env = std::getenv("KORVAT_HOME"); env && *env) {
+        folder = korvat::EnginePath(std::filesystem::absolute(env));
+    }
+    if (!korvat::DirectoryExists(folder)) {
+        QMessageBox::critical(nullptr, "Korvat", QString::fromUtf8("Папка программы не найдена:\n") +
+                                                     QString::fromStdString(korvat::NativePath(folder).string()));
+        return 1;
+    }
+
+    korvat::RegisterFontSubstitutions();
+    korvat::InstallMessageWindows();
+    int rc;
+    {
+        korvat::TSchMainForm main(folder);
+        main.showMaximized();
+        rc = QApplication::exec();
+    }
+    return rc;
+}

@@ -1,0 +1,524 @@
+#include "shell/SchMain.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+#include "platform/NativeFile.h"
+#include "platform/QtFonts.h"
+#include "platform/QtText.h"
+#include "shell/About.h"
+#include "shell/DataCheck.h"
+#include "shell/IdleRule.h"
+#include "shell/MdiTiling.h"
+#include "shell/Pict.h"
+#include "shell/PrintParm.h"
+#include "shell/SelDBPart.h"
+#include "shell/SelPartForm.h"
+#include "shell/SetFonts.h"
+#include "shell/VAppContext.h"
+#include "shell/VConfig.h"
+#include "query/TabBase.h"
+
+namespace korvat {
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Small drawn icons for the tool bar, so that it needs no icon theme.
+QIcon DrawnIcon(int kind) {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(0x20, 0x40, 0x80), paper(0xF4, 0xF8, 0xFF), green(0x20, 0x80, 0x30), red(0xB0, 0x20, 0x20);
+    p.setPen(QPen(ink, 1.5));
+    auto window = [&](QRectF r) {
+        p.setBrush(paper);
+        p.drawRect(r);
+        p.fillRect(QRectF(r.left(), r.top(), r.width(), 3), ink);
+    };
+    switch (kind) {
+        case 0:  // open a section: a folder
+            p.setBrush(QColor(0xF0, 0xC0, 0x50));
+            p.drawRect(QRectF(3, 8, 18, 12));
+            p.drawRect(QRectF(3, 5, 8, 3));
+            break;
+        case 1:  // choose stations: a list with marks
+            for (int i = 0; i < 4; ++i) {
+                p.drawLine(QPointF(9, 5 + 5 * i), QPointF(21, 5 + 5 * i));
+                p.fillRect(QRectF(3, 3.5 + 5 * i, 3, 3), i % 2 ? ink : green);
+            }
+            break;
+        case 2:  // prepare the query: a table grid
+            p.setBrush(paper);
+            p.drawRect(QRectF(3, 4, 18, 16));
+            p.drawLine(QPointF(3, 9), QPointF(21, 9));
+            p.drawLine(QPointF(9, 4), QPointF(9, 20));
+            p.drawLine(QPointF(15, 4), QPointF(15, 20));
+            break;
+        case 3: {  // run: a triangle
+            QPainterPath path;
+            path.moveTo(6, 4);
+            path.lineTo(20, 12);
+            path.lineTo(6, 20);
+            path.closeSubpath();
+            p.fillPath(path, green);
+            break;
+        }
+        case 4:  // results: a page with lines
+            window(QRectF(4, 3, 16, 18));
+            for (int i = 0; i < 3; ++i) p.drawLine(QPointF(7, 10 + 3.5 * i), QPointF(17, 10 + 3.5 * i));
+            break;
+        case 5:  // save: a disk
+            p.setBrush(ink);
+            p.drawRect(QRectF(4, 4, 16, 16));
+            p.fillRect(QRectF(7, 4, 10, 6), paper);
+            p.fillRect(QRectF(7, 14, 10, 6), paper);
+            break;
+        case 6:  // exit: a door
+            p.setBrush(paper);
+            p.drawRect(QRectF(6, 3, 12, 18));
+            p.setBrush(red);
+            p.drawEllipse(QPointF(15, 12), 1.5, 1.5);
+            break;
+        case 7:
+        case 8:  // print: a printer (8: with a second page)
+            if (kind == 8) window(QRectF(9, 2, 10, 8));
+            window(QRectF(7, 4, 10, 8));
+            p.setBrush(QColor(0xA0, 0xA8, 0xB8));
+            p.drawRect(QRectF(3, 11, 18, 8));
+            break;
+        case 9:  // cascade
+            window(QRectF(3, 3, 12, 10));
+            window(QRectF(7, 7, 12, 10));
+            window(QRectF(11, 11, 10, 10));
+            break;
+        case 10:  // tile: windows stacked
+            window(QRectF(3, 3, 18, 8));
+            window(QRectF(3, 13, 18, 8));
+            break;
+        case 11:  // tile: windows side by side
+            window(QRectF(3, 3, 8, 18));
+            window(QRectF(13, 3, 8, 18));
+            break;
+        case 12:  // close all windows
+            window(QRectF(3, 3, 18, 18));
+            p.setPen(QPen(red, 2.5));
+            p.drawLine(QPointF(7, 9), QPointF(17, 19));
+            p.drawLine(QPointF(17, 9), QPointF(7, 19));
+            break;
+        case 13: {  // help
+            QFont f = p.font();
+            f.setBold(true);
+            f.setPixelSize(18);
+            p.setFont(f);
+            p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, "?");
+            break;
+        }
+        case 14:  // visualise: bars
+            p.fillRect(QRectF(4, 12, 4, 9), ink);
+            p.fillRect(QRectF(10, 6, 4, 15), green);
+            p.fillRect(QRectF(16, 9, 4, 12), red);
+            break;
+        case 15:  // data check: a tick
+            p.setPen(QPen(green, 3));
+            p.drawLine(QPointF(4, 13), QPointF(10, 19));
+            p.drawLine(QPointF(10, 19), QPointF(20, 5));
+            break;
+    }
+    return QIcon(pm);
+}
+
+}  // namespace
+
+TSchMainForm::TSchMainForm(const std::string& programFolder, QWidget* parent,
+                           std::function<void(int, const std::string&)> messages)
+    : QMainWindow(parent) {
+    setObjectName("TSchMainForm");
+    designFont_ = font();
+    VError::WindowHook hook;
+    if (messages) hook = [messages](int code, const std::string& text, const MsgLibrary*) { messages(code, text); };
+    ctx_ = std::make_unique<VAppContext>(programFolder, std::move(hook));
+    ctx_->LoadMainConfig();
+    ctx_->StartLog();
+    ApplyTypeFont();
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName("MdiArea");
+    setCentralWidget(mdi_);
+    BuildActions();
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    setWindowTitle(ToQString(ctx_->Cfg().Title));
+
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { HelpExecute(30); });
+
+    // The idle rule runs whenever the event loop is about to wait.
+    if (auto* d = QAbstractEventDispatcher::instance()) {
+        idle_ = connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (!suspended_) UpdateActions();
+        });
+    }
+}
+
+TSchMainForm::~TSchMainForm() {
+    EndSession();
+    disconnect(idle_);
+}
+
+void TSchMainForm::EndSession() {
+    if (ended_) return;
+    ended_ = true;
+    // The windows that show the session's objects go first, the reporter last.
+    CloseChildren();
+    if (picture_) picture_->close();
+    ctx_->SaveMainConfig();
+    ctx_->EndLog();
+    ctx_->CloseSection();
+}
+
+void TSchMainForm::closeEvent(QCloseEvent* e) {
+    EndSession();
+    e->accept();
+}
+
+void TSchMainForm::ApplyTypeFont() {
+    const auto f = MainFontOf(ctx_->Cfg().TypeFont);
+    typeFontSet_ = ctx_->Cfg().TypeFont != 0 && f.has_value();
+    if (!f) return;
+    QFont font = designFont_;
+    font.setPointSize(f->Size);
+    font.setBold(f->Bold);
+    setFont(font);
+}
+
+void TSchMainForm::BuildActions() {
+    auto make = [this](const char* name, const char* caption, const char* hint, int icon) {
+        auto* a = new QAction(U(caption), this);
+        a->setObjectName(name);
+        if (hint) {
+            a->setToolTip(U(hint));
+            a->setStatusTip(U(hint));
+        }
+        if (icon >= 0) a->setIcon(DrawnIcon(icon));
+        return a;
+    };
+    OpenDB = make("OpenDB", "Открыть раздел БД", "Открыть раздел БД", 0);
+    Data = make("Data", "Отбор станций ...", "Отбор станций", 1);
+    Nabl = make("Nabl", "Подготовка запроса ...", "Подготовка запроса", 2);
+    ChsExe = make("ChsExe", "Выборка из таблиц ...", "Выборка из таблиц", 3);
+    VieRes = make("VieRes", "Просмотр результатов", "Просмотр результатов", 4);
+    SaveRes = make("SaveRes", "Сохранение результатов ...", "Сохранение результатов", 5);
+    Exit = make("Exit", "В&ыход", "Выход", 6);
+    Exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
+    PrintAct = make("PrintAct", "Печать активной таблицы", "Печать активной таблицы", 7);
+    PrintAll = make("PrintAll", "Печать всех таблиц", "Печать всех таблиц", 8);
+    Cascade = make("Cascade", "Каскад", "Каскад", 9);
+    TileH = make("TileH", "Мозаика по горизонтали", "Мозаика по горизонтали", 10);
+    TileV = make("TileV", "Мозаика по вертикали", "Мозаика по вертикали", 11);
+    DelAll = make("DelAll", "Удалить все окна", "Удалить все окна", 12);
+    AC_Help = make("AC_Help", "Программа выборки", "Программа выборки", 13);
+    Visual = make("Visual", "Визуализировать", "Визуализировать", 14);
+    TB_Check = make("TB_Check", "Проверка данных раздела", "Проверка данных раздела", 15);
+    MI_Auto = make("MI_Auto", "Автоматическое управление", nullptr, -1);
+    MI_Auto->setCheckable(true);
+    MI_Auto->setChecked(true);
+    MI_NoHideKey = make("MI_NoHideKey", "Показывать скрытые ключи", nullptr, -1);
+    MI_NoHideKey->setCheckable(true);
+    MI_BlankKey = make("MI_BlankKey", "Не повторять идентичные ключи в HTML-формате", nullptr, -1);
+    MI_BlankKey->setCheckable(true);
+    MI_BlankKey->setChecked(true);
+    MI_Font = make("MI_Font", "Шрифты и интервалы", nullptr, -1);
+    MI_SetPrint = make("MI_SetPrint", "Настройка печати", nullptr, -1);
+    MI_About = make("MI_About", "О программе", nullptr, -1);
+
+    connect(OpenDB, &QAction::triggered, this, [this] { OpenDBExecute(); });
+    connect(Exit, &QAction::triggered, this, [this] { close(); });
+    connect(Cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+    connect(TileH, &QAction::triggered, this, [this] { TileHExecute(); });
+    connect(TileV, &QAction::triggered, this, [this] { TileVExecute(); });
+    connect(DelAll, &QAction::triggered, this, [this] { DelAllExecute(); });
+    connect(AC_Help, &QAction::triggered, this, [this] { HelpExecute(0); });
+    connect(TB_Check, &QAction::triggered, this, [this] { CheckExecute(); });
+    connect(MI_Auto, &QAction::toggled, this, [this](bool on) {
+        // In automatic mode the run leads through the dialogs first.
+        ChsExe->setText(on ? U("Выборка из таблиц ...") : U("Выборка из таблиц"));
+    });
+    connect(MI_Font, &QAction::triggered, this, [this] { FontExecute(); });
+    connect(MI_SetPrint, &QAction::triggered, this, [this] { SetPrintExecute(); });
+    connect(MI_About, &QAction::triggered, this, [this] { AboutExecute(); });
+}
+
+void TSchMainForm::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    ME_Part = bar->addMenu(U("Раздел"));
+    ME_Part->setObjectName("ME_Part");
+    ME_Part->addAction(OpenDB);
+    QMenu* sel = bar->addMenu(U("Выборка"));
+    sel->setObjectName("ME_Select");
+    sel->addActions({Data, Nabl, ChsExe, VieRes, SaveRes, Exit});
+    QMenu* print = bar->addMenu(U("Печать"));
+    print->setObjectName("ME_Print");
+    print->addActions({PrintAct, PrintAll});
+    QMenu* set = bar->addMenu(U("Настройка"));
+    set->setObjectName("ME_Settings");
+    set->addActions({MI_Auto, MI_NoHideKey, MI_BlankKey});
+    set->addSeparator();
+    set->addActions({MI_Font, MI_SetPrint});
+    QMenu* win = bar->addMenu(U("Окно"));
+    win->setObjectName("ME_Window");
+    win->addActions({Cascade, TileH, TileV});
+    win->addSeparator();
+    win->addAction(DelAll);
+    QMenu* help = bar->addMenu(U("Справка"));
+    help->setObjectName("ME_Help");
+    // The menu item reads "Справка", the tool button's hint names the program.
+    auto* helpItem = new QAction(U("Справка  "), this);
+    helpItem->setObjectName("MI_Help");
+    connect(helpItem, &QAction::triggered, AC_Help, &QAction::trigger);
+    connect(AC_Help, &QAction::changed, helpItem, [this, helpItem] { helpItem->setEnabled(AC_Help->isEnabled()); });
+    help->addAction(helpItem);
+    help->addSeparator();
+    help->addAction(MI_About);
+}
+
+void TSchMainForm::BuildToolBar() {
+    TB_Main = addToolBar(U("Панель инструментов"));
+    TB_Main->setObjectName("TB_Main");
+    TB_Main->setMovable(false);
+    TB_Main->setIconSize(QSize(24, 24));
+    TB_Main->addAction(OpenDB);
+    TB_Skip2 = TB_Main->addSeparator();
+    TB_Skip2->setObjectName("TB_Skip2");
+    TB_Main->addActions({Data, Nabl, ChsExe, VieRes});
+    TB_Main->addSeparator();
+    TB_Main->addActions({SaveRes, Exit});
+    TB_Main->addSeparator();
+    TB_Main->addActions({PrintAct, PrintAll});
+    TB_Main->addSeparator();
+    TB_Main->addActions({Cascade, TileH, TileV, DelAll});
+    TB_Main->addSeparator();
+    TB_Main->addAction(AC_Help);
+    TB_Main->addSeparator();
+    TB_Main->addActions({Visual, TB_Check});
+}
+
+void TSchMainForm::BuildStatusBar() {
+    QStatusBar* sb = statusBar();
+    sb->setObjectName("STB_Main");
+    for (int i = 0; i < 3; ++i) {
+        STB_Panels[i] = new QLabel(this);
+        STB_Panels[i]->setObjectName(QString("STB_Panel%1").arg(i));
+        STB_Panels[i]->setFrameShape(QFrame::StyledPanel);
+        sb->addWidget(STB_Panels[i], i == 2 ? 1 : 0);
+    }
+    STB_Panels[0]->setMinimumWidth(250);
+    STB_Panels[1]->setMinimumWidth(250);
+}
+
+void TSchMainForm::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!firstShown_) {
+        firstShown_ = true;
+        FirstShow();
+    }
+}
+
+void TSchMainForm::FirstShow() {
+    VConfig& cfg = ctx_->Cfg();
+    setWindowTitle(ToQString(cfg.Title));
+    QApplication::setApplicationDisplayName(ToQString(cfg.Title));
+    // What is hidden (MI_Auto, Data and Nabl without Auto; the section menu with one
+    // section) follows from the idle rule.
+    const auto parts = cfg.DbPartList();
+    if (parts.size() == 1) {
+        // One section: nothing to choose, it opens at once.
+        OpenSection(parts[0]);
+    } else if (!cfg.DBPART.empty()) {
+        OpenSection(cfg.DBPART);
+    }
+    UpdateActions();
+}
+
+int TSchMainForm::ChildCount() const { return static_cast<int>(mdi_->subWindowList().size()); }
+
+void TSchMainForm::UpdateActions() {
+    if (firstIdle_) {
+        firstIdle_ = false;
+        ShowStartPicture();
+    }
+    const SIdleActions a = IdleRule(IdleState());
+    ApplyActions(a);
+}
+
+SIdleState TSchMainForm::IdleState() const {
+    SIdleState s;
+    const VConfig& cfg = ctx_->Cfg();
+    s.DbParts = static_cast<int>(cfg.DbPartList().size());
+    s.SectionOpen = ctx_->SectionOpen();
+    s.AutoChecked = MI_Auto->isChecked();
+    s.AutoAllowed = cfg.Auto;
+    s.TabSetExists = ctx_->SectionOpen();
+    s.NumUsed = ctx_->SectionOpen() ? ctx_->TabSet().NumUsed : 0;
+    s.Children = ChildCount();
+    s.Suspended = suspended_;
+    return s;
+}
+
+void TSchMainForm::ApplyActions(const SIdleActions& a) {
+    const std::pair<QAction*, SActionState> states[] = {
+        {OpenDB, a.OpenDB},     {Data, a.Data},         {Nabl, a.Nabl},       {ChsExe, a.ChsExe},
+        {VieRes, a.VieRes},     {SaveRes, a.SaveRes},   {Exit, a.Exit},       {PrintAct, a.PrintAct},
+        {PrintAll, a.PrintAll}, {Cascade, a.Cascade},   {TileH, a.TileH},     {TileV, a.TileV},
+        {DelAll, a.DelAll},     {AC_Help, a.AC_Help},   {Visual, a.Visual},   {TB_Check, a.TB_Check},
+        {MI_Auto, a.MI_Auto},
+    };
+    for (const auto& [action, st] : states) {
+        action->setEnabled(st.Enabled);
+        action->setVisible(st.Visible);
+    }
+    ME_Part->menuAction()->setVisible(a.MenuSectionVisible);
+    TB_Skip2->setVisible(a.TB_Skip2Visible);
+}
+
+void TSchMainForm::Suspend() {
+    suspended_ = true;
+    ApplyActions(IdleRule(IdleState()));
+}
+
+void TSchMainForm::Resume() {
+    suspended_ = false;
+    UpdateActions();
+}
+
+void TSchMainForm::CloseChildren() {
+    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+        w->close();
+        delete w;
+    }
+}
+
+int TSchMainForm::OpenSection(const std::string& name) {
+    // The windows of the old section show objects that are about to go.
+    CloseChildren();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int rc = ctx_->OpenSection(name);
+    QApplication::restoreOverrideCursor();
+    if (rc != 0) {
+        STB_Panels[0]->clear();
+        // A section that cannot be opened ends the program; the configuration is still
+        // written and the log ended on the way out.
+        close();
+        QApplication::exit(1);
+        return rc;
+    }
+    STB_Panels[0]->setText(ToQString(ctx_->Section().StatusText()));
+    Suspend();
+    Resume();
+    return 0;
+}
+
+void TSchMainForm::OpenDBExecute() {
+    const auto parts = ctx_->Cfg().DbPartList();
+    if (parts.empty()) return;
+    OpenDB->setEnabled(false);
+    std::string name;
+    if (parts.size() == 1) {
+        name = parts[0];
+    } else {
+        TSelPartForm chooser(this);
+        chooser.SetParts(parts);
+        if (typeFontSet_) chooser.SetListFont(font());
+        if (Modal([&] { return chooser.exec(); }) != QDialog::Accepted) return;
+        name = chooser.Chosen();
+    }
+    if (!name.empty()) OpenSection(name);
+}
+
+void TSchMainForm::TileHExecute() {
+    const auto windows = mdi_->subWindowList();
+    std::vector<int> fixed(static_cast<size_t>(windows.size()), 0);
+    const auto rects = TileRects(mdi_->viewport()->size(), fixed, true);
+    for (int i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(rects[static_cast<size_t>(i)]);
+    }
+}
+
+void TSchMainForm::TileVExecute() {
+    const auto windows = mdi_->subWindowList();
+    std::vector<int> fixed;
+    for (QMdiSubWindow* w : windows) fixed.push_back(w->minimumWidth() == w->maximumWidth() ? w->minimumWidth() : 0);
+    const auto rects = TileRects(mdi_->viewport()->size(), fixed, false);
+    for (int i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(rects[static_cast<size_t>(i)]);
+    }
+}
+
+void TSchMainForm::DelAllExecute() { CloseChildren(); }
+
+void TSchMainForm::HelpExecute(int context) {
+    (void)context;  // the desktop's viewer opens the file at its start
+    const std::string file = ctx_->Cfg().HelpSysPath(ctx_->ProgramFolder());
+    if (!FileExists(file)) {
+        ctx_->Err().PutErr(2002, file);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(NativePath(file).string())));
+}
+
+int TSchMainForm::CheckExecute() {
+    if (!ctx_->SectionOpen()) return 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int faulty = CheckSectionData(ctx_->Section(), ctx_->Err());
+    QApplication::restoreOverrideCursor();
+    return faulty;
+}
+
+void TSchMainForm::ShowStartPicture() {
+    const std::string path = ctx_->Cfg().ImagePath(ctx_->ProgramFolder());
+    if (path.empty()) return;
+    std::string problem;
+    picture_ = TPictForm::Open(path, problem);
+    if (!picture_) {
+        ctx_->Err().PutErr(2383, path);
+        return;
+    }
+    picture_->show();
+}
+
+void TSchMainForm::FontExecute() {
+    TFontsForm dlg(ctx_->VieParm, this, [this](int context) { HelpExecute(context); });
+    Modal([&] { return dlg.exec(); });
+}
+
+void TSchMainForm::SetPrintExecute() {
+    TPrintParmForm dlg(ctx_->PrintParm, this, [this](int context) { HelpExecute(context); });
+    Modal([&] { return dlg.exec(); });
+}
+
+void TSchMainForm::AboutExecute() {
+    TAboutForm box(this);
+    Modal([&] { return box.exec(); });
+}
+
+}  // namespace korvat

@@ -1,0 +1,116 @@
+// The main window: the MDI frame with the menus, the tool bar and the status bar, the
+// actions and the rule that enables them, opening database sections, and the session's
+// application context, which it owns.
+#pragma once
+
+#include <QFont>
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace korvat {
+
+class VAppContext;
+class TPictForm;
+struct SIdleActions;
+struct SIdleState;
+
+class TSchMainForm : public QMainWindow {
+public:
+    // programFolder: the folder of the configuration file, the message library, the log,
+    // the help files and the start picture (an engine path). messages: where the
+    // session's messages go (by default the message windows).
+    explicit TSchMainForm(const std::string& programFolder, QWidget* parent = nullptr,
+                          std::function<void(int, const std::string&)> messages = nullptr);
+    ~TSchMainForm() override;
+
+    VAppContext& Context() { return *ctx_; }
+    QMdiArea* MdiArea() const { return mdi_; }
+
+    // The idle rule: every action's state from the session's state. Runs when the event
+    // loop is about to wait, and whenever a caller wants the actions right at once.
+    void UpdateActions();
+    // Around every modal dialog: suspend stops the idle rule and disables the actions that
+    // must not run meanwhile; resume restores them.
+    void Suspend();
+    void Resume();
+    bool Suspended() const { return suspended_; }
+
+    // Opens the database section of that name as the configuration lists it; 0, or the
+    // code of a failure (a fatal one ends the program after the configuration is written).
+    int OpenSection(const std::string& name);
+    // "Открыть раздел": the chooser, or the only section at once.
+    void OpenDBExecute();
+    // The arrangements of the child windows.
+    void TileHExecute();
+    void TileVExecute();
+    void DelAllExecute();
+    // Help: the configured help file with the desktop's viewer.
+    void HelpExecute(int context);
+    // The data check of the open section; the number of faulty files.
+    int CheckExecute();
+
+    // The first show's work (caption, settings, the section opened at start); called once.
+    void FirstShow();
+
+    // Actions and controls by the names the windows' tests look for.
+    QAction *OpenDB, *Data, *Nabl, *ChsExe, *VieRes, *SaveRes, *Exit, *PrintAct, *PrintAll, *Cascade, *TileH, *TileV,
+        *DelAll, *AC_Help, *Visual, *MI_Auto, *MI_NoHideKey, *MI_BlankKey, *MI_Font, *MI_SetPrint, *MI_About,
+        *TB_Check;
+    QAction* TB_Skip2;  // the divider after OpenDB
+    QMenu* ME_Part;     // "Раздел"
+    QToolBar* TB_Main;
+    QLabel* STB_Panels[3];
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    SIdleState IdleState() const;
+    void ApplyActions(const SIdleActions& a);
+    void BuildActions();
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void ApplyTypeFont();
+    void ShowStartPicture();
+    void FontExecute();
+    void SetPrintExecute();
+    void AboutExecute();
+    void CloseChildren();
+    void EndSession();
+    int ChildCount() const;
+    // Runs a modal dialog with the actions suspended.
+    template <class F>
+    auto Modal(F&& run) {
+        Suspend();
+        auto r = run();
+        Resume();
+        return r;
+    }
+
+    std::unique_ptr<VAppContext> ctx_;
+    QMdiArea* mdi_;
+    QMetaObject::Connection idle_;
+    QPointer<TPictForm> picture_;
+    bool firstIdle_ = true;
+    bool firstShown_ = false;
+    bool suspended_ = false;
+    bool ended_ = false;
+    bool typeFontSet_ = false;
+    QFont designFont_;
+};
+
+}  // namespace korvat

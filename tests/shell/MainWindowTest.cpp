@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include <filesystem>
+
+#include "TestUtil.h"
+#include "platform/Cp1251.h"
+#include "platform/MemIniFile.h"
+#include "platform/NativeFile.h"
+#include "platform/QtText.h"
+#include "shell/SchMain.h"
+#include "shell/SelDBPart.h"
+#include "shell/VAppContext.h"
+
+namespace fs = std::filesystem;
+
+namespace korvat {
+namespace {
+
+// The demo program folder of the build, copied so that the exit's write-back stays here.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home", fs::copy_options::recursive);
+        // The configuration carries the program's own name: the test program's here.
+        fs::rename(dir.Path() / "home" / "Korvat.ini", ConfigPath());
+    }
+    std::string Home() const { return dir.Engine("home") + "/"; }
+    fs::path ConfigPath() const { return dir.Path() / "home" / (ProgramFileName() + ".ini"); }
+    void WriteConfig(const std::string& utf8) { test::WriteAll(ConfigPath(), W(utf8)); }
+    std::unique_ptr<TSchMainForm> Make() {
+        auto w = std::make_unique<TSchMainForm>(Home(), nullptr, [this](int code, const std::string& text) {
+            messages.push_back(std::to_string(code) + " " + ToUtf8(text));
+        });
+        w->show();  // the first show opens the start section
+        w->UpdateActions();
+        return w;
+    }
+    test::TempDir dir;
+    std::vector<std::string> messages;
+};
+
+TEST_F(MainWindowTest, MenusToolBarAndCaptions) {
+    auto w = Make();
+    const struct {
+        const char* menu;
+        std::vector<const char*> items;
+    } menus[] = {
+        {"Раздел", {"Открыть раздел БД"}},
+        {"Выборка",
+         {"Отбор станций ...", "Подготовка запроса ...", "Выборка из таблиц ...", "Просмотр результатов",
+          "Сохранение результатов ...", "В&ыход"}},
+        {"Печать", {"Печать активной таблицы", "Печать всех таблиц"}},
+        {"Настройка",
+         {"Автоматическое управление", "Показывать скрытые ключи", "Не повторять идентичные ключи в HTML-формате", "",
+          "Шрифты и интервалы", "Настройка печати"}},
+        {"Окно", {"Каскад", "Мозаика по горизонтали", "Мозаика по вертикали", "", "Удалить все окна"}},
+        {"Справка", {"Справка  ", "", "О программе"}},
+    };
+    const auto bar = w->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 6);
+    for (int m = 0; m < 6; ++m) {
+        EXPECT_EQ(bar[m]->text(), QString::fromUtf8(menus[m].menu));
+        const auto items = bar[m]->menu()->actions();
+        ASSERT_EQ(items.size(), static_cast<int>(menus[m].items.size())) << menus[m].menu;
+        for (int i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i]->isSeparator() ? QString() : items[i]->text(), QString::fromUtf8(menus[m].items[i]));
+        }
+    }
+    std::vector<std::string> tools;
+    for (QAction* a : w->TB_Main->actions()) tools.push_back(a->isSeparator() ? "|" : a->objectName().toStdString());
+    EXPECT_EQ(tools, (std::vector<std::string>{"OpenDB", "|",       "Data",  "Nabl",    "ChsExe",  "VieRes",  "|",
+                                               "SaveRes", "Exit",   "|",     "PrintAct", "PrintAll", "|",      "Cascade",
+                                               "TileH",  "TileV",   "DelAll", "|",       "AC_Help", "|",       "Visual",
+                                               "TB_Check"}));
+    EXPECT_EQ(w->Exit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    EXPECT_TRUE(w->MI_Auto->isChecked());
+    EXPECT_FALSE(w->MI_NoHideKey->isChecked());
+    EXPECT_TRUE(w->MI_BlankKey->isChecked());
+    w->MI_Auto->setChecked(false);
+    EXPECT_EQ(w->ChsExe->text(), QString::fromUtf8("Выборка из таблиц"));
+    w->MI_Auto->setChecked(true);
+    EXPECT_EQ(w->ChsExe->text(), QString::fromUtf8("Выборка из таблиц ..."));
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Trovik - Просмотр табличных данных (демонстрация)"));
+}
+
+TEST_F(MainWindowTest, StartSectionOpensAndTheRuleFollowsTheSession) {
+    auto w = Make();
+    ASSERT_TRUE(w->Context().SectionOpen()) << (messages.empty() ? "" : messages[0]);
+    EXPECT_EQ(w->STB_Panels[0]->text(), ToQString(w->Context().Section().StatusText()));
+    EXPECT_TRUE(w->STB_Panels[0]->text().startsWith(QString::fromUtf8("Число станций в списке: ")));
+    EXPECT_TRUE(w->OpenDB->isEnabled());  // four sections listed
+    EXPECT_TRUE(w->OpenDB->isVisible());
+    // Automatic mode: the run leads through the dialogs; Data and Nabl wait for manual mode.
+    EXPECT_FALSE(w->Data->isEnabled());
+    w->MI_Auto->setChecked(false);
+    w->UpdateActions();
+    EXPECT_TRUE(w->Data->isEnabled());
+    EXPECT_TRUE(w->TB_Check->isEnabled());
+    // Child windows: one enables printing and closing, two the arrangements too.
+    auto* a = w->MdiArea()->addSubWindow(new QWidget);
+    a->show();
+    w->UpdateActions();
+    EXPECT_TRUE(w->DelAll->isEnabled());
+    EXPECT_FALSE(w->Cascade->isEnabled());
+    auto* b = w->MdiArea()->addSubWindow(new QWidget);
+    b->show();
+    w->UpdateActions();
+    EXPECT_TRUE(w->Cascade->isEnabled());
+    w->TileHExecute();
+    EXPECT_EQ(a->geometry().width(), w->MdiArea()->viewport()->width());
+    EXPECT_EQ(a->geometry().top(), 0);
+    EXPECT_EQ(b->geometry().top(), a->geometry().bottom() + 1);
+    w->TileVExecute();
+    EXPECT_EQ(a->geometry().height(), w->MdiArea()->viewport()->height());
+    EXPECT_EQ(b->geometry().left(), a->geometry().right() + 1);
+    // Opening another section closes the old section's windows first.
+    ASSERT_EQ(w->OpenSection(W("Гидрологические посты")), 0);
+    EXPECT_TRUE(w->MdiArea()->subWindowList().isEmpty());
+    w->UpdateActions();
+    EXPECT_FALSE(w->DelAll->isEnabled());
+    // The data check of a demo section finds nothing faulty and says so.
+    messages.clear();
+    EXPECT_EQ(w->CheckExecute(), 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().substr(0, 5), "2356 ");
+}
+
+TEST_F(MainWindowTest, OneSectionOrNoAutoHidesWhatCannotBeUsed) {
+    WriteConfig("[Один]\r\nDBPARTDIR=meteo\r\n[COM]\r\nAuto=0\r\n");
+    auto w = Make();
+    EXPECT_TRUE(w->Context().SectionOpen());
+    EXPECT_FALSE(w->OpenDB->isVisible());
+    EXPECT_FALSE(w->TB_Skip2->isVisible());
+    EXPECT_FALSE(w->ME_Part->menuAction()->isVisible());
+    EXPECT_FALSE(w->MI_Auto->isVisible());
+    EXPECT_FALSE(w->Data->isVisible());
+    EXPECT_FALSE(w->Nabl->isVisible());
+    EXPECT_TRUE(w->ChsExe->isVisible());
+}
+
+TEST_F(MainWindowTest, ExitWritesTheSettingsBackAndKeepsTheRest) {
+    WriteConfig("; demo\r\n[Метеостанции]\r\nDBPARTDIR=meteo\r\n[COM]\r\nTitle=T\r\nSaveDir=out\r\n"
+                "[Fonts]\r\nTitName=MS Sans Serif\r\nTitSize=12\r\n[Printer]\r\nmLeft=25\r\n[Mine]\r\nk=v\r\n");
+    {
+        auto w = Make();
+        EXPECT_EQ(w->windowTitle(), "T");
+        w->Context().PrintParm.mTop = 20;
+        w->close();
+    }
+    const MemIniFile ini(FromUtf8(ConfigPath().string()));
+    EXPECT_EQ(ini.ReadString("Fonts", "TitName", ""), "MS Sans Serif");
+    EXPECT_EQ(ini.ReadInteger("Fonts", "TitSize", 0), 12);
+    EXPECT_EQ(ini.ReadInteger("Fonts", "TabSize", 0), 9);  // written with its default
+    EXPECT_EQ(ini.ReadInteger("Printer", "mLeft", 0), 25);
+    EXPECT_EQ(ini.ReadInteger("Printer", "mTop", 0), 20);
+    EXPECT_EQ(ini.ReadString("COM", "SaveDir", ""), "out");
+    EXPECT_EQ(ini.ReadString("Mine", "k", ""), "v");
+    EXPECT_NE(ini.Text().find("; demo"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, ASectionThatCannotOpenIsReported) {
+    WriteConfig("[A]\r\nDBPARTDIR=none\r\n[B]\r\nDBPARTDIR=meteo\r\n[COM]\r\nDBPART=A\r\n");
+    auto w = Make();
+    EXPECT_FALSE(w->Context().SectionOpen());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].substr(0, 5), "2102 ");
+}
+
+}  // namespace
+}  // namespace korvat
