@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "messages/VLogEntry.h"
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
@@ -27,14 +28,6 @@ std::string WithSlash(std::string folder) {
     return folder;
 }
 
-void ReadFont(const MemIniFile& ini, const char* prefix, SFontDesc& f) {
-    const std::string p(prefix);
-    f.Name = ini.ReadString("Fonts", p + "Name", f.Name);
-    f.Size = ini.ReadInteger("Fonts", p + "Size", f.Size);
-    f.Charset = ini.ReadInteger("Fonts", p + "Charset", f.Charset);
-    f.Style = ini.ReadInteger("Fonts", p + "Style", f.Style);
-}
-
 // A path compared as the file system would find it: absolute, normalised, without case.
 std::string Comparable(std::string_view enginePath) {
     namespace fs = std::filesystem;
@@ -54,9 +47,11 @@ std::string KeyEntry(std::string_view line, bool utf8) {
 }  // namespace
 
 VAppContext::VAppContext(std::string programFolder, VError::WindowHook window)
-    : programFolder_(WithSlash(std::move(programFolder))),
-      configFolder_(programFolder_),
-      config_(std::make_unique<MemIniFile>()) {
+    : cfg_(std::make_unique<VConfig>()),
+      VieParm(cfg_->VieParm),
+      PrintParm(cfg_->PrintParm),
+      programFolder_(WithSlash(std::move(programFolder))),
+      configFolder_(programFolder_) {
     err_ = window ? std::make_unique<VError>(programFolder_ + "Pelnor.dll", kParmSep,
                                              std::move(window))
                   : std::make_unique<VError>(programFolder_ + "Pelnor.dll", kParmSep);
@@ -65,57 +60,35 @@ VAppContext::VAppContext(std::string programFolder, VError::WindowHook window)
 VAppContext::~VAppContext() {
     // Everything that reports through the reporter goes before it.
     CloseSection();
-    config_.reset();
+    EndLog();
     err_.reset();
 }
 
 int VAppContext::LoadConfig(std::string_view path) {
     configFolder_ = WithSlash(ExtractFilePath(std::string(path)));
     if (configFolder_.empty()) configFolder_ = programFolder_;
-    config_ = std::make_unique<MemIniFile>();
-    ReadFault fault = ReadFault::None;
-    const auto text = ReadRegularFile(path, kMaxSmallFile, &fault);
-    if (!text) {
-        // A configuration that does not exist yet gives the defaults; one that is not a
-        // file, or cannot be read, is reported.
-        if (fault != ReadFault::CannotOpen || FileExists(path) || DirectoryExists(path)) {
-            err_->PutErr(2383, std::string(path));
-            return 2383;
-        }
-        *config_ = MemIniFile(std::string(path));
-    } else {
-        *config_ = MemIniFile(std::string(path));
-        config_->SetText(*text);
-    }
-    const MemIniFile& ini = *config_;
-    ReadFont(ini, "Tit", VieParm.TitFont);
-    ReadFont(ini, "Head", VieParm.HeadFont);
-    ReadFont(ini, "Tab", VieParm.TabFont);
-    ReadFont(ini, "Def", VieParm.DefFont);
-    VieParm.IntTT = ini.ReadInteger("Fonts", "IntTT", VieParm.IntTT);
-    VieParm.IntTL = ini.ReadInteger("Fonts", "IntTL", VieParm.IntTL);
-    SPrintParm& p = PrintParm;
-    p.fNewPage = ini.ReadBool("Printer", "fNewPage", p.fNewPage);
-    p.fCenter = ini.ReadBool("Printer", "fCenter", p.fCenter);
-    p.fTabNum = ini.ReadBool("Printer", "fTabNum", p.fTabNum);
-    p.iPrtHead = ini.ReadInteger("Printer", "iPrtHead", p.iPrtHead);
-    p.iPrtNumPg = ini.ReadInteger("Printer", "iPrtNumPg", p.iPrtNumPg);
-    p.dFrame = ini.ReadInteger("Printer", "dFrame", p.dFrame);
-    p.dHead = ini.ReadInteger("Printer", "dHead", p.dHead);
-    p.mLeft = ini.ReadInteger("Printer", "mLeft", p.mLeft);
-    p.mTop = ini.ReadInteger("Printer", "mTop", p.mTop);
-    p.mRight = ini.ReadInteger("Printer", "mRight", p.mRight);
-    p.mBottom = ini.ReadInteger("Printer", "mBottom", p.mBottom);
-    p.Orient = ini.ReadInteger("Printer", "Orient", p.Orient);
-    return 0;
+    return cfg_->Load(path, err_.get());
 }
 
-std::vector<std::string> VAppContext::DbPartList() const {
-    std::vector<std::string> names = config_->ReadSections();
-    const auto com = std::find_if(names.begin(), names.end(),
-                                  [](const std::string& n) { return UpperCase(n) == "COM"; });
-    names.erase(com, names.end());
-    return names;
+int VAppContext::LoadMainConfig() {
+    return LoadConfig(MainConfigName(programFolder_, ProgramFileName()));
+}
+
+std::vector<std::string> VAppContext::DbPartList() const { return cfg_->DbPartList(); }
+
+bool VAppContext::StartLog() {
+    if (log_) return true;
+    if (!cfg_->Log) return false;
+    log_ = std::make_unique<VLogEntry>();
+    log_->Folder = programFolder_;
+    log_->BegLog();
+    return true;
+}
+
+void VAppContext::EndLog() {
+    if (!log_) return;
+    log_->EndLog();
+    log_.reset();
 }
 
 void VAppContext::CloseSection() {
@@ -146,7 +119,7 @@ int VAppContext::AfterOpen(int rc) {
 int VAppContext::OpenSection(std::string_view name) {
     CloseSection();
     section_ = std::make_unique<VDbSection>(err_.get());
-    return AfterOpen(section_->Open(*config_, configFolder_, name));
+    return AfterOpen(section_->Open(cfg_->Ini(), configFolder_, name));
 }
 
 int VAppContext::OpenDbPart(std::string_view dbPartIni) {

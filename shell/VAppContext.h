@@ -16,6 +16,7 @@
 
 #include "messages/VError.h"
 #include "shell/Schmaina.h"
+#include "shell/VConfig.h"
 #include "table/PrintParm.h"
 #include "table/VTabMemFile.h"
 
@@ -23,6 +24,7 @@ namespace korvat {
 
 class MemIniFile;
 class VDbSection;
+class VLogEntry;
 class VTabSet;
 
 // Object keys read from a list (a key file, the clipboard, a command line), in the
@@ -60,17 +62,37 @@ class VAppContext {
     const std::string& ProgramFolder() const { return programFolder_; }
 
     // The main configuration file. A missing file gives defaults (Loaded() is false then);
-    // the view and print parameters are read from it. Relative section folders are taken
-    // from the configuration file's folder. 0, or 2 when the name is a folder, a device or
-    // too large (the message has been issued).
+    // every key is read from it (Cfg()). Relative section folders are taken from the
+    // configuration file's folder. 0, or 2383 when the name is a folder, a device or too
+    // large (the message has been issued; the file is then never written).
     int LoadConfig(std::string_view path);
-    MemIniFile& Config() { return *config_; }
+    // The program's own configuration: its file name with ".ini", in the program folder.
+    int LoadMainConfig();
+    MemIniFile& Config() { return cfg_->Ini(); }
+    VConfig& Cfg() { return *cfg_; }
+    const VConfig& Cfg() const { return *cfg_; }
     const std::string& ConfigFolder() const { return configFolder_; }
     // The database sections the configuration lists: its INI sections before [COM].
     std::vector<std::string> DbPartList() const;
+    // Writes the keys the program changes back into the configuration file (at exit).
+    // False when it could not be written (reported once with 2380).
+    bool SaveMainConfig() { return cfg_->Save(err_.get()); }
 
-    SVieParm VieParm;
-    SPrintParm PrintParm;
+  private:
+    std::unique_ptr<VConfig> cfg_;  // before the references into it
+
+  public:
+    // The view and print parameters of the configuration (the same objects).
+    SVieParm& VieParm;
+    SPrintParm& PrintParm;
+
+    // The session log, kept when the configuration's [COM] Log is set: StartLog writes the
+    // start line into the program folder's log (true when a log is kept now), EndLog
+    // rewrites it with the run's duration (also done when the context goes).
+    bool StartLog();
+    void EndLog();
+    bool LogRunning() const { return log_ != nullptr; }
+    const VLogEntry* Log() const { return log_.get(); }
 
     // Opening a database section closes the open one first (its table set and results go).
     // 0, or the code of the failure (the message has been issued).
@@ -127,7 +149,7 @@ class VAppContext {
     std::string programFolder_;
     std::string configFolder_;
     std::unique_ptr<VError> err_;
-    std::unique_ptr<MemIniFile> config_;
+    std::unique_ptr<VLogEntry> log_;
     std::unique_ptr<VDbSection> section_;
     std::unique_ptr<VTabSet> tabSet_;
 
