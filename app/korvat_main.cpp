@@ -16,15 +16,17 @@ namespace {
 
 // An exception that escapes an event handler is shown, and the program goes on.
 class TApplication : public QApplication {
-public:
+  public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
         } catch (const std::exception& e) {
-            QMessageBox::critical(activeWindow(), applicationDisplayName(), QString::fromUtf8(e.what()));
+            QMessageBox::critical(activeWindow(), applicationDisplayName(),
+                                  QString::fromUtf8(e.what()));
         } catch (...) {
-            QMessageBox::critical(activeWindow(), applicationDisplayName(), QString::fromUtf8("Непредвиденная ошибка"));
+            QMessageBox::critical(activeWindow(), applicationDisplayName(),
+                                  QString::fromUtf8("Непредвиденная ошибка"));
         }
         return false;
     }
@@ -41,11 +43,12 @@ int main(int argc, char** argv) {
     args.setApplicationDescription(QString::fromUtf8("Korvat: выборка из таблиц"));
     args.addHelpOption();
     args.addVersionOption();
-    const QCommandLineOption home("home",
-                                  QString::fromUtf8("Папка программы: Korvat.ini, библиотека сообщений, "
-                                                    "журнал сеанса, справка (по умолчанию папка программы "
-                                                    "или KORVAT_HOME)"),
-                                  "DIR");
+    const QCommandLineOption home(
+        "home",
+        QString::fromUtf8("Папка программы: Korvat.ini, библиотека сообщений, "
+                          "журнал сеанса, справка (по умолчанию папка программы "
+                          "или KORVAT_HOME)"),
+        "DIR");
     args.addOption(home);
     args.process(app);
 
@@ -57,8 +60,9 @@ int main(int argc, char** argv) {
         folder = korvat::EnginePath(std::filesystem::absolute(env));
     }
     if (!korvat::DirectoryExists(folder)) {
-        QMessageBox::critical(nullptr, "Korvat", QString::fromUtf8("Папка программы не найдена:\n") +
-                                                     QString::fromStdString(korvat::NativePath(folder).string()));
+        QMessageBox::critical(nullptr, "Korvat",
+                              QString::fromUtf8("Папка программы не найдена:\n") +
+                                  QString::fromStdString(korvat::NativePath(folder).string()));
         return 1;
     }
 

@@ -15,12 +15,14 @@
 #include <QPainterPath>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
+#include "query/TabBase.h"
 #include "shell/About.h"
 #include "shell/DataCheck.h"
 #include "shell/IdleRule.h"
@@ -32,7 +34,6 @@
 #include "shell/SetFonts.h"
 #include "shell/VAppContext.h"
 #include "shell/VConfig.h"
-#include "query/TabBase.h"
 
 namespace korvat {
 
@@ -46,7 +47,8 @@ QIcon DrawnIcon(int kind) {
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(0x20, 0x40, 0x80), paper(0xF4, 0xF8, 0xFF), green(0x20, 0x80, 0x30), red(0xB0, 0x20, 0x20);
+    const QColor ink(0x20, 0x40, 0x80), paper(0xF4, 0xF8, 0xFF), green(0x20, 0x80, 0x30),
+        red(0xB0, 0x20, 0x20);
     p.setPen(QPen(ink, 1.5));
     auto window = [&](QRectF r) {
         p.setBrush(paper);
@@ -83,7 +85,8 @@ QIcon DrawnIcon(int kind) {
         }
         case 4:  // results: a page with lines
             window(QRectF(4, 3, 16, 18));
-            for (int i = 0; i < 3; ++i) p.drawLine(QPointF(7, 10 + 3.5 * i), QPointF(17, 10 + 3.5 * i));
+            for (int i = 0; i < 3; ++i)
+                p.drawLine(QPointF(7, 10 + 3.5 * i), QPointF(17, 10 + 3.5 * i));
             break;
         case 5:  // save: a disk
             p.setBrush(ink);
@@ -153,7 +156,10 @@ TSchMainForm::TSchMainForm(const std::string& programFolder, QWidget* parent,
     setObjectName("TSchMainForm");
     designFont_ = font();
     VError::WindowHook hook;
-    if (messages) hook = [messages](int code, const std::string& text, const MsgLibrary*) { messages(code, text); };
+    if (messages)
+        hook = [messages](int code, const std::string& text, const MsgLibrary*) {
+            messages(code, text);
+        };
     ctx_ = std::make_unique<VAppContext>(programFolder, std::move(hook));
     ctx_->LoadMainConfig();
     ctx_->StartLog();
@@ -294,7 +300,8 @@ void TSchMainForm::BuildMenus() {
     auto* helpItem = new QAction(U("Справка  "), this);
     helpItem->setObjectName("MI_Help");
     connect(helpItem, &QAction::triggered, AC_Help, &QAction::trigger);
-    connect(AC_Help, &QAction::changed, helpItem, [this, helpItem] { helpItem->setEnabled(AC_Help->isEnabled()); });
+    connect(AC_Help, &QAction::changed, helpItem,
+            [this, helpItem] { helpItem->setEnabled(AC_Help->isEnabled()); });
     help->addAction(helpItem);
     help->addSeparator();
     help->addAction(MI_About);
@@ -338,14 +345,15 @@ void TSchMainForm::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!firstShown_) {
         firstShown_ = true;
-        FirstShow();
+        // Once the window is on the screen, so that the messages of opening the start
+        // section appear over it.
+        QTimer::singleShot(0, this, [this] { FirstShow(); });
     }
 }
 
 void TSchMainForm::FirstShow() {
     VConfig& cfg = ctx_->Cfg();
     setWindowTitle(ToQString(cfg.Title));
-    QApplication::setApplicationDisplayName(ToQString(cfg.Title));
     // What is hidden (MI_Auto, Data and Nabl without Auto; the section menu with one
     // section) follows from the idle rule.
     const auto parts = cfg.DbPartList();
@@ -385,10 +393,10 @@ SIdleState TSchMainForm::IdleState() const {
 
 void TSchMainForm::ApplyActions(const SIdleActions& a) {
     const std::pair<QAction*, SActionState> states[] = {
-        {OpenDB, a.OpenDB},     {Data, a.Data},         {Nabl, a.Nabl},       {ChsExe, a.ChsExe},
-        {VieRes, a.VieRes},     {SaveRes, a.SaveRes},   {Exit, a.Exit},       {PrintAct, a.PrintAct},
-        {PrintAll, a.PrintAll}, {Cascade, a.Cascade},   {TileH, a.TileH},     {TileV, a.TileV},
-        {DelAll, a.DelAll},     {AC_Help, a.AC_Help},   {Visual, a.Visual},   {TB_Check, a.TB_Check},
+        {OpenDB, a.OpenDB},     {Data, a.Data},       {Nabl, a.Nabl},     {ChsExe, a.ChsExe},
+        {VieRes, a.VieRes},     {SaveRes, a.SaveRes}, {Exit, a.Exit},     {PrintAct, a.PrintAct},
+        {PrintAll, a.PrintAll}, {Cascade, a.Cascade}, {TileH, a.TileH},   {TileV, a.TileV},
+        {DelAll, a.DelAll},     {AC_Help, a.AC_Help}, {Visual, a.Visual}, {TB_Check, a.TB_Check},
         {MI_Auto, a.MI_Auto},
     };
     for (const auto& [action, st] : states) {
@@ -466,7 +474,8 @@ void TSchMainForm::TileHExecute() {
 void TSchMainForm::TileVExecute() {
     const auto windows = mdi_->subWindowList();
     std::vector<int> fixed;
-    for (QMdiSubWindow* w : windows) fixed.push_back(w->minimumWidth() == w->maximumWidth() ? w->minimumWidth() : 0);
+    for (QMdiSubWindow* w : windows)
+        fixed.push_back(w->minimumWidth() == w->maximumWidth() ? w->minimumWidth() : 0);
     const auto rects = TileRects(mdi_->viewport()->size(), fixed, false);
     for (int i = 0; i < windows.size(); ++i) {
         windows[i]->showNormal();
@@ -483,7 +492,8 @@ void TSchMainForm::HelpExecute(int context) {
         ctx_->Err().PutErr(2002, file);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(NativePath(file).string())));
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QString::fromStdString(NativePath(file).string())));
 }
 
 int TSchMainForm::CheckExecute() {

@@ -27,7 +27,7 @@ struct SIdleActions;
 struct SIdleState;
 
 class TSchMainForm : public QMainWindow {
-public:
+  public:
     // programFolder: the folder of the configuration file, the message library, the log,
     // the help files and the start picture (an engine path). messages: where the
     // session's messages go (by default the message windows).
@@ -65,19 +65,19 @@ public:
     void FirstShow();
 
     // Actions and controls by the names the windows' tests look for.
-    QAction *OpenDB, *Data, *Nabl, *ChsExe, *VieRes, *SaveRes, *Exit, *PrintAct, *PrintAll, *Cascade, *TileH, *TileV,
-        *DelAll, *AC_Help, *Visual, *MI_Auto, *MI_NoHideKey, *MI_BlankKey, *MI_Font, *MI_SetPrint, *MI_About,
-        *TB_Check;
+    QAction *OpenDB, *Data, *Nabl, *ChsExe, *VieRes, *SaveRes, *Exit, *PrintAct, *PrintAll,
+        *Cascade, *TileH, *TileV, *DelAll, *AC_Help, *Visual, *MI_Auto, *MI_NoHideKey, *MI_BlankKey,
+        *MI_Font, *MI_SetPrint, *MI_About, *TB_Check;
     QAction* TB_Skip2;  // the divider after OpenDB
     QMenu* ME_Part;     // "Раздел"
     QToolBar* TB_Main;
     QLabel* STB_Panels[3];
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     SIdleState IdleState() const;
     void ApplyActions(const SIdleActions& a);
     void BuildActions();

@@ -14,7 +14,7 @@ class QStringListModel;
 namespace korvat {
 
 class TSelPartForm : public QDialog {
-public:
+  public:
     explicit TSelPartForm(QWidget* parent);
 
     // The names (CP1251) the list offers; the first is highlighted.
@@ -28,7 +28,7 @@ public:
     QPushButton* BT_OK;
     QPushButton* BT_Cancel;
 
-private:
+  private:
     void OkClick();
 
     QStringListModel* model_;

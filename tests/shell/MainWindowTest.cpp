@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,9 +27,10 @@ namespace {
 
 // The demo program folder of the build, copied so that the exit's write-back stays here.
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home", fs::copy_options::recursive);
+        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
+                 fs::copy_options::recursive);
         // The configuration carries the program's own name: the test program's here.
         fs::rename(dir.Path() / "home" / "Korvat.ini", ConfigPath());
     }
@@ -36,10 +38,12 @@ protected:
     fs::path ConfigPath() const { return dir.Path() / "home" / (ProgramFileName() + ".ini"); }
     void WriteConfig(const std::string& utf8) { test::WriteAll(ConfigPath(), W(utf8)); }
     std::unique_ptr<TSchMainForm> Make() {
-        auto w = std::make_unique<TSchMainForm>(Home(), nullptr, [this](int code, const std::string& text) {
-            messages.push_back(std::to_string(code) + " " + ToUtf8(text));
-        });
-        w->show();  // the first show opens the start section
+        auto w = std::make_unique<TSchMainForm>(
+            Home(), nullptr, [this](int code, const std::string& text) {
+                messages.push_back(std::to_string(code) + " " + ToUtf8(text));
+            });
+        w->show();  // the first show opens the start section, once the window is shown
+        QApplication::processEvents();
         w->UpdateActions();
         return w;
     }
@@ -55,13 +59,15 @@ TEST_F(MainWindowTest, MenusToolBarAndCaptions) {
     } menus[] = {
         {"Раздел", {"Открыть раздел БД"}},
         {"Выборка",
-         {"Отбор станций ...", "Подготовка запроса ...", "Выборка из таблиц ...", "Просмотр результатов",
-          "Сохранение результатов ...", "В&ыход"}},
+         {"Отбор станций ...", "Подготовка запроса ...", "Выборка из таблиц ...",
+          "Просмотр результатов", "Сохранение результатов ...", "В&ыход"}},
         {"Печать", {"Печать активной таблицы", "Печать всех таблиц"}},
         {"Настройка",
-         {"Автоматическое управление", "Показывать скрытые ключи", "Не повторять идентичные ключи в HTML-формате", "",
-          "Шрифты и интервалы", "Настройка печати"}},
-        {"Окно", {"Каскад", "Мозаика по горизонтали", "Мозаика по вертикали", "", "Удалить все окна"}},
+         {"Автоматическое управление", "Показывать скрытые ключи",
+          "Не повторять идентичные ключи в HTML-формате", "", "Шрифты и интервалы",
+          "Настройка печати"}},
+        {"Окно",
+         {"Каскад", "Мозаика по горизонтали", "Мозаика по вертикали", "", "Удалить все окна"}},
         {"Справка", {"Справка  ", "", "О программе"}},
     };
     const auto bar = w->menuBar()->actions();
@@ -71,15 +77,18 @@ TEST_F(MainWindowTest, MenusToolBarAndCaptions) {
         const auto items = bar[m]->menu()->actions();
         ASSERT_EQ(items.size(), static_cast<int>(menus[m].items.size())) << menus[m].menu;
         for (int i = 0; i < items.size(); ++i) {
-            EXPECT_EQ(items[i]->isSeparator() ? QString() : items[i]->text(), QString::fromUtf8(menus[m].items[i]));
+            EXPECT_EQ(items[i]->isSeparator() ? QString() : items[i]->text(),
+                      QString::fromUtf8(menus[m].items[i]));
         }
     }
     std::vector<std::string> tools;
-    for (QAction* a : w->TB_Main->actions()) tools.push_back(a->isSeparator() ? "|" : a->objectName().toStdString());
-    EXPECT_EQ(tools, (std::vector<std::string>{"OpenDB", "|",       "Data",  "Nabl",    "ChsExe",  "VieRes",  "|",
-                                               "SaveRes", "Exit",   "|",     "PrintAct", "PrintAll", "|",      "Cascade",
-                                               "TileH",  "TileV",   "DelAll", "|",       "AC_Help", "|",       "Visual",
-                                               "TB_Check"}));
+    for (QAction* a : w->TB_Main->actions())
+        tools.push_back(a->isSeparator() ? "|" : a->objectName().toStdString());
+    EXPECT_EQ(tools,
+              (std::vector<std::string>{
+                  "OpenDB", "|", "Data",     "Nabl",     "ChsExe", "VieRes",  "|",     "SaveRes",
+                  "Exit",   "|", "PrintAct", "PrintAll", "|",      "Cascade", "TileH", "TileV",
+                  "DelAll", "|", "AC_Help",  "|",        "Visual", "TB_Check"}));
     EXPECT_EQ(w->Exit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
     EXPECT_TRUE(w->MI_Auto->isChecked());
     EXPECT_FALSE(w->MI_NoHideKey->isChecked());
@@ -88,7 +97,8 @@ TEST_F(MainWindowTest, MenusToolBarAndCaptions) {
     EXPECT_EQ(w->ChsExe->text(), QString::fromUtf8("Выборка из таблиц"));
     w->MI_Auto->setChecked(true);
     EXPECT_EQ(w->ChsExe->text(), QString::fromUtf8("Выборка из таблиц ..."));
-    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Trovik - Просмотр табличных данных (демонстрация)"));
+    EXPECT_EQ(w->windowTitle(),
+              QString::fromUtf8("Trovik - Просмотр табличных данных (демонстрация)"));
 }
 
 TEST_F(MainWindowTest, StartSectionOpensAndTheRuleFollowsTheSession) {
@@ -147,8 +157,10 @@ TEST_F(MainWindowTest, OneSectionOrNoAutoHidesWhatCannotBeUsed) {
 }
 
 TEST_F(MainWindowTest, ExitWritesTheSettingsBackAndKeepsTheRest) {
-    WriteConfig("; demo\r\n[Метеостанции]\r\nDBPARTDIR=meteo\r\n[COM]\r\nTitle=T\r\nSaveDir=out\r\n"
-                "[Fonts]\r\nTitName=MS Sans Serif\r\nTitSize=12\r\n[Printer]\r\nmLeft=25\r\n[Mine]\r\nk=v\r\n");
+    WriteConfig(
+        "; demo\r\n[Метеостанции]\r\nDBPARTDIR=meteo\r\n[COM]\r\nTitle=T\r\nSaveDir=out\r\n"
+        "[Fonts]\r\nTitName=MS Sans "
+        "Serif\r\nTitSize=12\r\n[Printer]\r\nmLeft=25\r\n[Mine]\r\nk=v\r\n");
     {
         auto w = Make();
         EXPECT_EQ(w->windowTitle(), "T");
