@@ -1,0 +1,62 @@
+#include "shell/SetFontsRules.h"
+
+namespace korvat {
+
+SFontsEdit FontsEditFrom(const SVieParm& v) {
+    SFontsEdit e;
+    e.TitFont = v.TitFont;
+    e.HeadFont = v.HeadFont;
+    e.TabFont = v.TabFont;
+    e.IntTL = kDlgIntTL.Clamp(v.IntTL);
+    e.IntTT = kDlgIntTT.Clamp(v.IntTT);
+    return e;
+}
+
+void SetDefaultFonts(SFontsEdit& e, const SFontDesc& defFont) {
+    e.TitFont = e.HeadFont = e.TabFont = defFont;
+    e.TitFont.Name = kDefTitleFontName;
+    e.TitFont.Size = defFont.Size + 1;
+    e.TitFont.Style = 2;
+    e.HeadFont = e.TitFont;
+    e.HeadFont.Size = e.TitFont.Size - 2;
+}
+
+void SetDefaultIntervals(SFontsEdit& e) {
+    e.IntTL = kDefIntTL;
+    e.IntTT = kDefIntTT;
+}
+
+void StoreFontsEdit(const SFontsEdit& e, SVieParm& v) {
+    v.TitFont = e.TitFont;
+    v.HeadFont = e.HeadFont;
+    v.TabFont = e.TabFont;
+    v.IntTL = e.IntTL;
+    v.IntTT = e.IntTT;
+}
+
+std::string FontCaption(const SFontDesc& f) { return f.Name + ", " + std::to_string(f.Size); }
+
+SFontDesc ChosenFont(const SFontDesc& old, const std::string& name, int size, bool bold,
+                     bool italic) {
+    SFontDesc f = old;
+    f.Name = name;
+    f.Size = kDlgFontSize.Clamp(size);
+    f.Style = (bold ? 2 : 0) + (italic ? 1 : 0);
+    return f;
+}
+
+SPrintParm PrintParmShown(const SPrintParm& p) {
+    SPrintParm s = p;
+    s.iPrtHead = kDlgPrtHead.Clamp(p.iPrtHead);
+    s.iPrtNumPg = kDlgPrtNumPg.Clamp(p.iPrtNumPg);
+    s.dFrame = kDlgFrame.Clamp(p.dFrame);
+    s.dHead = kDlgHeadRule.Clamp(p.dHead);
+    s.mLeft = kDlgMargin.Clamp(p.mLeft);
+    s.mTop = kDlgMargin.Clamp(p.mTop);
+    s.mRight = kDlgMargin.Clamp(p.mRight);
+    s.mBottom = kDlgMargin.Clamp(p.mBottom);
+    s.Orient = kDlgOrient.Clamp(p.Orient);
+    return s;
+}
+
+}  // namespace korvat
