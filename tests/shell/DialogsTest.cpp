@@ -485,9 +485,15 @@ TEST(PictForm, ShowsJpegAndBmpSizedToThePicture) {
 
 TEST(PictForm, RefusesWhatItCannotShow) {
     test::TempDir dir;
-    const auto px = Pattern(16, 16);
-    const std::string jpeg = EncodeJpeg(px.data(), 16, 16, 16 * 3);
-    test::WriteAll(dir.Path() / "cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+    const auto px = Pattern(160, 96);
+    const std::string jpeg = EncodeJpeg(px.data(), 160, 96, 160 * 3);
+    // Cut in its scan data: the library still gives a picture, but reports it corrupt.
+    const std::string cut = jpeg.substr(0, jpeg.size() * 2 / 3);
+    SJpegPicture partial;
+    ASSERT_TRUE(DecodeJpeg(cut, partial));
+    ASSERT_TRUE(partial.Damaged);
+    test::WriteAll(dir.Path() / "cut.jpg", cut);
+    test::WriteAll(dir.Path() / "head.jpg", jpeg.substr(0, 40));
     test::WriteAll(dir.Path() / "noise.jpg", std::string(200, '\x5a'));
     test::WriteAll(dir.Path() / "noise.bmp", "BM" + std::string(60, '\x01'));
     test::WriteAll(dir.Path() / "pic.png", jpeg);  // a good picture, under a name not shown
@@ -502,6 +508,7 @@ TEST(PictForm, RefusesWhatItCannotShow) {
         {dir.Engine("missing.jpg"), PictFault::Missing},
         {dir.Engine(""), PictFault::NotShown},  // the folder itself
         {dir.Engine("cut.jpg"), PictFault::Damaged},
+        {dir.Engine("head.jpg"), PictFault::Damaged},
         {dir.Engine("noise.jpg"), PictFault::Damaged},
         {dir.Engine("noise.bmp"), PictFault::Damaged},
     };
