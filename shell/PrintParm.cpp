@@ -20,7 +20,7 @@ namespace korvat {
 
 namespace {
 
-QSpinBox* NewSpin(const char* name, const SDlgRange& r, int value, const QString& label,
+QSpinBox* NewSpin(const char* name, const SIntRange& r, int value, const QString& label,
                   QWidget* parent) {
     auto* s = new QSpinBox(parent);
     s->setObjectName(QString::fromLatin1(name));
@@ -112,8 +112,8 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     auto* linesForm = new QFormLayout(lines);
     const QString frameCaption = QStringLiteral("Рамка таблицы");
     const QString headCaption = QStringLiteral("Линии шапки");
-    UD_dFrame = NewSpin("UD_dFrame", kDlgFrame, p.dFrame, frameCaption, lines);
-    UD_dHead = NewSpin("UD_dHead", kDlgHeadRule, p.dHead, headCaption, lines);
+    UD_dFrame = NewSpin("UD_dFrame", kRangeFrame, p.dFrame, frameCaption, lines);
+    UD_dHead = NewSpin("UD_dHead", kRangeHeadRule, p.dHead, headCaption, lines);
     linesForm->addRow(frameCaption, UD_dFrame);
     linesForm->addRow(headCaption, UD_dHead);
     numbers->addWidget(lines, 1);
@@ -123,10 +123,10 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     auto* marginGrid = new QGridLayout(margins);
     const QString left = QStringLiteral("Левое"), topC = QStringLiteral("Верхнее"),
                   right = QStringLiteral("Правое"), bottom = QStringLiteral("Нижнее");
-    UD_Left = NewSpin("UD_Left", kDlgMargin, p.mLeft, left, margins);
-    UD_Top = NewSpin("UD_Top", kDlgMargin, p.mTop, topC, margins);
-    UD_Right = NewSpin("UD_Right", kDlgMargin, p.mRight, right, margins);
-    UD_Bottom = NewSpin("UD_Bottom", kDlgMargin, p.mBottom, bottom, margins);
+    UD_Left = NewSpin("UD_Left", kRangeMargin, p.mLeft, left, margins);
+    UD_Top = NewSpin("UD_Top", kRangeMargin, p.mTop, topC, margins);
+    UD_Right = NewSpin("UD_Right", kRangeMargin, p.mRight, right, margins);
+    UD_Bottom = NewSpin("UD_Bottom", kRangeMargin, p.mBottom, bottom, margins);
     marginGrid->addWidget(new QLabel(left, margins), 0, 0);
     marginGrid->addWidget(UD_Left, 0, 1);
     marginGrid->addWidget(new QLabel(right, margins), 0, 2);

@@ -18,7 +18,7 @@ namespace korvat {
 
 namespace {
 
-QSpinBox* NewSpin(const char* name, const SDlgRange& r, const QString& label, QWidget* parent) {
+QSpinBox* NewSpin(const char* name, const SIntRange& r, const QString& label, QWidget* parent) {
     auto* s = new QSpinBox(parent);
     s->setObjectName(QString::fromLatin1(name));
     s->setRange(r.Min, r.Max);
@@ -67,10 +67,10 @@ TFontsForm::TFontsForm(SVieParm& parm, QWidget* parent, std::function<void(int)>
     auto* ints = new QGroupBox(QStringLiteral("Интервалы"), this);
     ints->setObjectName(QStringLiteral("GB_Intervals"));
     auto* grid = new QGridLayout(ints);
-    UD_1 =
-        NewSpin("UD_1", kDlgIntTL, QStringLiteral("Между горизонтальными линиями и текстом"), ints);
-    UD_2 = NewSpin("UD_2", kDlgIntTT, QStringLiteral("Между строками текста (только для принтера)"),
+    UD_1 = NewSpin("UD_1", kRangeIntTL, QStringLiteral("Между горизонтальными линиями и текстом"),
                    ints);
+    UD_2 = NewSpin("UD_2", kRangeIntTT,
+                   QStringLiteral("Между строками текста (только для принтера)"), ints);
     auto* l1 = new QLabel(QStringLiteral("Между горизонтальными\nлиниями и текстом"), ints);
     auto* l2 = new QLabel(QStringLiteral("Между строками текста\n(только для принтера)"), ints);
     l1->setObjectName(QStringLiteral("LB_1"));

@@ -7,8 +7,8 @@ SFontsEdit FontsEditFrom(const SVieParm& v) {
     e.TitFont = v.TitFont;
     e.HeadFont = v.HeadFont;
     e.TabFont = v.TabFont;
-    e.IntTL = kDlgIntTL.Clamp(v.IntTL);
-    e.IntTT = kDlgIntTT.Clamp(v.IntTT);
+    e.IntTL = kRangeIntTL.Clamp(v.IntTL);
+    e.IntTT = kRangeIntTT.Clamp(v.IntTT);
     return e;
 }
 
@@ -40,22 +40,22 @@ SFontDesc ChosenFont(const SFontDesc& old, const std::string& name, int size, bo
                      bool italic) {
     SFontDesc f = old;
     f.Name = name;
-    f.Size = kDlgFontSize.Clamp(size);
+    f.Size = kRangeFontSize.Clamp(size);
     f.Style = (bold ? 2 : 0) + (italic ? 1 : 0);
     return f;
 }
 
 SPrintParm PrintParmShown(const SPrintParm& p) {
     SPrintParm s = p;
-    s.iPrtHead = kDlgPrtHead.Clamp(p.iPrtHead);
-    s.iPrtNumPg = kDlgPrtNumPg.Clamp(p.iPrtNumPg);
-    s.dFrame = kDlgFrame.Clamp(p.dFrame);
-    s.dHead = kDlgHeadRule.Clamp(p.dHead);
-    s.mLeft = kDlgMargin.Clamp(p.mLeft);
-    s.mTop = kDlgMargin.Clamp(p.mTop);
-    s.mRight = kDlgMargin.Clamp(p.mRight);
-    s.mBottom = kDlgMargin.Clamp(p.mBottom);
-    s.Orient = kDlgOrient.Clamp(p.Orient);
+    s.iPrtHead = kRangePrtHead.Clamp(p.iPrtHead);
+    s.iPrtNumPg = kRangePrtNumPg.Clamp(p.iPrtNumPg);
+    s.dFrame = kRangeFrame.Clamp(p.dFrame);
+    s.dHead = kRangeHeadRule.Clamp(p.dHead);
+    s.mLeft = kRangeMargin.Clamp(p.mLeft);
+    s.mTop = kRangeMargin.Clamp(p.mTop);
+    s.mRight = kRangeMargin.Clamp(p.mRight);
+    s.mBottom = kRangeMargin.Clamp(p.mBottom);
+    s.Orient = kRangeOrient.Clamp(p.Orient);
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/FontDesc.h"
+#include "shell/VConfig.h"
 #include "table/PrintParm.h"
 #include "table/VTabMemFile.h"
 
@@ -14,21 +15,8 @@ namespace korvat {
 inline constexpr int kFontsHelpContext = 100;
 inline constexpr int kPrintParmHelpContext = 110;
 
-// A number control's range and increment; values given to it are kept inside.
-struct SDlgRange {
-    int Min, Max, Step;
-    constexpr int Clamp(int v) const { return v < Min ? Min : (v > Max ? Max : v); }
-};
-
-inline constexpr SDlgRange kDlgIntTL{10, 100, 10};  // UD_1, IntTL
-inline constexpr SDlgRange kDlgIntTT{0, 100, 5};    // UD_2, IntTT
-inline constexpr SDlgRange kDlgFontSize{6, 16, 1};  // sizes the font dialog offers
-inline constexpr SDlgRange kDlgFrame{1, 30, 1};     // UD_dFrame, 0.1 mm
-inline constexpr SDlgRange kDlgHeadRule{1, 20, 1};  // UD_dHead, 0.1 mm
-inline constexpr SDlgRange kDlgMargin{5, 30, 5};    // UD_Left, UD_Top, UD_Right, UD_Bottom, mm
-inline constexpr SDlgRange kDlgPrtHead{0, 2, 1};    // RG_Head
-inline constexpr SDlgRange kDlgPrtNumPg{0, 4, 1};   // CB_NumPage
-inline constexpr SDlgRange kDlgOrient{0, 1, 1};     // GB_Orient
+// The controls' ranges are the configuration's (kRangeIntTL ... in shell/VConfig.h), so a
+// value read from the file is always one the dialog can show.
 
 inline constexpr int kDefIntTL = 40;
 inline constexpr int kDefIntTT = 5;
