@@ -39,6 +39,8 @@ namespace korvat {
 
 namespace {
 
+constexpr int kSectionNotListed = 2376;
+
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Small drawn icons for the tool bar, so that it needs no icon theme.
@@ -430,6 +432,12 @@ int TSchMainForm::OpenSection(const std::string& name) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int rc = ctx_->OpenSection(name);
     QApplication::restoreOverrideCursor();
+    if (rc == kSectionNotListed) {
+        // A name the configuration does not list (a stale DBPART): reported, and the
+        // user chooses another section.
+        STB_Panels[0]->clear();
+        return rc;
+    }
     if (rc != 0) {
         STB_Panels[0]->clear();
         // A section that cannot be opened ends the program; the configuration is still
@@ -510,7 +518,8 @@ void TSchMainForm::ShowStartPicture() {
     std::string problem;
     picture_ = TPictForm::Open(path, problem);
     if (!picture_) {
-        ctx_->Err().PutErr(2383, path);
+        // The program goes on without it.
+        ctx_->Err().PutErr(2375, path + std::string(1, ctx_->Err().Separator()) + problem);
         return;
     }
     picture_->show();

@@ -459,6 +459,7 @@ def main():
         "[Суточные наблюдения]", "DBPARTDIR=daily",
         "[Актинометрические станции]", "DBPARTINI=actino\\DB_Part.ini",
         "[COM]", "Title=Trovik - Просмотр табличных данных (демонстрация)", "DBPART=Метеостанции",
+        "HelpFile=Korvat.htm", "Image=maps\\tiles\\dm1_0_0.jpg",
     ])
     # A station list for the main command: ten stations in no particular order.
     keys = [s["key"] for s in RND.sample(st, 10)]

@@ -178,12 +178,39 @@ TEST_F(MainWindowTest, ExitWritesTheSettingsBackAndKeepsTheRest) {
     EXPECT_NE(ini.Text().find("; demo"), std::string::npos);
 }
 
+TEST_F(MainWindowTest, AStartSectionTheConfigurationDoesNotListLeavesTheProgramUsable) {
+    WriteConfig(
+        "[A]\r\nDBPARTDIR=meteo\r\n[B]\r\nDBPARTDIR=hydro\r\n[COM]\r\nDBPART=Нет такого\r\n");
+    auto w = Make();
+    EXPECT_FALSE(w->Context().SectionOpen());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].substr(0, 5), "2376 ");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->OpenDB->isEnabled());
+    ASSERT_EQ(w->OpenSection("B"), 0);
+    EXPECT_TRUE(w->Context().SectionOpen());
+}
+
+TEST_F(MainWindowTest, ADamagedStartPictureIsReportedAndTheProgramGoesOn) {
+    WriteConfig("[A]\r\nDBPARTDIR=meteo\r\n[B]\r\nDBPARTDIR=hydro\r\n[COM]\r\nImage=bad.jpg\r\n");
+    test::WriteAll(dir.Path() / "home" / "bad.jpg", "not a picture");
+    auto w = Make();  // the first idle pass shows the picture
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].substr(0, 5), "2375 ");
+    EXPECT_NE(messages[0].find("bad.jpg"), std::string::npos);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->OpenDB->isEnabled());
+}
+
 TEST_F(MainWindowTest, ASectionThatCannotOpenIsReported) {
     WriteConfig("[A]\r\nDBPARTDIR=none\r\n[B]\r\nDBPARTDIR=meteo\r\n[COM]\r\nDBPART=A\r\n");
     auto w = Make();
     EXPECT_FALSE(w->Context().SectionOpen());
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages[0].substr(0, 5), "2102 ");
+    // The program ends, its configuration written back on the way.
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_NE(test::ReadAll(ConfigPath()).find("[Printer]"), std::string::npos);
 }
 
 }  // namespace
