@@ -38,10 +38,13 @@ VTabSet::~VTabSet() = default;
 int VTabSet::LoadTab() {
     const size_t k = static_cast<size_t>(CurIdx);
     const SDbTab& e = Sec->DbTabs[CurIdx == 0 ? 0 : k - 1];
-    Tabs[k].reset();
     const std::string data = e.PATHDAT;
     const std::string desc = Sec->PathTdl + e.FAMILY + ".tdl";
     TabFault[k] = 0;
+    // A table as it was loaded, whose files have not changed, is not read again (a chosen
+    // table holds only its layout and its file's stamp until the run scans it).
+    if (Tabs[k] && Tabs[k]->FileName == data && Tabs[k]->Unchanged()) return 0;
+    Tabs[k].reset();
     auto report = [&](int code, const std::string& file) {
         TabFault[k] = code;
         if (!Err) return code;
@@ -59,9 +62,12 @@ int VTabSet::LoadTab() {
     if (!DirectoryExists(Sec->PathDdl)) return report(13, Sec->PathDdl);
     std::unique_ptr<VTabMemFile> t;
     try {
+        // The catalogue is needed whole (the selection dialogs, the join); a chosen table's
+        // lines are read by the run's scan.
         t = std::make_unique<VTabMemFile>(
             data, desc, Sec->PathDdl,
-            e.ITEM.empty() ? std::nullopt : std::optional<std::string>(e.ITEM));
+            e.ITEM.empty() ? std::nullopt : std::optional<std::string>(e.ITEM),
+            CurIdx == 0 ? VTabMemFile::LinesAt::Open : VTabMemFile::LinesAt::FirstUse);
     } catch (const std::bad_alloc&) {
         // A table larger than the memory left: the slot stays empty, the session goes on.
         return report(2382, data);

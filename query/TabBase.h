@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "table/VTabScan.h"
+
 namespace korvat {
 
 class VDbSection;
@@ -32,7 +34,8 @@ class VTabSet {
     // The chosen elements become the slot's output columns (after its key columns).
     void CommitItems();
     int PrepareTab();
-    // Loads slot 0 and every chosen slot anew; column choices and conditions stay.
+    // Loads slot 0 and every chosen slot anew; column choices and conditions stay. A table
+    // whose files have not changed since it was loaded, and that no run has changed, stays.
     int ReloadTabs();
     // Choosing a table as the query windows do: the slot is loaded with all its columns.
     // 2370 for a table the section marks as not to be chosen; a table that cannot be
@@ -55,6 +58,7 @@ class VTabSet {
     std::vector<int> TabFault;  // per slot: the code of its last failed load, 0 when loaded
     std::vector<std::string> Items;  // "Полный список элементов": full names after the keys
     std::vector<int> SelItems;  // "Элементы, включенные в запрос": rows of Items
+    SScanParm ScanParm;         // how the run scans the chosen tables' files
 };
 
 }  // namespace korvat

@@ -8,6 +8,7 @@
 #include "query/TabBase.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
+#include "table/VTabScan.h"
 
 namespace korvat {
 
@@ -21,7 +22,10 @@ int MissingTableCode(const VTabSet& set, int slot) {
     return 2102;
 }
 
-std::vector<SResTab> Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey) {
+// The run itself; a code when a chosen table's file could not be scanned (then no table
+// has changed).
+int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
+        std::vector<SResTab>& res) {
     // The keys in the user's order, and sorted in byte order for the query's search.
     std::string listOrder;
     for (const auto& k : keys) listOrder += k;
@@ -31,14 +35,16 @@ std::vector<SResTab> Run(VTabSet& set, const std::vector<std::string>& keys, boo
     for (const auto& k : sorted) *sortedText += k;
     const int n = static_cast<int>(keys.size());
 
-    std::vector<SResTab> res(static_cast<size_t>(set.NumTabs));
+    res.assign(static_cast<size_t>(set.NumTabs), SResTab{});
     for (int s = 0; s < set.NumTabs; ++s)
         res[static_cast<size_t>(s)].used = s == 0 || set.UseTab[static_cast<size_t>(s)];
+    // Every used slot's query gets the selected keys.
+    std::vector<SScanJob> jobs;
+    std::vector<int> jobOf(static_cast<size_t>(set.NumTabs), -1);
     for (int s = 0; s < set.NumTabs; ++s) {
-        SResTab& r = res[static_cast<size_t>(s)];
         VTabMemFile* t = set.Tabs[static_cast<size_t>(s)].get();
         VTabMemQuery* q = set.Queries[static_cast<size_t>(s)].get();
-        if (!r.used || !t || !q) continue;
+        if (!res[static_cast<size_t>(s)].used || !t || !q) continue;
         if (!q->Conds.empty()) {
             q->Conds[0].ListOwned = sortedText;
             q->Conds[0].List = *sortedText;
@@ -46,8 +52,36 @@ std::vector<SResTab> Run(VTabSet& set, const std::vector<std::string>& keys, boo
         }
         q->Tab = t;
         t->Cursor = -1;
+        // A table whose lines are still in its file is scanned from it, all at once below.
+        if (t->Lines.Deferred()) {
+            jobOf[static_cast<size_t>(s)] = static_cast<int>(jobs.size());
+            SScanJob job;
+            job.Query = q;
+            jobs.push_back(std::move(job));
+        }
+    }
+    ScanTables(jobs, set.ScanParm);
+    // A file that could not be read to its end gives no result at all: what was read of it
+    // is not the table.
+    for (int s = 0; s < set.NumTabs; ++s) {
+        const int j = jobOf[static_cast<size_t>(s)];
+        if (j < 0 || jobs[static_cast<size_t>(j)].Fault == 0) continue;
+        const int code = jobs[static_cast<size_t>(j)].Fault;
+        const std::string& file = set.Tabs[static_cast<size_t>(s)]->FileName;
+        res.clear();
+        return set.Err ? set.Err->PutErr(code, file) : code;
+    }
+
+    for (int s = 0; s < set.NumTabs; ++s) {
+        SResTab& r = res[static_cast<size_t>(s)];
+        VTabMemFile* t = set.Tabs[static_cast<size_t>(s)].get();
+        VTabMemQuery* q = set.Queries[static_cast<size_t>(s)].get();
+        if (!r.used || !t || !q) continue;
         VLines found;
-        q->ChsRun(found);
+        if (const int j = jobOf[static_cast<size_t>(s)]; j >= 0)
+            found = std::move(jobs[static_cast<size_t>(j)].Found);
+        else
+            q->ChsRun(found);
         t->Close();
         t->SetLines(std::move(found));
         if (!q->WholeLine) t->CorrDscs(q->OutCols);
@@ -56,7 +90,7 @@ std::vector<SResTab> Run(VTabSet& set, const std::vector<std::string>& keys, boo
         r.found = s <= 1 ? n : t->JoinLeft(*set.Tabs[0]);
         r.table = t;
     }
-    return res;
+    return 0;
 }
 
 }  // namespace
@@ -74,12 +108,11 @@ int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHide
             return MissingTableCode(set, s);
     }
     try {
-        res = Run(set, keys, noHideKey);
+        return Run(set, keys, noHideKey, res);
     } catch (const std::bad_alloc&) {
         res.clear();
         return set.Err ? set.Err->PutErr(2382, "") : 2382;
     }
-    return 0;
 }
 
 std::vector<SResTab> RunSelection(VTabSet& set, const std::vector<std::string>& keys,

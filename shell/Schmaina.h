@@ -23,7 +23,10 @@ struct SResTab {
 // Returns 0, or the code of the fault, issued through the set's reporter, that stopped the
 // run before any table changed: 2301 no object selected (a key list of none would pass
 // every key); the load code of a used slot whose table could not be loaded (issued when it
-// was loaded). 2382: memory ran out during the run. res then holds no used slot.
+// was loaded); the code of a chosen table whose file could not be scanned to its end
+// (2400 it changed while it was read, 2383 it cannot be read, 2102 it is gone; issued here,
+// and no table has changed then). 2382: memory ran out during the run. res then holds no
+// used slot.
 int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
                  std::vector<SResTab>& res);
 // The same; a refused run gives slots that are all unused.

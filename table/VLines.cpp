@@ -1,5 +1,8 @@
 #include "table/VLines.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/NativeFile.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -84,6 +87,7 @@ void VLines::BuildIndex() const {
 }
 
 std::string_view VLines::First() const {
+    Materialize();
     if (indexed_) return off_.empty() ? std::string_view() : (*this)[0];
     const std::string_view t = Text();
     return t.substr(0, detail::NextLineEnd(t.data(), 0, t.size()));
@@ -116,8 +120,84 @@ VLines VLines::LoadFile(std::string_view path, bool& ok) {
     return FromBlock(std::move(block));
 }
 
+VLines VLines::Defer(std::string_view path, int& fault) {
+    fault = 0;
+    VLines l;
+    // Non-blocking, so that a pipe put in the file's place cannot hang the open.
+    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        fault = FileExists(path) || DirectoryExists(path) ? 2383 : 2102;
+        return l;
+    }
+    auto src = std::make_shared<Source>();
+    src->Path = std::string(path);
+    ScanFault sf = ScanFault::None;
+    if (!FileStampOf(fd, src->Stamp) || !FileExists(path)) {
+        fault = 2383;
+    } else {
+        uint64_t end = src->Stamp.Size;
+        char last = 0;
+        if (end > 0 && ::pread(fd, &last, 1, static_cast<off_t>(end - 1)) == 1 && last == '\x1A')
+            --end;
+        src->FirstLen = static_cast<size_t>(FirstLineLength(fd, end, sf));
+        if (sf != ScanFault::None) fault = 2383;
+    }
+    ::close(fd);
+    if (fault == 0) {
+        l.src_ = std::move(src);
+        l.indexed_ = false;
+    }
+    return l;
+}
+
+void VLines::Load() const {
+    const std::shared_ptr<const Source> src = std::move(src_);
+    src_.reset();
+    bool ok = false;
+    VLines l = LoadFile(src->Path, ok);
+    if (!ok) {
+        loadFault_ = 2383;
+        indexed_ = true;
+        return;
+    }
+    block_ = std::move(l.block_);
+    indexed_ = false;
+}
+
+size_t VLines::FirstLength() const { return src_ ? src_->FirstLen : First().size(); }
+
 size_t VLines::Bytes() const {
-    return (block_ ? block_->size() : buf_.capacity()) + off_.capacity() * 8 + len_.capacity() * 4;
+    size_t chunks = 0;
+    for (const auto& c : chunks_) chunks += c.capacity();
+    return (block_ ? block_->size() : buf_.capacity()) + chunks + off_.capacity() * 8 +
+           len_.capacity() * 4;
+}
+
+void VLines::Append(VLines&& more) {
+    Ensure();
+    more.Ensure();
+    if (more.off_.empty()) return;
+    if (off_.empty()) {
+        *this = std::move(more);
+        return;
+    }
+    const uint64_t base = chunks_.size() + 1;  // the chunk number of more's own text
+    if (base + more.chunks_.size() > (uint64_t{1} << (64 - kChunkShift)) - 1) {
+        more.ForEach([this](std::string_view l) { Add(l); });
+        return;
+    }
+    std::string text = more.block_ ? std::string(more.block_->View()) : std::move(more.buf_);
+    if (text.capacity() > text.size() + text.size() / 4) text.shrink_to_fit();
+    chunks_.push_back(std::move(text));
+    for (auto& c : more.chunks_) chunks_.push_back(std::move(c));
+    off_.reserve(off_.size() + more.off_.size());
+    len_.reserve(len_.size() + more.len_.size());
+    for (size_t i = 0; i < more.off_.size(); ++i) {
+        const uint64_t o = more.off_[i];
+        off_.push_back((((o >> kChunkShift) + base) << kChunkShift) | (o & kPosMask));
+        len_.push_back(more.len_[i]);
+    }
+    more.Clear();
 }
 
 void VLines::Add(std::string_view line) {
@@ -140,6 +220,9 @@ void VLines::Reserve(size_t lines, size_t bytes) {
 }
 
 void VLines::Clear() {
+    src_.reset();
+    loadFault_ = 0;
+    chunks_.clear();
     block_.reset();
     buf_.clear();
     buf_.shrink_to_fit();

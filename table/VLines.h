@@ -1,7 +1,9 @@
 // The lines of a table: one contiguous buffer and an index of line offsets, so that a
 // table of millions of lines costs one allocation for its text and twelve bytes a line.
 // Lines read from a file are indexed on first use: a selection run that only scans the
-// table once never builds the index.
+// table once never builds the index. A table may also stand for its file without holding
+// it (Defer): the file is read when something first asks for the lines, and the selection
+// run scans it instead (VTabScan).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/ByteBlock.h"
+#include "table/LineScan.h"
 
 namespace korvat {
 
@@ -29,15 +32,31 @@ class VLines {
     static VLines FromBlock(std::shared_ptr<const ByteBlock> block);
     // Reads a file; ok is false when it cannot be read (the list is empty then).
     static VLines LoadFile(std::string_view path, bool& ok);
+    // Stands for a regular file without reading it (only its first line's length): fault
+    // 0, or 2102 no such file, 2383 not a regular file or not readable.
+    static VLines Defer(std::string_view path, int& fault);
+
+    // The lines are still in their file (nothing asked for them yet).
+    bool Deferred() const { return src_ != nullptr; }
+    // The file and how it stood when deferred; null when not deferred.
+    const std::string* SourcePath() const { return src_ ? &src_->Path : nullptr; }
+    const SFileStamp* SourceStamp() const { return src_ ? &src_->Stamp : nullptr; }
+    // The length of the first line (read from the file without loading it when deferred).
+    size_t FirstLength() const;
+    // 2383 when a deferred file could not be read once it was needed (no lines then).
+    int LoadFault() const { return loadFault_; }
 
     size_t Count() const {
         Ensure();
         return off_.size();
     }
-    bool Empty() const { return indexed_ ? off_.empty() : Text().empty(); }
+    bool Empty() const {
+        Materialize();
+        return indexed_ ? off_.empty() : Text().empty();
+    }
     std::string_view operator[](size_t i) const {
         Ensure();
-        return std::string_view(Base() + off_[i], len_[i]);
+        return std::string_view(At(off_[i]), len_[i]);
     }
     // The first line, without building the index.
     std::string_view First() const;
@@ -47,6 +66,8 @@ class VLines {
 
     // Appends a line (the views handed out before may move).
     void Add(std::string_view line);
+    // Appends the lines of another list, taking over its text without copying it.
+    void Append(VLines&& more);
     void Reserve(size_t lines, size_t bytes);
     void Clear();
     // The lines in a new order: line i becomes old line order[i].
@@ -55,25 +76,49 @@ class VLines {
     size_t Bytes() const;
 
   private:
+    // An offset in the index names its text: the top bits the chunk (0 the block or the
+    // buffer, k the appended chunk k - 1), the rest the position in it.
+    static constexpr int kChunkShift = 48;
+    static constexpr uint64_t kPosMask = (uint64_t{1} << kChunkShift) - 1;
+    struct Source {
+        std::string Path;
+        SFileStamp Stamp;
+        size_t FirstLen = 0;
+    };
+
     const char* Base() const { return block_ ? block_->data() : buf_.data(); }
+    const char* At(uint64_t off) const {
+        const uint64_t c = off >> kChunkShift;
+        return c == 0 ? Base() + off : chunks_[c - 1].data() + (off & kPosMask);
+    }
     // The text of an unindexed block, without a final end-of-file mark.
     std::string_view Text() const;
     void Ensure() const {
+        Materialize();
         if (!indexed_) BuildIndex();
     }
+    // Reads a deferred file.
+    void Materialize() const {
+        if (src_) Load();
+    }
+    void Load() const;
     void BuildIndex() const;
 
-    std::shared_ptr<const ByteBlock> block_;  // lines read from a file
-    std::string buf_;                         // lines added one by one
+    mutable std::shared_ptr<const Source> src_;       // the file not read yet
+    mutable std::shared_ptr<const ByteBlock> block_;  // lines read from a file
+    std::string buf_;                                 // lines added one by one
+    std::vector<std::string> chunks_;                 // text of lists appended
     mutable std::vector<uint64_t> off_;
     mutable std::vector<uint32_t> len_;
     mutable bool indexed_ = true;
+    mutable int loadFault_ = 0;
 };
 
 template <class F>
 size_t VLines::ForEach(F&& f) const {
+    Materialize();
     if (indexed_) {
-        for (size_t i = 0; i < off_.size(); ++i) f(std::string_view(Base() + off_[i], len_[i]));
+        for (size_t i = 0; i < off_.size(); ++i) f(std::string_view(At(off_[i]), len_[i]));
         return off_.size();
     }
     const std::string_view t = Text();

@@ -7,23 +7,26 @@
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 namespace korvat {
 
 VTabMemFile::VTabMemFile(std::string_view dataPath, std::string_view descName,
                          std::string_view descDir) {
-    Init(dataPath, descName, descDir, std::nullopt);
+    Init(dataPath, descName, descDir, std::nullopt, LinesAt::Open);
 }
 
 VTabMemFile::VTabMemFile(std::string_view dataPath, std::string_view descName,
-                         std::string_view descDir, std::optional<std::string> defCaption) {
-    Init(dataPath, descName, descDir, std::move(defCaption));
+                         std::string_view descDir, std::optional<std::string> defCaption,
+                         LinesAt when) {
+    Init(dataPath, descName, descDir, std::move(defCaption), when);
 }
 
 VTabMemFile::VTabMemFile(VLines lines, std::vector<STabFld> flds, std::vector<SHeadScl> heads)
     : Flds(std::move(flds)), Heads(std::move(heads)), Lines(std::move(lines)) {
-    LineLen = static_cast<int>(Lines.First().size());
+    LineLen = static_cast<int>(std::min<size_t>(Lines.FirstLength(), INT32_MAX));
     InitFont();
     MakeReporter();
 }
@@ -38,9 +41,13 @@ VTabMemFile& VTabMemFile::operator=(VTabMemFile&&) noexcept = default;
 void VTabMemFile::MakeReporter() { Err = std::make_unique<VError>("Pelnor.dll", kParmSep); }
 
 void VTabMemFile::Init(std::string_view dataPath, std::string_view descName,
-                       std::string_view descDir, std::optional<std::string> defCaption) {
+                       std::string_view descDir, std::optional<std::string> defCaption,
+                       LinesAt when) {
     FileName = std::string(dataPath);
     Separated = true;
+    descName_ = std::string(descName);
+    // Taken before the description is read: a description changed meanwhile is read anew.
+    if (!FileStampOf(descName_, descStamp_)) descStamp_ = SFileStamp{};
     {
         VTabTdl layout(descName, descDir, std::move(defCaption), nullptr);
         NKey = layout.NKey;
@@ -58,7 +65,12 @@ void VTabMemFile::Init(std::string_view dataPath, std::string_view descName,
             Fault(text ? 8 : 9, descName);
         }
     }
-    if (fault_ == 0) Open();
+    if (fault_ == 0) {
+        if (when == LinesAt::Open)
+            Open();
+        else
+            OpenDeferred();
+    }
     InitFont();
     MakeReporter();
     MarkedCol = -1;
@@ -69,9 +81,49 @@ void VTabMemFile::Fault(int code, std::string_view file) {
     faultFile_ = std::string(file);
 }
 
+void VTabMemFile::Opened() {
+    openVersion_ = version_;
+    openLayoutEdits_ = layoutEdits_;
+}
+
+bool VTabMemFile::Unchanged() const {
+    if (version_ != openVersion_ || layoutEdits_ != openLayoutEdits_ || fault_ != 0 ||
+        Lines.LoadFault() != 0)
+        return false;
+    SFileStamp d, t;
+    return FileStampOf(FileName, d) && d == dataStamp_ && FileStampOf(descName_, t) &&
+           t == descStamp_;
+}
+
+bool VTabMemFile::OpenDeferred() {
+    fault_ = 0;
+    faultFile_.clear();
+    std::error_code ec;
+    const auto st = std::filesystem::status(NativePath(FileName), ec);
+    VLines lines;
+    int code = 0;
+    if (!std::filesystem::exists(st)) {
+        code = 2102;
+    } else if (!std::filesystem::is_regular_file(st)) {
+        code = 2383;  // a folder or a device is never read
+    } else {
+        lines = VLines::Defer(FileName, code);
+    }
+    if (code != 0) Fault(code, FileName);
+    SetLines(std::move(lines));
+    if (code == 0) {
+        dataStamp_ = *Lines.SourceStamp();
+        Opened();
+    }
+    return code == 0;
+}
+
 bool VTabMemFile::Open() {
     fault_ = 0;
     faultFile_.clear();
+    // Taken before the read: a file changed during it is read anew next time.
+    SFileStamp before;
+    const bool stamped = FileStampOf(FileName, before);
     std::error_code ec;
     const auto native = NativePath(FileName);
     const auto st = std::filesystem::status(native, ec);
@@ -87,6 +139,10 @@ bool VTabMemFile::Open() {
         if (!ok) Fault(2383, FileName);
     }
     SetLines(std::move(lines));
+    if (ok && stamped) {
+        dataStamp_ = before;
+        Opened();
+    }
     return ok;
 }
 
@@ -98,7 +154,7 @@ void VTabMemFile::Close() {
 
 void VTabMemFile::SetLines(VLines&& lines) {
     Lines = std::move(lines);
-    LineLen = static_cast<int>(Lines.First().size());
+    LineLen = static_cast<int>(std::min<size_t>(Lines.FirstLength(), INT32_MAX));
     Cursor = -1;
     ++version_;
 }
@@ -181,6 +237,7 @@ void VTabMemFile::CorrDscs(const std::vector<int>& columns) {
     HideCol = hide;
     Flds = std::move(nf);
     Heads = std::move(nh);
+    ++layoutEdits_;  // the layout no longer is the description's
 }
 
 void VTabMemFile::InitFont() {

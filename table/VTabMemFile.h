@@ -3,6 +3,7 @@
 // replaces its lines and narrows its columns, the result windows show it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,11 +39,15 @@ struct SHeadCell {
 
 class VTabMemFile {
   public:
+    // When the lines of a data file are read: at once, or when something first needs them
+    // (a table chosen for a run is scanned from its file instead, VTabScan).
+    enum class LinesAt { Open, FirstUse };
+
     // From a data file and its description (the description directory holds the compiled
     // partner); with or without a default caption.
     VTabMemFile(std::string_view dataPath, std::string_view descName, std::string_view descDir);
     VTabMemFile(std::string_view dataPath, std::string_view descName, std::string_view descDir,
-                std::optional<std::string> defCaption);
+                std::optional<std::string> defCaption, LinesAt when = LinesAt::Open);
     // From lines and a given layout.
     VTabMemFile(VLines lines, std::vector<STabFld> flds, std::vector<SHeadScl> heads);
     // An empty table with a given layout.
@@ -54,6 +59,9 @@ class VTabMemFile {
     // Loads the lines of the data file anew; false when it cannot be read (no lines then,
     // and LoadFault says why). Only regular files are read.
     bool Open();
+    // The same, but the lines stay in the file until they are needed; only the first line's
+    // length is read.
+    bool OpenDeferred();
     void Close();
     // Every replacement of the lines goes through here (after Close, as the selection run
     // does): the cursor goes before the first line and LineLen follows the new first line.
@@ -106,11 +114,19 @@ class VTabMemFile {
     // Why the last load failed: 0; 2102 no data file; 2383 not a regular file or not
     // readable; 8 / 9 the description text / compiled description gives no layout. The
     // caller reports it (with LoadFaultFile); a table with a fault has no lines.
-    int LoadFault() const { return fault_; }
+    int LoadFault() const { return fault_ ? fault_ : Lines.LoadFault(); }
     const std::string& LoadFaultFile() const { return faultFile_; }
     // Goes up by one whenever the lines change (loaded, replaced, reordered, cleared), so a
     // view over them resets once per bulk change.
     uint64_t LinesVersion() const { return version_; }
+    // The lines and the layout are still those of the files, and neither the data file
+    // nor the description has changed since (size, time, identity): loading the table anew
+    // would give the same.
+    bool Unchanged() const;
+
+    // Called by a scan of the data file after every block it reads, with the offset read
+    // up to (tests change the file there).
+    std::function<void(uint64_t)> ScanHook;
 
     int FontSize = 8;
     SFontDesc TitFont, TabFont, HeadFont;
@@ -132,7 +148,8 @@ class VTabMemFile {
 
   private:
     void Init(std::string_view dataPath, std::string_view descName, std::string_view descDir,
-              std::optional<std::string> defCaption);
+              std::optional<std::string> defCaption, LinesAt when);
+    void Opened();  // the lines now are the file's
     void MakeReporter();
     void SortByColumn(int column, int sepOfs, bool descending);
     // The lines in a new order (the sorts): LineLen and the layout stay.
@@ -144,6 +161,10 @@ class VTabMemFile {
     int fault_ = 0;
     std::string faultFile_;
     uint64_t version_ = 0;
+    uint64_t openVersion_ = ~uint64_t{0};  // the version when the file's lines were taken
+    uint64_t layoutEdits_ = 0, openLayoutEdits_ = 0;
+    std::string descName_;
+    SFileStamp dataStamp_, descStamp_;
 };
 
 }  // namespace korvat

@@ -242,6 +242,33 @@ int VTabMemQuery::Get(std::string& dest) {
     return -1;
 }
 
+bool VTabMemQuery::Keep(std::string_view l, size_t cut, std::string& line, VLines& out) const {
+    if (!Check(l, [this](size_t k, std::string_view v) { return TestFast(k, v); })) return false;
+    if (WholeLine) {
+        out.Add(l.substr(0, cut));
+    } else {
+        Output(l, line);
+        out.Add(line);
+    }
+    return true;
+}
+
+size_t VTabMemQuery::NeedBytes(size_t cut) const {
+    auto end = [this](int col) -> size_t {
+        if (col < 0 || col >= Tab->NFld()) return 0;
+        const STabFld& f = Tab->Flds[static_cast<size_t>(col)];
+        return static_cast<size_t>(std::max(f.O, 0)) +
+               (Tab->Separated ? static_cast<size_t>(col) : 0) +
+               static_cast<size_t>(std::max(f.W, 0));
+    };
+    size_t need = WholeLine ? cut : 0;
+    for (const SCond& c : Conds) need = std::max(need, end(c.Col));
+    if (!WholeLine) {
+        for (int col : OutCols) need = std::max(need, end(col));
+    }
+    return need;
+}
+
 int VTabMemQuery::ChsRun(VLines& out) {
     out.Clear();
     if (!Tab) return 0;
@@ -249,16 +276,8 @@ int VTabMemQuery::ChsRun(VLines& out) {
     const size_t cut = static_cast<size_t>(std::max(Tab->LineLen, 0));
     std::string line;
     int count = 0;
-    auto test = [this](size_t k, std::string_view l) { return TestFast(k, l); };
     auto take = [&](std::string_view l) {
-        if (!Check(l, test)) return;
-        if (WholeLine) {
-            out.Add(l.substr(0, cut));
-        } else {
-            Output(l, line);
-            out.Add(line);
-        }
-        ++count;
+        if (Keep(l, cut, line, out)) ++count;
     };
     size_t n;
     if (Tab->Cursor < 0) {

@@ -54,6 +54,15 @@ class VTabMemQuery {
     int Get(std::string& dest);
     // Every passing output line from the table's cursor onward; the count.
     int ChsRun(VLines& out);
+
+    // A scan of the table's file (VTabScan) on several threads: PrepareScan once, then
+    // Keep from any thread. Keep tests a line and, when it passes, adds its output line to
+    // out (whole lines cut to `cut` bytes, as ChsRun cuts them to the first line's length).
+    void PrepareScan() { Prepare(); }
+    bool Keep(std::string_view line, size_t cut, std::string& scratch, VLines& out) const;
+    // How many bytes from a line's start the tests and the output look at: the rest of a
+    // longer line does not change what Keep does.
+    size_t NeedBytes(size_t cut) const;
     void BuildTstQuery();
 
     bool WholeLine = true;

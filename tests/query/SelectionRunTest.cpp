@@ -15,6 +15,7 @@
 #include "table/TextMetrics.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
+#include "table/VTabScan.h"
 #include "tdl/VTdl.h"
 
 namespace korvat {
@@ -274,14 +275,24 @@ TEST_F(RunTest, UnreadableTablesAreReportedAndTheRunFails) {
     for (const auto& r : old) EXPECT_EQ(r.table, nullptr);
 }
 
-TEST_F(RunTest, ATableTooLargeForMemoryIsReported) {
+// A table far larger than the memory the process may have is chosen and selected from: its
+// lines are never held, only the ones that pass.
+TEST_F(RunTest, ATableLargerThanMemoryIsSelectedFrom) {
 #ifdef KORVAT_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #else
-    // A sparse data file of 1 GiB under an address-space limit of what we use plus 256 MiB.
+    // A sparse data file of 1 GiB (its middle one line of NUL bytes) under an address-space
+    // limit of what we use plus 256 MiB.
     const auto big = dir.Path() / "sec/data/big.txt";
-    { std::ofstream(big.string()).put('1'); }
-    std::filesystem::resize_file(big, size_t{1} << 30);
+    const std::string head = "10001 1950   1.5 \r\n10002 1960  -2.0 \r\n";
+    const std::string tail = "\r\n10003 1955   0.5 \r\n10001 1951   2.5 \r\n";
+    test::WriteAll(big, head);
+    std::filesystem::resize_file(big, (size_t{1} << 30) - tail.size());
+    {
+        std::ofstream f(big.string(), std::ios::binary | std::ios::app);
+        f << tail;
+    }
+    ASSERT_EQ(std::filesystem::file_size(big), size_t{1} << 30);
     sec->DbTabs[1].PATHDAT = dir.Engine("sec/data/big.txt");
     VTabSet set(sec.get(), &err);
     long pages = 0;
@@ -295,17 +306,110 @@ TEST_F(RunTest, ATableTooLargeForMemoryIsReported) {
     rlimit low = saved;
     low.rlim_cur = static_cast<rlim_t>(pages) * 4096 + (rlim_t{256} << 20);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &low), 0);
-    int rc = -1;
+    int chosen = -1, ran = -1;
+    std::vector<SResTab> res;
     try {
-        rc = set.Choose(2);
+        chosen = set.Choose(2);
+        if (chosen == 0) ran = RunSelection(set, {"10003", "10001"}, false, res);
     } catch (...) {
-        rc = -2;
+        chosen = -2;
     }
     setrlimit(RLIMIT_AS, &saved);
-    EXPECT_EQ(rc, 2382);
-    EXPECT_NE(buf.find("big.txt"), std::string::npos) << buf;
-    EXPECT_FALSE(set.UseTab[2]);
+    ASSERT_EQ(chosen, 0) << buf;
+    ASSERT_EQ(ran, 0) << buf;
+    EXPECT_EQ(LinesOf(res[2].table),
+              (std::vector<std::string>{"10003 Oka      1955   0.5 ", "10001 Moscow   1950   1.5 ",
+                                        "10001 Moscow   1951   2.5 "}));
 #endif
+}
+
+// Choosing a table reads its layout, not its lines; reloading before a run reads nothing
+// while the files stay as they were, and a file that changed is taken anew.
+TEST_F(RunTest, ReloadingUnchangedTablesReadsNothing) {
+    VTabSet set(sec.get(), &err);
+    ASSERT_EQ(set.Choose(2), 0);
+    VTabMemFile* chosen = set.Tabs[2].get();
+    EXPECT_TRUE(chosen->Lines.Deferred());
+    EXPECT_EQ(chosen->LineLen, 17);
+    ASSERT_EQ(set.ReloadTabs(), 0);
+    EXPECT_EQ(set.Tabs[2].get(), chosen);
+    EXPECT_TRUE(chosen->Lines.Deferred());
+    // After a run the table holds results: it is made anew from its files.
+    const auto first = LinesOf(RunSelection(set, {"10001"}, false)[2].table);
+    EXPECT_FALSE(set.Tabs[2]->Unchanged());
+    ASSERT_EQ(set.ReloadTabs(), 0);
+    EXPECT_TRUE(set.Tabs[2]->Lines.Deferred());
+    EXPECT_EQ(LinesOf(RunSelection(set, {"10001"}, false)[2].table), first);
+    // A data file rewritten with a longer first line.
+    ASSERT_EQ(set.ReloadTabs(), 0);
+    Data("t.txt", {"10001 1950   1.5  ", "10001 1999   7.0 "});
+    ASSERT_EQ(set.ReloadTabs(), 0);
+    EXPECT_EQ(set.Tabs[2]->LineLen, 18);
+    EXPECT_EQ(
+        LinesOf(RunSelection(set, {"10001"}, false)[2].table),
+        (std::vector<std::string>{"10001 Moscow   1950   1.5 ", "10001 Moscow   1999   7.0 "}));
+}
+
+// The run on one thread and on many, over small ranges of every chosen table at once, gives
+// the same results.
+TEST_F(RunTest, ParallelScansGiveTheSameResults) {
+    std::vector<std::string> many;
+    size_t wanted = 0;  // lines of 10001 and 10003 in the years 1950..1990
+    for (int i = 0; i < 3000; ++i) {
+        const int year = 1900 + i % 97;
+        many.push_back("1000" + std::to_string(1 + i % 3) + " " + std::to_string(year) +
+                       (i % 7 ? "   1.5 " : "  -2.0 "));
+        if (i % 3 != 1 && year >= 1950 && year <= 1990) ++wanted;
+    }
+    Data("t.txt", many);
+    auto run = [&](unsigned threads, size_t range, size_t buffer) {
+        VTabSet set(sec.get(), &err);
+        set.ScanParm = SScanParm{threads, buffer, range};
+        EXPECT_EQ(set.Choose(1), 0);
+        EXPECT_EQ(set.Choose(2), 0);
+        EXPECT_EQ(set.Choose(3), 0);
+        EXPECT_EQ(set.Queries[2]->SetConds({STxtCond{1, "=[1950,1990]?", ';'}}, true), 0);
+        auto res = RunSelection(set, {"10003", "10001"}, false);
+        std::vector<std::vector<std::string>> r;
+        for (int s = 1; s <= 3; ++s) r.push_back(LinesOf(res[static_cast<size_t>(s)].table));
+        return r;
+    };
+    const auto one = run(1, size_t{16} << 20, size_t{1} << 20);
+    ASSERT_EQ(one[1].size(), wanted);
+    EXPECT_EQ(run(8, 100, 64), one);
+    EXPECT_EQ(run(3, 1000, 37), one);
+}
+
+// A chosen table whose file changes while the run reads it fails the run with 2400 before
+// any table changed; the next run, after reloading, reads the new file.
+TEST_F(RunTest, AFileChangingDuringTheRunFailsIt) {
+    std::vector<std::string> many(400, "10001 1950   1.5 ");
+    Data("t.txt", many);
+    VTabSet set(sec.get(), &err);
+    set.ScanParm.BufferBytes = 64;
+    ASSERT_EQ(set.Choose(2), 0);
+    ASSERT_EQ(set.Choose(3), 0);
+    const int keys = set.Tabs[2]->NKey;
+    bool changed = false;
+    set.Tabs[2]->ScanHook = [&](uint64_t) {
+        if (changed) return;
+        changed = true;
+        std::filesystem::resize_file(dir.Path() / "sec/data/t.txt", 100);
+    };
+    buf.clear();
+    std::vector<SResTab> res;
+    EXPECT_EQ(RunSelection(set, {"10001"}, false, res), 2400);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(res.empty());
+    EXPECT_NE(buf.find(W("изменился во время чтения")), std::string::npos) << buf;
+    EXPECT_NE(buf.find("t.txt"), std::string::npos) << buf;
+    // No table was touched: not the scanned one, not the others.
+    EXPECT_TRUE(set.Tabs[2]->Lines.Deferred());
+    EXPECT_EQ(set.Tabs[2]->NKey, keys);
+    EXPECT_TRUE(set.Tabs[3]->Lines.Deferred());
+    ASSERT_EQ(set.ReloadTabs(), 0);
+    ASSERT_EQ(RunSelection(set, {"10001"}, false, res), 0) << buf;
+    EXPECT_EQ(res[2].table->NLines(), 100 / 19 + 1);  // five whole lines and a part
 }
 
 TEST_F(RunTest, ProposedFileNamesOfSlotsAreUnique) {

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
+
 #include "TestUtil.h"
 #include "platform/NativeFile.h"
 #include "table/VTabMemFile.h"
+#include "table/VTabScan.h"
 
 namespace korvat {
 namespace {
@@ -173,6 +180,225 @@ TEST_F(QueryTest, WholeLinesAreCutToTheFirstLinesLength) {
     t.Cursor = -1;
     EXPECT_EQ(q.Get(s), 0);
     EXPECT_TRUE(q.CheckCond());
+}
+
+// The scan of a table's file keeps what a run over the whole table in memory keeps, byte
+// for byte and in order, whatever the buffer, the ranges and the threads: lines crossing a
+// buffer's edge, a CR LF split by it, lines longer than the buffer, CR-only ends, no final
+// line end, a final end-of-file mark, NUL bytes, empty lines.
+TEST_F(QueryTest, ScanKeepsWhatTheTableInMemoryKeeps) {
+    std::string crlfEverywhere;
+    for (int i = 0; i < 60; ++i)
+        crlfEverywhere += std::string(lines[static_cast<size_t>(i % 5)]).substr(0, i % 17) + "\r\n";
+    const std::string longTail(300, 'x');
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"mixed ends, no final end",
+         "AA   5   1.0 AB\r\nBB  10   4.9 CD\nCC  11   5.0 EF\rDD       0.5 AB\r\n\r\nEE -20  "
+         "-1.5 XY"},
+        {"CR only", "AA   5   1.0 AB\rBB  10   4.9 CD\rCC  11   5.0 EF\r\rEE -20  -1.5 XY\r"},
+        {"final end-of-file mark", "AA   5   1.0 AB\r\nBB  10   4.9 CD\r\n\x1A"},
+        {"mark without a line end", "AA   5   1.0 AB\r\nBB  10   4.9 CD\x1A"},
+        {"mark inside", "AA   5   1.0 A\x1A\r\nBB  10   4.9 CD\r\n"},
+        {"NUL bytes",
+         std::string("A\0   5   1.0 AB\nAA\0  5   1.0 AB\nBB  10\0  4.9 CD\n\0\0\0\n", 51)},
+        {"long lines", "AA   5   1.0 AB\r\nBB  10   4.9 CD" + longTail + "\r\nCC  11   5.0 EF" +
+                           longTail + "\nEE -20  -1.5 XY"},
+        {"long first line",
+         "AA   5   1.0 AB" + longTail + "\r\nBB  10   4.9 CD" + longTail + longTail + "\r\nCC"},
+        {"CR LF at every offset", crlfEverywhere},
+        {"empty", ""},
+        {"only a mark", "\x1A"},
+        {"empty lines", "\n\n\r\n\r\r"},
+    };
+    const std::string keys = "AABBCCEE";
+    auto makeQueries = [&](VTabMemFile* t) {
+        std::vector<std::unique_ptr<VTabMemQuery>> qs;
+        SCond key;
+        key.Col = 0;
+        key.IsCmp = 0;
+        key.List = keys;
+        key.Val2 = 4;
+        qs.push_back(
+            std::make_unique<VTabMemQuery>(t, true, std::vector<int>{}, std::vector<SCond>{key}));
+        qs.push_back(
+            std::make_unique<VTabMemQuery>(t, false, std::vector<int>{0, 3}, std::vector<SCond>{}));
+        EXPECT_EQ(qs.back()->SetConds({STxtCond{1, "<=10?", ';'}}, false), 0);
+        qs.push_back(
+            std::make_unique<VTabMemQuery>(t, true, std::vector<int>{}, std::vector<SCond>{}));
+        return qs;
+    };
+    const SScanParm parms[] = {{1, 16, 1}, {3, 17, 7}, {8, 31, 50}, {2, 64, 1 << 20}, {}};
+    test::TempDir dir;
+    for (const auto& [name, bytes] : files) {
+        test::WriteAll(dir.Path() / "t.txt", bytes);
+        VTabMemFile mem = Table({});
+        mem.SetLines(VLines::FromBytes(bytes));
+        VTabMemFile file = Table({});
+        int fault = -1;
+        file.SetLines(VLines::Defer(dir.Engine("t.txt"), fault));
+        ASSERT_EQ(fault, 0) << name;
+        file.FileName = dir.Engine("t.txt");
+        ASSERT_EQ(file.LineLen, mem.LineLen) << name;
+        auto memQ = makeQueries(&mem);
+        auto fileQ = makeQueries(&file);
+        for (size_t k = 0; k < memQ.size(); ++k) {
+            const std::vector<std::string> want = RunQuery(mem, *memQ[k]);
+            for (const SScanParm& p : parms) {
+                std::vector<SScanJob> jobs(2);  // the same table twice, scanned together
+                jobs[0].Query = fileQ[k].get();
+                jobs[1].Query = fileQ[k].get();
+                ScanTables(jobs, p);
+                for (const SScanJob& j : jobs) {
+                    ASSERT_EQ(j.Fault, 0) << name;
+                    std::vector<std::string> got;
+                    for (size_t i = 0; i < j.Found.Count(); ++i) got.emplace_back(j.Found[i]);
+                    EXPECT_EQ(got, want) << name << ", query " << k << ", buffer " << p.BufferBytes
+                                         << ", range " << p.RangeBytes;
+                    EXPECT_EQ(j.Count, static_cast<int>(want.size())) << name;
+                }
+            }
+        }
+        EXPECT_TRUE(file.Lines.Deferred()) << name;  // the scan never loads the table
+    }
+}
+
+// A line of 100 MB is neither cut nor refused: whole lines come out at the first line's
+// length as always, and a first line of that size comes out whole.
+TEST_F(QueryTest, ScanCopesWithAHundredMegabyteLine) {
+    test::TempDir dir;
+    const std::string huge = "BB  10   4.9 CD" + std::string(100u << 20, 'y');
+    for (bool hugeFirst : {false, true}) {
+        const std::string first = hugeFirst ? huge : "AA   5   1.0 AB";
+        test::WriteAll(
+            dir.Path() / "t.txt",
+            first + "\r\n" + (hugeFirst ? "AA   5   1.0 AB" : huge) + "\r\nCC  11   5.0 EF\r\n");
+        VTabMemFile t = Table({});
+        int fault = -1;
+        t.SetLines(VLines::Defer(dir.Engine("t.txt"), fault));
+        ASSERT_EQ(fault, 0);
+        t.FileName = dir.Engine("t.txt");
+        EXPECT_EQ(t.LineLen, static_cast<int>(first.size()));
+        VTabMemQuery whole(&t, true, {}, {});
+        VTabMemQuery cols(&t, false, {0, 2}, {});
+        ASSERT_EQ(cols.SetConds({STxtCond{1, ">=10?", ';'}}, false), 0);
+        std::vector<SScanJob> jobs(2);
+        jobs[0].Query = &whole;
+        jobs[1].Query = &cols;
+        ScanTables(jobs, SScanParm{4, size_t{1} << 20, size_t{8} << 20});
+        ASSERT_EQ(jobs[0].Fault, 0);
+        ASSERT_EQ(jobs[0].Found.Count(), 3u);
+        if (hugeFirst) {
+            EXPECT_EQ(jobs[0].Found[0].size(), huge.size());
+            EXPECT_TRUE(jobs[0].Found[0] == huge);
+            EXPECT_EQ(jobs[0].Found[1], "AA   5   1.0 AB");
+        } else {
+            EXPECT_EQ(jobs[0].Found[1], "BB  10   4.9 CD");
+        }
+        EXPECT_EQ(jobs[0].Found[2], "CC  11   5.0 EF");
+        ASSERT_EQ(jobs[1].Fault, 0);
+        ASSERT_EQ(jobs[1].Found.Count(), 2u);
+        EXPECT_EQ(jobs[1].Found[0], "BB   4.9 ");
+        EXPECT_EQ(jobs[1].Found[1], "CC   5.0 ");
+    }
+}
+
+// A file that changes while it is scanned gives 2400 and no lines, never a part of it.
+TEST_F(QueryTest, ScanOfAFileChangingUnderItFails) {
+    test::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += lines[static_cast<size_t>(i % 5)] + "\r\n";
+    const auto path = dir.Path() / "t.txt";
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"shorter", [&] { std::filesystem::resize_file(path, text.size() / 3); }},
+        {"longer", [&] { test::WriteAll(path, text + "AA   5   1.0 AB\r\n"); }},
+        {"replaced",
+         [&] {
+             test::WriteAll(dir.Path() / "new.txt", text);
+             std::filesystem::rename(dir.Path() / "new.txt", path);
+         }},
+        {"rewritten in place",
+         [&] {
+             {
+                 std::FILE* f = std::fopen(path.c_str(), "r+b");
+                 ASSERT_NE(f, nullptr);
+                 std::fputs("ZZ", f);
+                 std::fclose(f);
+             }
+             struct stat st {};
+             ASSERT_EQ(::stat(path.c_str(), &st), 0);
+             const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 5, st.st_mtim.tv_nsec}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (unsigned threads : {1u, 4u}) {
+            test::WriteAll(path, text);
+            VTabMemFile t = Table({});
+            int fault = -1;
+            t.SetLines(VLines::Defer(dir.Engine("t.txt"), fault));
+            ASSERT_EQ(fault, 0);
+            t.FileName = dir.Engine("t.txt");
+            std::atomic<bool> done{false};
+            t.ScanHook = [&](uint64_t) {
+                if (!done.exchange(true)) c.change();
+            };
+            VTabMemQuery q(&t, true, {}, {});
+            std::vector<SScanJob> jobs(1);
+            jobs[0].Query = &q;
+            ScanTables(jobs, SScanParm{threads, 256, 1024});
+            EXPECT_TRUE(done) << c.name;
+            EXPECT_EQ(jobs[0].Fault, 2400) << c.name << ", " << threads << " threads";
+            EXPECT_EQ(jobs[0].Found.Count(), 0u) << c.name;
+            EXPECT_EQ(jobs[0].Count, 0) << c.name;
+            // Unchanged, the same file scans whole.
+            t.ScanHook = nullptr;
+            test::WriteAll(path, text);
+            ScanTables(jobs, SScanParm{threads, 256, 1024});
+            EXPECT_EQ(jobs[0].Fault, 0) << c.name;
+            EXPECT_EQ(jobs[0].Count, 200) << c.name;
+        }
+    }
+    // A file gone before the scan, or a folder in its place.
+    VTabMemFile t = Table({});
+    t.FileName = dir.Engine("none.txt");
+    VTabMemQuery q(&t, true, {}, {});
+    std::vector<SScanJob> jobs(1);
+    jobs[0].Query = &q;
+    ScanTables(jobs, SScanParm{});
+    EXPECT_EQ(jobs[0].Fault, 2102);
+    std::filesystem::create_directory(dir.Path() / "folder.txt");
+    t.FileName = dir.Engine("folder.txt");
+    ScanTables(jobs, SScanParm{});
+    EXPECT_EQ(jobs[0].Fault, 2383);
+}
+
+TEST(VLinesAppend, TakesOverTheTextAndKeepsTheOrder) {
+    VLines a, b, c;
+    a.Add("one");
+    a.Add("two");
+    b.Add("three");
+    c.Add("four");
+    c.Add("");
+    a.Append(std::move(b));
+    a.Append(std::move(c));
+    a.Append(VLines());
+    a.Add("five");
+    ASSERT_EQ(a.Count(), 6u);
+    const std::vector<std::string> want = {"one", "two", "three", "four", "", "five"};
+    std::vector<std::string> got;
+    a.ForEach([&](std::string_view l) { got.emplace_back(l); });
+    EXPECT_EQ(got, want);
+    a.Permute({5, 0, 2});
+    EXPECT_EQ(a[0], "five");
+    EXPECT_EQ(a[1], "one");
+    EXPECT_EQ(a[2], "three");
+    VLines empty;
+    empty.Append(std::move(a));
+    EXPECT_EQ(empty.Count(), 3u);
+    EXPECT_EQ(empty[2], "three");
 }
 
 }  // namespace

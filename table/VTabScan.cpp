@@ -1,0 +1,202 @@
+#include "table/VTabScan.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "platform/NativeFile.h"
+#include "table/LineScan.h"
+#include "table/VTabMemFile.h"
+#include "table/VTabMemQuery.h"
+
+namespace korvat {
+
+namespace {
+
+constexpr int kChanged = 2400;
+
+struct SFileScan {
+    int fd = -1;
+    SFileStamp start;
+    uint64_t end = 0;  // the text's end: the size less a final end-of-file mark
+    size_t cut = 0, hold = 0;
+    int fault = 0;
+    std::atomic<bool> failed{false};
+};
+
+struct SRange {
+    size_t job = 0;
+    uint64_t begin = 0, end = 0;
+    VLines out;
+    int count = 0;
+    int fault = 0;
+};
+
+int CodeOf(ScanFault f) { return f == ScanFault::Changed ? kChanged : 2383; }
+
+// Opens the file of a job and splits it into ranges; false with f.fault set when it cannot.
+bool Prepare(size_t j, SScanJob& job, SFileScan& f, const SScanParm& parm,
+             std::vector<SRange>& ranges) {
+    VTabMemQuery* q = job.Query;
+    const VTabMemFile* t = q ? q->Tab : nullptr;
+    if (!t) {
+        f.fault = 2383;
+        return false;
+    }
+    f.fd = ::open(NativePath(t->FileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (f.fd < 0) {
+        f.fault = FileExists(t->FileName) || DirectoryExists(t->FileName) ? 2383 : 2102;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || !FileStampOf(f.fd, f.start)) {
+        f.fault = 2383;  // a folder, a device or a pipe is never read
+        return false;
+    }
+#ifdef POSIX_FADV_SEQUENTIAL
+    ::posix_fadvise(f.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    f.end = f.start.Size;
+    char last = 0;
+    if (f.end > 0) {
+        if (::pread(f.fd, &last, 1, static_cast<off_t>(f.end - 1)) != 1) {
+            f.fault = kChanged;
+            return false;
+        }
+        if (last == '\x1A') --f.end;  // a DOS end-of-file mark is not part of the text
+    }
+    ScanFault sf = ScanFault::None;
+    // Whole lines are cut to the first line's length, as a table read whole cuts them.
+    f.cut = static_cast<size_t>(std::min<uint64_t>(FirstLineLength(f.fd, f.end, sf), INT_MAX));
+    q->PrepareScan();
+    f.hold = q->NeedBytes(f.cut);
+    const uint64_t step = std::max<uint64_t>(parm.RangeBytes, 1);
+    uint64_t b = 0;
+    while (sf == ScanFault::None && b < f.end) {
+        const uint64_t e = f.end - b > step ? NextLineStart(f.fd, b + step, f.end, sf) : f.end;
+        SRange r;
+        r.job = j;
+        r.begin = b;
+        r.end = e;
+        ranges.push_back(std::move(r));
+        b = e;
+    }
+    if (sf != ScanFault::None) {
+        f.fault = CodeOf(sf);
+        return false;
+    }
+    return true;
+}
+
+void ScanRange(SRange& r, const SScanJob& job, SFileScan& f, char* buf, size_t bufBytes) {
+    if (f.failed.load(std::memory_order_relaxed)) return;  // the file failed elsewhere
+    const VTabMemQuery& q = *job.Query;
+    try {
+        VLineReader rd(f.fd, r.begin, r.end, buf, bufBytes, f.hold);
+        if (q.Tab->ScanHook) rd.Hook = q.Tab->ScanHook;
+        std::string scratch;
+        std::string_view line;
+        while (rd.Next(line)) {
+            if (q.Keep(line, f.cut, scratch, r.out)) ++r.count;
+        }
+        if (rd.Fault() != ScanFault::None) r.fault = CodeOf(rd.Fault());
+    } catch (const std::bad_alloc&) {
+        r.fault = 2382;
+    } catch (...) {
+        r.fault = 2383;
+    }
+    if (r.fault != 0) {
+        f.failed.store(true, std::memory_order_relaxed);
+        r.out.Clear();
+    }
+}
+
+// The file must stand as it stood when the scan began: same size and time, and still the
+// file at its path (not replaced by another).
+bool StillTheSame(const SFileScan& f, const std::string& path) {
+    SFileStamp now, named;
+    return FileStampOf(f.fd, now) && now == f.start && FileStampOf(path, named) &&
+           named.Ino == f.start.Ino && named.Dev == f.start.Dev;
+}
+
+}  // namespace
+
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void ScanTables(std::vector<SScanJob>& jobs, const SScanParm& parm) {
+    std::vector<SFileScan> files(jobs.size());
+    std::vector<SRange> ranges;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        jobs[j].Found.Clear();
+        jobs[j].Count = 0;
+        jobs[j].Fault = 0;
+        Prepare(j, jobs[j], files[j], parm, ranges);
+    }
+
+    if (!ranges.empty()) {
+        const unsigned want = parm.Threads ? parm.Threads : UsableCores();
+        const size_t threads = std::max<size_t>(1, std::min<size_t>(want, ranges.size()));
+        const size_t bufBytes = std::max<size_t>(parm.BufferBytes, 16);
+        std::vector<std::unique_ptr<char[]>> bufs;
+        for (size_t k = 0; k < threads; ++k)
+            bufs.push_back(std::make_unique_for_overwrite<char[]>(bufBytes));
+        std::atomic<size_t> next{0};
+        auto work = [&](char* buf) {
+            for (size_t i = next.fetch_add(1); i < ranges.size(); i = next.fetch_add(1)) {
+                SRange& r = ranges[i];
+                ScanRange(r, jobs[r.job], files[r.job], buf, bufBytes);
+            }
+        };
+        std::vector<std::thread> pool;
+        for (size_t k = 1; k < threads; ++k) {
+            try {
+                pool.emplace_back(work, bufs[k].get());
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: the ones running share the work
+            }
+        }
+        work(bufs[0].get());
+        for (auto& th : pool) th.join();
+    }
+
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        SFileScan& f = files[j];
+        SScanJob& job = jobs[j];
+        int fault = f.fault;
+        for (const SRange& r : ranges) {
+            if (r.job == j && r.fault != 0 && fault == 0) fault = r.fault;
+        }
+        if (fault == 0 && !StillTheSame(f, job.Query->Tab->FileName)) fault = kChanged;
+        job.Fault = fault;
+        for (SRange& r : ranges) {
+            if (r.job != j) continue;
+            if (fault == 0) {
+                job.Count += r.count;
+                job.Found.Append(std::move(r.out));
+            } else {
+                r.out.Clear();
+            }
+        }
+        if (f.fd >= 0) ::close(f.fd);
+    }
+}
+
+}  // namespace korvat

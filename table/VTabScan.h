@@ -1,0 +1,40 @@
+// The selection run's reading of its chosen tables: each data file is scanned once through
+// small reused buffers, never held whole, and only the output lines of the rows that pass
+// the table's query are kept. A large file is split into byte ranges at line ends, and the
+// ranges of all the files are scanned on a pool of threads; the kept lines come out in file
+// order, exactly as a scan of the whole table in memory gives them.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "table/VLines.h"
+
+namespace korvat {
+
+class VTabMemQuery;
+
+struct SScanParm {
+    unsigned Threads = 0;                  // 0: every core the process may run on
+    size_t BufferBytes = size_t{1} << 20;  // one buffer per thread
+    size_t RangeBytes = size_t{16} << 20;  // a file is split into ranges of about this size
+};
+
+// One table to scan: its query names the table, whose FileName is read.
+struct SScanJob {
+    VTabMemQuery* Query = nullptr;
+    VLines Found;  // the output lines of the rows that passed, in file order
+    int Count = 0;
+    // 0; or why nothing was found: 2102 the file is gone; 2383 it is not a regular file or
+    // cannot be read; 2400 it changed (shorter, longer, rewritten, replaced) while it was
+    // read; 2382 no memory for the lines kept. Found is empty then.
+    int Fault = 0;
+};
+
+// Scans every job's file; the queries must not change meanwhile.
+void ScanTables(std::vector<SScanJob>& jobs, const SScanParm& parm);
+
+// The cores this process may run on.
+unsigned UsableCores();
+
+}  // namespace korvat
