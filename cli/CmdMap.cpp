@@ -62,9 +62,8 @@ int RunRender(const MapArgs& a, Env& env) {
     }
     QImage img;
     if (GetMapImg(maps, &img, {0, 0, width, height}, w, s, e, n, &rep) != 0) return kFailed;
-    const std::string bmp = EncodeBmp24(img.constBits(), img.width(), img.height(),
-                                        static_cast<int>(img.bytesPerLine()));
-    if (!WriteFileBytes(ArgPath(a.out), bmp)) {
+    if (!SaveBmp24(ArgPath(a.out), img.constBits(), img.width(), img.height(),
+                   static_cast<int>(img.bytesPerLine()))) {
         rep.PutErr(2380, ArgPath(a.out));
         return kFailed;
     }
