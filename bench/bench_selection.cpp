@@ -1,22 +1,29 @@
-// The selection chain on a large monthly table: load, key list and year range, order by
-// the user's station list, join with the catalogue. Run through bench/run.sh, which makes
-// the data; KORVAT_BENCH_DATA names a folder made by tools/gen-monthly.py.
+// The selection run on the selection peers' generated tables (shared/bench/peers/gen.sh):
+// 300 stations in the user's order, the years 1950..1990, the station name joined in front.
+// KORVAT_BENCH_DATA names one data folder or several separated by ':' (bench/run.sh makes
+// them: 1, 4 and 16 million lines). Each benchmark runs on every folder, on one thread and
+// on all of them; peak_MB is the process's largest resident size so far (getrusage), so run
+// one folder per process (bench/run.sh does) when the peak of each size matters.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
+#include "query/TabBase.h"
+#include "shell/Schmaina.h"
+#include "shell/SelDBPart.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
+#include "table/VTabScan.h"
 #include "tdl/VTdl.h"
 
 namespace fs = std::filesystem;
@@ -25,171 +32,149 @@ using namespace korvat;
 namespace {
 
 struct Data {
-    std::string dir, dataPath, catPath, tdl, catTdl;
-    std::string userKeys;      // in the user's order
-    std::string selectedKeys;  // ascending
-    int nkeys = 0;
+    std::string dir, dataPath;
+    std::vector<std::string> userKeys;  // in the user's order
     size_t bytes = 0;
 };
 
-const Data& D() {
-    static const Data d = [] {
-        Data d;
-        const char* env = std::getenv("KORVAT_BENCH_DATA");
-        d.dir = env ? env : "";
-        if (d.dir.empty() || !fs::exists(fs::path(d.dir) / "data.txt")) {
-            std::cerr << "KORVAT_BENCH_DATA must name a folder made by tools/gen-monthly.py "
-                         "(bench/run.sh does this)\n";
-            std::exit(2);
-        }
-        d.dataPath = d.dir + "/data.txt";
-        d.catPath = d.dir + "/catalog.txt";
-        d.bytes = fs::file_size(d.dataPath);
-        // The descriptions, compiled beside the data.
-        const std::string src = std::string(KORVAT_SOURCE) + "/bench/data/";
-        for (const char* name : {"monthly", "catalog"}) {
-            auto text = ReadFileBytes(src + name + ".utf8.ddl");
-            const std::string ddl = d.dir + "/" + name + ".ddl";
-            WriteFileBytes(ddl, FromUtf8(*text));
-            VTdl t(ddl, d.dir, nullptr);
-            t.SaveTdl();
-        }
-        d.tdl = d.dir + "/monthly.tdl";
-        d.catTdl = d.dir + "/catalog.tdl";
-        const std::string users = ReadFileBytes(d.dir + "/userlist.txt").value_or("");
-        for (auto line : SplitLines(users)) {
-            d.userKeys += std::string(Trim(line));
-            ++d.nkeys;
-        }
-        const std::string selected = ReadFileBytes(d.dir + "/selected.txt").value_or("");
-        for (auto line : SplitLines(selected)) d.selectedKeys += std::string(Trim(line));
-        return d;
-    }();
+std::vector<Data>& Sets() {
+    static std::vector<Data> sets;
+    return sets;
+}
+
+// The descriptions compiled beside the data, and a section list over the folder.
+Data Prepare(const std::string& dir) {
+    Data d;
+    d.dir = dir;
+    d.dataPath = dir + "/data.txt";
+    if (!fs::exists(d.dataPath)) {
+        std::cerr << dir << ": no data.txt (make it with shared/bench/peers/gen.sh N DIR)\n";
+        std::exit(2);
+    }
+    d.bytes = fs::file_size(d.dataPath);
+    const std::string src = std::string(KORVAT_SOURCE) + "/bench/data/";
+    for (const char* name : {"monthly", "catalog"}) {
+        auto text = ReadFileBytes(src + name + ".utf8.ddl");
+        const std::string ddl = dir + "/" + name + ".ddl";
+        WriteFileBytes(ddl, FromUtf8(*text));
+        VTdl t(ddl, dir, nullptr);
+        t.SaveTdl();
+    }
+    WriteFileBytes(dir + "/DB_Part.ini",
+                   "[PATH]\r\nPATHTDL=.\r\nPATHDDL=.\r\n[COM]\r\nFAMCAT=catalog\r\nPATHCAT=catalog."
+                   "txt\r\nOBJKEYFRM=aaaaa\r\n[Stations]\r\n[Monthly]\r\nFAMILY=monthly\r\nPATHDAT="
+                   "data.txt\r\n");
+    const std::string users = ReadFileBytes(dir + "/userlist.txt").value_or("");
+    for (auto line : SplitLines(users)) d.userKeys.emplace_back(Trim(line));
     return d;
 }
 
-// The query of the selection run: the key list and the year range 1950..1990.
-std::unique_ptr<VTabMemQuery> Query(VTabMemFile& t) {
-    SCond key;
-    key.Col = 0;
-    key.IsCmp = 0;
-    key.List = D().selectedKeys;
-    key.Val2 = D().nkeys;
-    key.Link = ';';
-    auto q = std::make_unique<VTabMemQuery>(&t, true, std::vector<int>{}, std::vector<SCond>{key});
-    q->SetConds({STxtCond{1, "=[1950,1990]?", ';'}}, true);
-    return q;
-}
-
-void PeakMemory(benchmark::State& state) {
+void Counters(benchmark::State& state, const Data& d, size_t linesOut) {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     state.counters["peak_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
-    state.counters["table_MB"] = static_cast<double>(D().bytes) / 1e6;
+    state.counters["table_MB"] = static_cast<double>(d.bytes) / 1e6;
+    state.counters["lines_out"] = static_cast<double>(linesOut);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.bytes));
 }
 
-void BM_Load(benchmark::State& state) {
-    for (auto _ : state) {
-        VTabMemFile t(D().dataPath, D().tdl, D().dir);
-        benchmark::DoNotOptimize(t.NLines());
+// A section with the monthly table chosen, its name element joined, the year condition.
+struct Session {
+    std::string log;
+    VError err{"Pelnor.dll", &log, kParmSep};
+    VDbSection sec{&err};
+    std::unique_ptr<VTabSet> set;
+
+    Session(const Data& d, unsigned threads) {
+        sec.DbPartDir = d.dir + "/";
+        if (sec.Read() != 0) {
+            std::cerr << d.dir << ": the section does not open: " << log << "\n";
+            std::exit(2);
+        }
+        set = std::make_unique<VTabSet>(&sec, &err);
+        set->ScanParm.Threads = threads;
+        if (set->Choose(2) != 0) {
+            std::cerr << d.dir << ": the table cannot be chosen: " << log << "\n";
+            std::exit(2);
+        }
+        // The catalogue's element NAME joined in front, as `korvat-cli select --items 0:NAME`.
+        set->CurIdx = 0;
+        set->FillItems(false);
+        set->CommitItems();
+        set->Queries[2]->SetConds({STxtCond{1, "=[1950,1990]?", ';'}}, true);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * D().bytes));
-    PeakMemory(state);
-}
+};
 
-void BM_ChsRun(benchmark::State& state) {
-    VTabMemFile t(D().dataPath, D().tdl, D().dir);
-    auto q = Query(t);
-    int found = 0;
+// The whole run as `korvat-cli select` does it: reload (nothing changed: nothing read),
+// scan, order by the user's list, join with the catalogue.
+void BM_Run(benchmark::State& state) {
+    const Data& d = Sets()[static_cast<size_t>(state.range(0))];
+    Session s(d, static_cast<unsigned>(state.range(1)));
+    size_t out = 0;
     for (auto _ : state) {
-        t.Cursor = -1;
-        VLines out;
-        found = q->ChsRun(out);
-        benchmark::DoNotOptimize(out.Count());
+        if (s.set->ReloadTabs() != 0) state.SkipWithError("reload failed");
+        std::vector<SResTab> res;
+        if (RunSelection(*s.set, d.userKeys, false, res) != 0) state.SkipWithError("run failed");
+        out = static_cast<size_t>(res[2].table->NLines());
     }
-    state.counters["found"] = found;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * D().bytes));
-    PeakMemory(state);
+    Counters(state, d, out);
 }
 
-// The selected lines, as the run leaves them in the table.
-VTabMemFile Selected() {
-    VTabMemFile t(D().dataPath, D().tdl, D().dir);
-    auto q = Query(t);
-    VLines out;
-    q->ChsRun(out);
-    t.SetLines(std::move(out));
-    return t;
-}
-
-void BM_SortDataForLst(benchmark::State& state) {
-    VTabMemFile t = Selected();
-    const VLines saved = t.Lines;
-    size_t bytes = 0;
-    for (size_t i = 0; i < saved.Count(); ++i) bytes += saved[i].size() + 1;
+// The scan alone: the table's file through the query into the kept lines.
+void BM_Scan(benchmark::State& state) {
+    const Data& d = Sets()[static_cast<size_t>(state.range(0))];
+    Session s(d, static_cast<unsigned>(state.range(1)));
+    VTabMemQuery& q = *s.set->Queries[2];
+    std::string keys;
+    std::vector<std::string> sorted(d.userKeys);
+    std::sort(sorted.begin(), sorted.end());
+    for (const auto& k : sorted) keys += k;
+    q.Conds[0].List = keys;
+    q.Conds[0].Val2 = static_cast<int32_t>(sorted.size());
+    size_t out = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        t.Lines = saved;
-        state.ResumeTiming();
-        t.SortDataForLst(0, D().userKeys, D().nkeys, t.NKey, 1);
+        std::vector<SScanJob> jobs(1);
+        jobs[0].Query = &q;
+        ScanTables(jobs, s.set->ScanParm);
+        if (jobs[0].Fault != 0) state.SkipWithError("scan failed");
+        out = jobs[0].Found.Count();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    Counters(state, d, out);
 }
 
-void BM_JoinLeft(benchmark::State& state) {
-    VTabMemFile t = Selected();
-    t.SortDataForLst(0, D().userKeys, D().nkeys, t.NKey, 1);
-    VTabMemFile cat(D().catPath, D().catTdl, D().dir);
-    cat.SortDataForLst(0, D().userKeys, D().nkeys, cat.NKey, 1);
-    const VLines saved = t.Lines;
-    const auto flds = t.Flds;
-    const auto heads = t.Heads;
-    const int nkey = t.NKey;
-    size_t bytes = 0;
-    for (size_t i = 0; i < saved.Count(); ++i) bytes += saved[i].size() + 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        t.Lines = saved;
-        t.Flds = flds;
-        t.Heads = heads;
-        t.NKey = nkey;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(t.JoinLeft(cat));
+void Args(benchmark::internal::Benchmark* b) {
+    const int all = static_cast<int>(UsableCores());
+    for (int i = 0; i < static_cast<int>(Sets().size()); ++i) {
+        b->Args({i, 1});
+        if (all > 1) b->Args({i, all});
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-}
-
-// Everything the selection run does to one table, from the file to the joined lines.
-void BM_WholeChain(benchmark::State& state) {
-    VTabMemFile cat(D().catPath, D().catTdl, D().dir);
-    cat.SortDataForLst(0, D().userKeys, D().nkeys, cat.NKey, 1);
-    size_t lines = 0;
-    for (auto _ : state) {
-        VTabMemFile t(D().dataPath, D().tdl, D().dir);
-        auto q = Query(t);
-        VLines out;
-        q->ChsRun(out);
-        t.SetLines(std::move(out));
-        t.SortDataForLst(0, D().userKeys, D().nkeys, t.NKey, 1);
-        t.JoinLeft(cat);
-        lines = t.Lines.Count();
-    }
-    state.counters["lines_out"] = static_cast<double>(lines);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * D().bytes));
-    PeakMemory(state);
+    b->ArgNames({"set", "threads"});
 }
 
 }  // namespace
 
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_ChsRun)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_SortDataForLst)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_JoinLeft)->Unit(benchmark::kMillisecond)->MinTime(1);
-BENCHMARK(BM_WholeChain)->Unit(benchmark::kMillisecond)->MinTime(3);
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    D();
+    const char* env = std::getenv("KORVAT_BENCH_DATA");
+    if (!env || !*env) {
+        std::cerr << "KORVAT_BENCH_DATA must name data folders made by shared/bench/peers/gen.sh "
+                     "(bench/run.sh does this)\n";
+        return 2;
+    }
+    for (auto dir : Split(env, ':')) {
+        if (dir.empty()) continue;
+        Sets().push_back(Prepare(std::string(dir)));
+        std::cerr << "set " << Sets().size() - 1 << ": " << dir << " (" << Sets().back().bytes
+                  << " bytes)\n";
+    }
+    benchmark::RegisterBenchmark("BM_Run", BM_Run)
+        ->Apply(Args)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1);
+    benchmark::RegisterBenchmark("BM_Scan", BM_Scan)
+        ->Apply(Args)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
