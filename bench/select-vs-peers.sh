@@ -48,17 +48,17 @@ for n in $sizes; do
     "$cli" tdl compile "$sec/$f.ddl" >/dev/null
   done
   printf '[PATH]\r\nPATHTDL=.\r\nPATHDDL=.\r\n[COM]\r\nFAMCAT=catalog\r\nPATHCAT=catalog.txt\r\nOBJKEYFRM=aaaaa\r\n[Stations]\r\n[Monthly]\r\nFAMILY=monthly\r\nPATHDAT=data.txt\r\n' > "$sec/DB_Part.ini"
-  select() {
+  run_select() {
     "$cli" select --db-part "$sec/DB_Part.ini" --keys "$sec/userlist.txt" --table 2 --items 0:NAME \
       --cond '2:GOD:=[1950,1990]' --format text --out "$out" > /dev/null
   }
 
   cat "$data/data.txt" > /dev/null  # warm the page cache
-  select                            # and the program
+  run_select                        # and the program
   times=()
   for i in $(seq "$runs"); do
     [ "$idle" = 0 ] || sleep "$idle"
-    t0=$EPOCHREALTIME; select; t1=$EPOCHREALTIME
+    t0=$EPOCHREALTIME; run_select; t1=$EPOCHREALTIME
     times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')")
   done
   k=$(printf '%s\n' "${times[@]}" | median)
