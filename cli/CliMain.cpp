@@ -22,6 +22,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     cli::AddSelect(app, env);
     cli::AddDbf(app, env);
     cli::AddMap(app, env);
+    cli::AddStations(app, env);
+    cli::AddNavigate(app, env);
     if (argc > 1 && argv[1][0] != '-') {
         try {
             app.get_subcommand(argv[1]);

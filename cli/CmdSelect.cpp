@@ -2,10 +2,12 @@
 #include <memory>
 
 #include "cli/CliCommon.h"
+#include "cli/Marking.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "query/TabBase.h"
+#include "selection/SelObjCatModel.h"
 #include "shell/SelDBPart.h"
 #include "shell/VAppContext.h"
 
@@ -19,6 +21,7 @@ struct SelectArgs {
     std::vector<std::string> keys, tables, items;
     std::vector<CondArg> conds;
     bool all = false, noHideKey = false, repeatKeys = false;
+    MarkingOptions marking;  // the stations the catalogue dialog would mark
 };
 
 // "SLOT:REST" of a slot that takes part in the run (0, the catalogue, always does).
@@ -37,8 +40,11 @@ bool SlotPart(VAppContext& ctx, const std::string& arg, int& slot, std::string& 
 int RunSelect(const SelectArgs& a, Env& env) {
     if (a.format != "text" && a.format != "html")
         return Usage(env, "select", "--format is text or html");
-    if ((a.all ? 1 : 0) + (a.keyFile.empty() ? 0 : 1) + (a.keys.empty() ? 0 : 1) != 1) {
-        return Usage(env, "select", "give the stations with one of --keys, --key or --all");
+    if ((a.all ? 1 : 0) + (a.keyFile.empty() ? 0 : 1) + (a.keys.empty() ? 0 : 1) +
+            (a.marking.Given() ? 1 : 0) !=
+        1) {
+        return Usage(env, "select",
+                     "give the stations with one of --keys, --key, --all or the marking options");
     }
     const std::string folder = ArgPath(a.outDir);
     if (!DirectoryExists(folder)) {
@@ -52,6 +58,11 @@ int RunSelect(const SelectArgs& a, Env& env) {
     SKeyList keys;
     if (a.all) {
         keys = ctx->AllKeys();
+    } else if (a.marking.Given()) {
+        VSelObjCat m(*ctx->Section().Catalog, ctx->Section().Parm.get(), "", true, &ctx->Err());
+        if (const int rc = a.marking.Apply(m, *ctx, env, "select"); rc != 0) return rc;
+        m.Include();
+        keys = ctx->ResolveKeys(m.ChosenKeys());
     } else {
         std::vector<std::string> entries;
         if (!a.keyFile.empty() && ctx->ReadKeyFile(ArgPath(a.keyFile), entries) != 0)
@@ -159,6 +170,7 @@ void AddSelect(CLI::App& app, Env& env) {
         ->allow_extra_args(false);
     auto conds = std::make_shared<CondOptions>();
     conds->Add(sub, "SLOT:COLUMN:TEXT");
+    a->marking.Add(sub, "--station-cond", "--station-link");
     sub->add_flag("--no-hide-key", a->noHideKey, "keep hidden key columns");
     sub->add_flag("--repeat-keys", a->repeatKeys, "do not merge identical keys in HTML");
     sub->add_option("--format", a->format, "text or html (default text)");
