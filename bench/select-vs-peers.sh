@@ -49,24 +49,37 @@ for n in $sizes; do
   done
   printf '[PATH]\r\nPATHTDL=.\r\nPATHDDL=.\r\n[COM]\r\nFAMCAT=catalog\r\nPATHCAT=catalog.txt\r\nOBJKEYFRM=aaaaa\r\n[Stations]\r\n[Monthly]\r\nFAMILY=monthly\r\nPATHDAT=data.txt\r\n' > "$sec/DB_Part.ini"
   run_select() {
-    "$cli" select --db-part "$sec/DB_Part.ini" --keys "$sec/userlist.txt" --table 2 --items 0:NAME \
+    $pin "$cli" select --db-part "$sec/DB_Part.ini" --keys "$sec/userlist.txt" --table 2 --items 0:NAME \
       --cond '2:GOD:=[1950,1990]' --format text --out "$out" > /dev/null
   }
 
   cat "$data/data.txt" > /dev/null  # warm the page cache
-  run_select                        # and the program
-  times=()
-  for i in $(seq "$runs"); do
-    [ "$idle" = 0 ] || sleep "$idle"
-    t0=$EPOCHREALTIME; run_select; t1=$EPOCHREALTIME
-    times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')")
-  done
-  k=$(printf '%s\n' "${times[@]}" | median)
+  # The median of RUNS runs of the select (pin: a command in front, e.g. taskset).
+  timed() {
+    pin=$1
+    run_select  # warms the program
+    times=()
+    for i in $(seq "$runs"); do
+      [ "$idle" = 0 ] || sleep "$idle"
+      t0=$EPOCHREALTIME; run_select; t1=$EPOCHREALTIME
+      times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')")
+    done
+    echo "$(printf '%s\n' "${times[@]}" | median) ${times[*]}"
+  }
+  k1=
+  if command -v taskset > /dev/null; then
+    # On one core the scan runs on one thread: the figure to set beside single-threaded peers.
+    r1=$(timed "taskset -c 0")
+    k1=${r1%% *}
+  fi
+  r=$(timed "")
+  k=${r%% *}
   lines=$(wc -l < "$out/data.txt")
   peak=$( { /usr/bin/time -f '%M' "$cli" select --db-part "$sec/DB_Part.ini" --keys "$sec/userlist.txt" --table 2 \
     --items 0:NAME --cond '2:GOD:=[1950,1990]' --format text --out "$out" > /dev/null; } 2>&1 | tail -n 1)
   echo "== $n lines, $(stat -c %s "$data/data.txt") bytes; nproc $(nproc); idle before each run: ${idle}s"
-  echo "korvat-cli select: median ${k}s of ${runs} (${times[*]}), $lines lines, peak RSS ${peak} KB"
+  echo "korvat-cli select: median ${k}s of ${runs} (${r#* }), $lines lines, peak RSS ${peak} KB"
+  [ -z "$k1" ] || echo "korvat-cli select on one core: median ${k1}s of ${runs} (${r1#* })"
 
   table=$(PEERS=${PEERS:-awk duckdb duckdb-1t} RUNS=$runs bash "$peers/run.sh" "$data" | awk '/^peer /,0')
   echo "$table"
@@ -75,5 +88,8 @@ for n in $sizes; do
     echo "korvat-cli select: $lines lines, the peers $(wc -l < "$ref"): the selections differ" >&2
     exit 1
   fi
-  echo "$table" | awk -v k="$k" 'NR > 1 && $2 ~ /^[0-9.]+$/ { printf "  %-10s %7.3fs  korvat-cli is %5.1fx faster\n", $1, $2, $2 / k }'
+  echo "$table" | awk -v k="$k" -v k1="$k1" 'NR > 1 && $2 ~ /^[0-9.]+$/ {
+    printf "  %-10s %7.3fs  korvat-cli is %5.1fx faster", $1, $2, $2 / k
+    if (k1 != "") printf ", on one core %5.1fx", $2 / k1
+    printf "\n" }'
 done

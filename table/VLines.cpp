@@ -187,7 +187,6 @@ void VLines::Append(VLines&& more) {
         return;
     }
     std::string text = more.block_ ? std::string(more.block_->View()) : std::move(more.buf_);
-    if (text.capacity() > text.size() + text.size() / 4) text.shrink_to_fit();
     chunks_.push_back(std::move(text));
     for (auto& c : more.chunks_) chunks_.push_back(std::move(c));
     off_.reserve(off_.size() + more.off_.size());
@@ -217,6 +216,12 @@ void VLines::Reserve(size_t lines, size_t bytes) {
     off_.reserve(lines);
     len_.reserve(lines);
     buf_.reserve(bytes);
+}
+
+void VLines::ShrinkToFit() {
+    buf_.shrink_to_fit();
+    off_.shrink_to_fit();
+    len_.shrink_to_fit();
 }
 
 void VLines::Clear() {

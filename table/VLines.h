@@ -69,6 +69,8 @@ class VLines {
     // Appends the lines of another list, taking over its text without copying it.
     void Append(VLines&& more);
     void Reserve(size_t lines, size_t bytes);
+    // Gives back the room reserved for lines not added.
+    void ShrinkToFit();
     void Clear();
     // The lines in a new order: line i becomes old line order[i].
     void Permute(const std::vector<uint32_t>& order);

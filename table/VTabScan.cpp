@@ -110,6 +110,7 @@ void ScanRange(SRange& r, const SScanJob& job, SFileScan& f, char* buf, size_t b
             if (q.Keep(line, f.cut, scratch, r.out)) ++r.count;
         }
         if (rd.Fault() != ScanFault::None) r.fault = CodeOf(rd.Fault());
+        r.out.ShrinkToFit();  // here, on the scanning threads, not in the joining after them
     } catch (const std::bad_alloc&) {
         r.fault = 2382;
     } catch (...) {
