@@ -80,6 +80,7 @@ void AddMessage(CLI::App& app, Env& env);
 void AddTdl(CLI::App& app, Env& env);
 void AddQuery(CLI::App& app, Env& env);
 void AddSection(CLI::App& app, Env& env);
+void AddTables(CLI::App& app, Env& env);
 void AddCheck(CLI::App& app, Env& env);
 void AddSelect(CLI::App& app, Env& env);
 void AddDbf(CLI::App& app, Env& env);

@@ -18,6 +18,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     cli::AddTdl(app, env);
     cli::AddQuery(app, env);
     cli::AddSection(app, env);
+    cli::AddTables(app, env);
     cli::AddCheck(app, env);
     cli::AddSelect(app, env);
     cli::AddDbf(app, env);

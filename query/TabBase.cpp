@@ -81,6 +81,7 @@ int VTabSet::LoadTab() {
 
 void VTabSet::ResetQuery() {
     const size_t k = static_cast<size_t>(CurIdx);
+    CondRows.erase(CurIdx);
     SCond key;
     key.Col = 0;
     key.IsCmp = 0;

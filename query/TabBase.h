@@ -3,10 +3,12 @@
 // The query windows own one and drive it; the command-line run drives it directly.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "table/CondGrid.h"
 #include "table/VTabScan.h"
 
 namespace korvat {
@@ -59,6 +61,9 @@ class VTabSet {
     std::vector<std::string> Items;  // "Полный список элементов": full names after the keys
     std::vector<int> SelItems;  // "Элементы, включенные в запрос": rows of Items
     SScanParm ScanParm;         // how the run scans the chosen tables' files
+    // Per slot the rows of the condition dialog that made its row conditions; a fresh
+    // query has none.
+    std::map<int, std::vector<SCondRow>> CondRows;
 };
 
 }  // namespace korvat

@@ -334,10 +334,12 @@ def hydro(out):
         "TXT1=постов", "TXT2=посты", "TXT3=постов",
         "[#1 Каталог]",
         "[Гидрологические посты]",
+        # Three groups of one level, each with its tables: a plain name after a heading
+        # hangs under it.
         "[#1 Сток]",
-        "[#- Расходы воды]", "FAMILY=RASH", "PATHDAT=data\\rash.txt",
-        "[#2 Режим]",
-        "[#- Уровни воды]", "FAMILY=UROV", "PATHDAT=data\\urov.txt",
+        "[Расходы воды]", "FAMILY=RASH", "PATHDAT=data\\rash.txt",
+        "[#1 Режим]",
+        "[Уровни воды]", "FAMILY=UROV", "PATHDAT=data\\urov.txt",
     ])
     return st
 

@@ -162,7 +162,7 @@ TEST_F(DemoSectionTest, EverySectionOpensWithTheSlotsItWasMadeWith) {
          true,
          true,
          0,
-         {{"Гидрологические посты", true}, {"#- Расходы воды", true}, {"#- Уровни воды", true}}},
+         {{"Гидрологические посты", true}, {"Расходы воды", true}, {"Уровни воды", true}}},
         {"Суточные наблюдения", false, true, 0, {{"Станции", true}, {"Месячные итоги", true}}},
         {"Актинометрические станции",
          false,
