@@ -191,7 +191,7 @@ TTreeTablesForm::TTreeTablesForm(VTabSet& set, const MemIniFile& dbPart, QWidget
     connect(SB_ColSel, &QToolButton::clicked, this, [this] { ColSel(false); });
     connect(SB_StrSel, &QToolButton::clicked, this, [this] { ColSel(true); });
     connect(BT_Keys, &QPushButton::clicked, this, [this] {
-        if (Items->Open(0)) Items->exec();
+        if (Items->Open(0)) RunModal(hooks_, *Items);
     });
     connect(BB_OK, &QPushButton::clicked, this, [this] {
         if (Choice.Ok()) accept();
@@ -245,9 +245,9 @@ void TTreeTablesForm::ColSel(bool conditions) {
                 continue;
             Cond->Init(slot, set.Tabs[static_cast<size_t>(slot)].get(),
                        set.Queries[static_cast<size_t>(slot)].get(), &set.CondRows[slot]);
-            Cond->exec();
+            RunModal(hooks_, *Cond);
         } else if (Items->Open(slot)) {
-            Items->exec();
+            RunModal(hooks_, *Items);
         }
     }
 }

@@ -23,6 +23,10 @@
 
 namespace korvat {
 
+int RunModal(const SQueryHooks& hooks, QDialog& d) {
+    return hooks.modal ? hooks.modal(d) : d.exec();
+}
+
 void TAllTabBox::nextCheckState() {
     // The form sets the state the click gives (see TNablForm::AllClicked).
 }
@@ -155,7 +159,7 @@ void TNablForm::AllClicked() {
 
 void TNablForm::OpenItems(int slot) {
     if (!Items->Open(slot)) return;
-    Items->exec();
+    RunModal(hooks_, *Items);
 }
 
 void TNablForm::OkClick() {

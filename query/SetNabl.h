@@ -31,7 +31,10 @@ struct SQueryHooks {
     std::function<void(int)> help;               // opens help at a context
     std::function<void(const QString&)> status;  // panel 1 of the status bar (width 250)
     std::optional<QFont> font;                   // the main window font, when TypeFont is not 0
+    // Shows a dialog modally (exec when not set).
+    std::function<int(QDialog&)> modal;
 };
+int RunModal(const SQueryHooks& hooks, QDialog& d);
 
 // Reloads the tables (ReloadTabs), then shows the query window of the open section
 // modally: the tree form when its first heading after [COM] begins with '#', else the list
