@@ -198,12 +198,16 @@ void VSelObjCat::SelectByValues(int list, int col, const std::vector<std::string
 int VSelObjCat::SelectByConds(const std::vector<STxtCond>& conds) {
     VTabMemQuery q(tab_.get(), true, {}, {});
     if (const int rc = q.SetConds(conds, false); rc != 0) return rc;
+    SelectByQuery(q);
+    return 0;
+}
+
+void VSelObjCat::SelectByQuery(const VTabMemQuery& q) {
     auto& m = marks_[0];
     for (int r = 0; r < Rows(kUpper); ++r)
         m[static_cast<size_t>(r)] = q.CheckLine(Line(kUpper, r)) ? 1 : 0;
     UpdateCounter(kUpper);
     Changed(kUpper);
-    return 0;
 }
 
 int VSelObjCat::Include() {

@@ -76,6 +76,8 @@ class VSelObjCat {
     // Marks each upper row exactly when its line passes the conditions. 0, or the code
     // of a condition that does not compile (nothing changes then).
     int SelectByConds(const std::vector<STxtCond>& conds);
+    // The same with a query compiled elsewhere (the row-condition dialog's).
+    void SelectByQuery(const VTabMemQuery& q);
 
     // --- the chosen list
     int Include();         // SB_OK: the number of rows added

@@ -116,7 +116,7 @@ TEST(CatModelKeys, LeadingBlankKeysAndShortLinesFoundByValueList) {
         Catalog({"  120 Alpha     60.40  45.98 North ", "   95 Bravo",
                  "  120 Again     50.00  40.00 South ", "", "  300 Delta     51.05  59.37 East  "});
     VSelObjCat m(cat, nullptr, "", true, &err);
-    m.SelectByValues(VSelObjCat::kUpper, 0, {"95", "120"});
+    m.SelectByValues(VSelObjCat::kUpper, 0, {"95", "", "120"});
     EXPECT_TRUE(m.Marked(0, 0));
     EXPECT_TRUE(m.Marked(0, 1));
     EXPECT_TRUE(m.Marked(0, 2));

@@ -1,0 +1,96 @@
+// The common base of the two station selection dialogs: the window around an optional
+// map, the region group ("Район"), the period group ("Период" or "Время"), the OK, cancel
+// and help buttons and the confirmation. Never shown by itself.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "selection/Selobjregdat.h"
+
+class QFrame;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSplitter;
+class QToolButton;
+class QVBoxLayout;
+
+namespace korvat {
+
+class SelObjParm;
+class TMaskEdit;
+class VError;
+
+inline constexpr int kSelHelpTopic = 40;
+
+class TSelObjForm : public QDialog {
+  public:
+    TSelObjForm(QWidget* owner, VError* err, SelObjParm& parm, std::string dataFolder);
+
+    // Opens the help file at a topic (the main window's help).
+    std::function<void(int)> Help;
+
+    // The raw texts of the groups, as the checks read them.
+    SRegionDec RegionDecTexts() const;
+    SRegionDegMin RegionDegMinTexts() const;
+    SPeriodTexts PeriodTexts() const;
+    // The confirmation (BB_OKClick): 0 when the dialog closed with OK, else the code
+    // reported (the dialog stays open).
+    int Confirm();
+    // The chosen keys the last confirmation took.
+    const std::vector<std::string>& Chosen() const { return chosen_; }
+    bool RegionError() const { return regionError_; }
+    bool PeriodError() const { return periodError_; }
+    // Runs the region or the period check alone (SB_SelAll): failures are reported.
+    bool CheckRegion();
+    bool CheckPeriod();
+
+    QSplitter *SP_Vert, *SP_Hor;
+    QWidget *PN_2L, *PN_3L, *PN_4C, *PN_5B, *PN_1B, *PN_Buttons;
+    QGroupBox *GB_Map, *GB_Raion, *GB_Dates;
+    QFrame* PN_Map;  // where the map frame goes
+    TMaskEdit *ME_LaDgMin, *ME_LaDgMax, *ME_LaMnMin, *ME_LaMnMax;
+    TMaskEdit *ME_LoDgMin, *ME_LoDgMax, *ME_LoMnMin, *ME_LoMnMax;
+    TMaskEdit *ME_LaMin, *ME_LaMax, *ME_LoMin, *ME_LoMax;
+    TMaskEdit *ME_BegY, *ME_BegM, *ME_BegD, *ME_EndY, *ME_EndM, *ME_EndD;
+    QLabel *LB_Beg, *LB_End;
+    QSlider* TB_Year;
+    QToolButton *SB_ClearR, *SB_ClearD;
+    QPushButton *BB_OK, *BB_Cancel, *BB_Help;
+
+  protected:
+    // Fills the chosen keys before the base confirmation (the catalogue dialog's list).
+    virtual std::vector<std::string> ChosenForConfirm() { return {}; }
+    // What the map frame would take: the region frame and the date filter.
+    virtual void RegionToMap(const SRegion&) {}
+    virtual void PeriodToMap(const SPeriod&) {}
+    // Cancel: the concrete dialogs clear their choice.
+    virtual void Cancelled() {}
+    void done(int r) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void ReportCode(int code);
+
+    VError* err_;
+    SelObjParm& parm_;
+    std::string dataFolder_;
+    int coordScale_ = 10, coordStep_ = 100;
+
+  private:
+    void BuildRegion();
+    void BuildPeriod();
+    void ClearRegion();
+    void ClearDates();
+    void YearChanged(int v);
+
+    std::vector<std::string> chosen_;
+    bool yearTarget_ = true;  // the slider writes the start year
+    bool regionError_ = false, periodError_ = false;
+};
+
+}  // namespace korvat

@@ -1,0 +1,348 @@
+#include "selection/SelObjCat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/QtText.h"
+#include "selection/SelListModel.h"
+#include "selection/SelObjCatModel.h"
+#include "selection/SelObjParm.h"
+
+#if __has_include("table/SetCondForm.h")
+#include "table/SetCondForm.h"
+#define KORVAT_HAS_COND_FORM 1
+#endif
+
+namespace korvat {
+
+namespace {
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QToolButton* Speed(const char* name, const char* caption, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(U(caption));
+    b->setToolTip(U(caption));
+    b->setAccessibleName(U(caption));
+    return b;
+}
+
+QTableView* ListView(const char* name, QWidget* parent, const QFont& font) {
+    auto* v = new QTableView(parent);
+    v->setObjectName(name);
+    v->setSelectionMode(QAbstractItemView::NoSelection);  // the marks are the model's
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setShowGrid(true);
+    v->setWordWrap(false);
+    v->setFont(font);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    v->horizontalHeader()->setSectionsClickable(true);
+    v->horizontalHeader()->setHighlightSections(false);
+    v->setContextMenuPolicy(Qt::PreventContextMenu);
+    return v;
+}
+}  // namespace
+
+TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VSelObjCat& model,
+                               std::string dataFolder)
+    : TSelObjForm(owner, err, parm, std::move(dataFolder)), model_(model) {
+    setObjectName("TSelObjCatForm");
+    setWindowTitle(U("Отбор по каталогу"));
+    QFont listFont(QStringLiteral("Courier New"));
+    listFont.setPointSize(std::max(parm.ListFont.Size, 6));
+
+    GB_View = new QGroupBox(ToQString(W("Список ") + parm.TXT1), SP_Hor);
+    GB_View->setObjectName("GB_View");
+    viewHost_ = GB_View;
+    LV_View = ListView("LV_View", GB_View, listFont);
+    QPalette pal = LV_View->palette();
+    pal.setColor(QPalette::Base, QColor(0xF4, 0xFF, 0xFF));  // 0xFFFFF4 in BGR
+    LV_View->setPalette(pal);
+    upper_ = new TSelListModel(model_, VSelObjCat::kUpper, this);
+    LV_View->setModel(upper_);
+    auto* viewLay = new QVBoxLayout(GB_View);
+    viewLay->setContentsMargins(4, 4, 4, 4);
+    viewLay->addWidget(LV_View);
+
+    PN_Ctrl = new QWidget(SP_Hor);
+    PN_Ctrl->setObjectName("PN_Ctrl");
+    SB_SelAll = Speed("SB_SelAll", "Выделить все", PN_Ctrl);
+    SB_UnSelAll = Speed("SB_UnSelAll", "Отменить выделение", PN_Ctrl);
+    SB_OK = Speed("SB_OK", "Включить в выбранные ", PN_Ctrl);
+    SB_Del = Speed("SB_Del", "Исключить из выбранных", PN_Ctrl);
+    SB_Clear = Speed("SB_Clear", "Очистить выбранное", PN_Ctrl);
+    LB_Sel = new QLabel(PN_Ctrl);
+    LB_Sel->setObjectName("LB_Sel");
+    LB_Sel->setStyleSheet("color: red");
+    LB_Chs = new QLabel(PN_Ctrl);
+    LB_Chs->setObjectName("LB_Chs");
+    LB_Chs->setStyleSheet("color: navy");
+    auto* ctrl = new QHBoxLayout(PN_Ctrl);
+    ctrl->setContentsMargins(4, 2, 4, 2);
+    ctrl->addWidget(LB_Sel);
+    ctrl->addStretch();
+    for (QToolButton* b : {SB_SelAll, SB_UnSelAll, SB_OK, SB_Del, SB_Clear}) ctrl->addWidget(b);
+    ctrl->addStretch();
+    ctrl->addWidget(LB_Chs);
+
+    GB_Res = new QGroupBox(ToQString(W("Отобранные ") + parm.TXT2), SP_Hor);
+    GB_Res->setObjectName("GB_Res");
+    LV_Res = ListView("LV_Res", GB_Res, listFont);
+    lower_ = new TSelListModel(model_, VSelObjCat::kLower, this);
+    LV_Res->setModel(lower_);
+    auto* resLay = new QVBoxLayout(GB_Res);
+    resLay->setContentsMargins(4, 4, 4, 4);
+    resLay->addWidget(LV_Res);
+    SP_Hor->setStretchFactor(0, 3);
+    SP_Hor->setStretchFactor(2, 2);
+    SP_Hor->setCollapsible(1, false);
+
+    const int w = SetPropLV(LV_View, model_);
+    SetPropLV(LV_Res, model_);
+    PN_2L->setMinimumWidth(std::min(w, 900));
+
+    PM_View = new QMenu(this);
+    PM_View->setObjectName("PM_View");
+    auto item = [this](const char* name, const char* caption) {
+        QAction* a = PM_View->addAction(U(caption));
+        a->setObjectName(name);
+        return a;
+    };
+    MI_SelVal = item("MI_SelVal", "Выделить по значению в текущем поле");
+    MI_SelClipb = item("MI_SelClipb", "Выделить по списку значений из кармана");
+    MI_SelList = item("MI_SelList", "Выделить по списку значений из файла ...");
+    MI_Near = item("MI_Near", "Выделить окрестность");
+    MI_SelCond = item("MI_SelCond", "Выделить по условиям ...");
+    MI_SelInvert = item("MI_SelInvert", "Обратить выделение");
+    PM_View->addSeparator();
+    N5 = item("N5", "Сортировать ...");
+    MI_SortA = item("MI_SortA", "Сортировать по возрастанию значений в колонке");
+    MI_SortD = item("MI_SortD", "Сортировать по убыванию значений в колонке");
+    // The neighbourhood needs the map frame.
+    MI_Near->setEnabled(false);
+
+    connect(MI_SelVal, &QAction::triggered, this, [this] { SelValClick(); });
+    connect(MI_SelClipb, &QAction::triggered, this, [this] { SelClipbClick(); });
+    connect(MI_SelList, &QAction::triggered, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                       U("Текстовые файлы (*.txt);;Все файлы (*)"));
+        if (!f.isEmpty()) SelListFile(FromQString(f));
+    });
+    connect(MI_SelCond, &QAction::triggered, this, [this] { SelCondClick(); });
+    connect(MI_SelInvert, &QAction::triggered, this, [this] { SelInvertClick(); });
+    connect(MI_SortA, &QAction::triggered, this, [this] { SortClick(false); });
+    connect(MI_SortD, &QAction::triggered, this, [this] { SortClick(true); });
+    connect(SB_SelAll, &QToolButton::clicked, this, [this] { SelAllClick(); });
+    connect(SB_UnSelAll, &QToolButton::clicked, this, [this] { UnSelAllClick(); });
+    connect(SB_OK, &QToolButton::clicked, this, [this] { OkClick(); });
+    connect(SB_Del, &QToolButton::clicked, this, [this] { DelClick(); });
+    connect(SB_Clear, &QToolButton::clicked, this, [this] { ClearClick(); });
+    connect(LV_View->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        model_.ColumnClick(VSelObjCat::kUpper, c);
+        Refresh();
+    });
+    connect(LV_Res->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        model_.ColumnClick(VSelObjCat::kLower, c);
+        Refresh();
+    });
+    LV_View->viewport()->installEventFilter(this);
+    LV_Res->viewport()->installEventFilter(this);
+    Refresh();
+}
+
+void TSelObjCatForm::Refresh() {
+    upper_->Refresh();
+    lower_->Refresh();
+    LV_View->viewport()->update();
+    LV_Res->viewport()->update();
+    LB_Sel->setText(ToQString(model_.SelText()));
+    LB_Chs->setText(ToQString(model_.ChsText()));
+}
+
+QTableView* TSelObjCatForm::ViewOf(int list) const {
+    return list == VSelObjCat::kLower ? LV_Res : LV_View;
+}
+
+int TSelObjCatForm::ListOf(QObject* viewport) const {
+    if (viewport == LV_View->viewport()) return VSelObjCat::kUpper;
+    if (viewport == LV_Res->viewport()) return VSelObjCat::kLower;
+    return -1;
+}
+
+void TSelObjCatForm::ScrollToFirstMarked(int list) {
+    const int r = model_.FirstMarked(list);
+    if (r >= 0) ViewOf(list)->scrollTo(ViewOf(list)->model()->index(r, 0));
+}
+
+void TSelObjCatForm::SetClicked(int list, int row, int col) {
+    clickedList_ = list;
+    clickedRow_ = row;
+    clickedCol_ = col;
+}
+
+void TSelObjCatForm::SelValClick() {
+    if (clickedRow_ < 0 || clickedRow_ >= model_.Rows(clickedList_)) return;
+    model_.SelectByValue(clickedList_, clickedCol_,
+                         model_.Cell(clickedList_, clickedRow_, clickedCol_));
+    ScrollToFirstMarked(clickedList_);
+    Refresh();
+}
+
+void TSelObjCatForm::SelClipbClick() {
+    const QString text = QApplication::clipboard()->text();
+    model_.SelectByValues(clickedList_, clickedCol_, ValueListFromText(FromQString(text)));
+    ScrollToFirstMarked(clickedList_);
+    Refresh();
+}
+
+void TSelObjCatForm::SelListFile(const std::string& enginePath) {
+    std::vector<std::string> values;
+    if (!err_ || ReadValueListFile(enginePath, values, *err_) != 0) return;
+    model_.SelectByValues(clickedList_, clickedCol_, values);
+    ScrollToFirstMarked(clickedList_);
+    Refresh();
+}
+
+void TSelObjCatForm::SelCondClick() {
+#ifdef KORVAT_HAS_COND_FORM
+    // The row-condition dialog over the catalogue with a new query; on OK each upper row
+    // is marked exactly when it passes.
+    auto* query = new VTabMemQuery(const_cast<VTabMemFile*>(&model_.Table()), true, {}, {});
+    auto* form = new TCondForm(err_, this, Help);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setObjectName("TCondForm");
+    form->InitCom(const_cast<VTabMemFile*>(&model_.Table()), query);
+    connect(form, &QDialog::finished, this, [this, query](int r) {
+        if (r == QDialog::Accepted) {
+            model_.SelectByQuery(*query);
+            ScrollToFirstMarked(VSelObjCat::kUpper);
+            Refresh();
+        }
+        delete query;
+    });
+    form->open();
+#endif
+}
+
+void TSelObjCatForm::SelInvertClick() {
+    model_.Invert(clickedList_);
+    Refresh();
+}
+
+void TSelObjCatForm::SortClick(bool descending) {
+    model_.Sort(clickedList_, clickedCol_, descending);
+    Refresh();
+}
+
+void TSelObjCatForm::SelAllClick() {
+    LV_View->setFocus();
+    if (parm_.FWNDCOORD) CheckRegion();
+    if (parm_.FWNDTIME) CheckPeriod();
+    model_.SelectAll();
+    ScrollToFirstMarked(VSelObjCat::kUpper);
+    Refresh();
+}
+
+void TSelObjCatForm::UnSelAllClick() {
+    model_.UnSelectAll();
+    Refresh();
+}
+
+void TSelObjCatForm::OkClick() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    model_.Include();
+    QApplication::restoreOverrideCursor();
+    Refresh();
+}
+
+void TSelObjCatForm::DelClick() {
+    model_.Delete();
+    Refresh();
+}
+
+void TSelObjCatForm::ClearClick() {
+    model_.Clear();
+    Refresh();
+}
+
+std::vector<std::string> TSelObjCatForm::ChosenForConfirm() { return model_.ChosenKeys(); }
+
+void TSelObjCatForm::Cancelled() {
+    model_.Clear();
+    model_.UnSelectAll();
+    Refresh();
+}
+
+bool TSelObjCatForm::eventFilter(QObject* o, QEvent* e) {
+    const int list = ListOf(o);
+    if (list < 0) return TSelObjForm::eventFilter(o, e);
+    QTableView* view = ViewOf(list);
+    const auto type = e->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return TSelObjForm::eventFilter(o, e);
+    auto* me = static_cast<QMouseEvent*>(e);
+    const QPoint p = me->position().toPoint();
+    const int row = view->rowAt(p.y());
+    const int col = view->columnAt(p.x());
+    const bool alt = me->modifiers() & Qt::AltModifier;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        if (me->button() == Qt::RightButton) {
+            // Remember the row and the column; the marks stay as they are for the menu.
+            if (row >= 0) {
+                SetClicked(list, row, std::max(col, 0));
+                PM_View->popup(me->globalPosition().toPoint());
+            }
+            return true;
+        }
+        if (me->button() == Qt::LeftButton && !alt) {
+            view->setFocus();
+            if (row >= 0) {
+                if (me->modifiers() & Qt::ControlModifier) {
+                    model_.Toggle(list, row);
+                } else if ((me->modifiers() & Qt::ShiftModifier) && anchorRow_ >= 0 &&
+                           dragList_ == list) {
+                    for (int r = std::min(anchorRow_, row); r <= std::max(anchorRow_, row); ++r)
+                        model_.SetMarked(list, r, true);
+                } else {
+                    // A plain click marks that row alone, as a multi-select list does.
+                    for (int r = 0; r < model_.Rows(list); ++r)
+                        if (model_.Marked(list, r)) model_.SetMarked(list, r, false);
+                    model_.SetMarked(list, row, true);
+                }
+                anchorRow_ = row;
+            }
+            dragging_ = true;
+            dragList_ = list;
+            Refresh();
+            return true;
+        }
+        return true;
+    }
+    if (type == QEvent::MouseMove) {
+        if (dragging_ && dragList_ == list && !alt && row >= 0 && !model_.Marked(list, row)) {
+            model_.SetMarked(list, row, true);
+            Refresh();
+        }
+        return true;
+    }
+    // Release: the drag ends; the counter follows the marks.
+    dragging_ = false;
+    Refresh();
+    return true;
+}
+
+}  // namespace korvat

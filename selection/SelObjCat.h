@@ -1,0 +1,78 @@
+// "Отбор по каталогу": the catalogue selection dialog. The upper list shows the catalogue
+// rows, the lower one the chosen rows; the window forwards every click to the catalogue
+// model (VSelObjCat) and shows its lists and counters.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "selection/SelObj.h"
+
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QAction;
+class QTableView;
+class QToolButton;
+
+namespace korvat {
+
+class TSelListModel;
+class VSelObjCat;
+
+class TSelObjCatForm : public TSelObjForm {
+  public:
+    TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VSelObjCat& model,
+                   std::string dataFolder);
+
+    VSelObjCat& Model() { return model_; }
+    // Shows what the model holds now (after a change made outside the window).
+    void Refresh();
+
+    // The pop-up menu's actions on the list and column of the latest right click, callable
+    // without the menu.
+    void SetClicked(int list, int row, int col);
+    void SelValClick();
+    void SelClipbClick();
+    // MI_SelList after the open dialog: the file's lines as values.
+    void SelListFile(const std::string& enginePath);
+    void SelCondClick();
+    void SelInvertClick();
+    void SortClick(bool descending);
+
+    QGroupBox *GB_View, *GB_Res;
+    QTableView *LV_View, *LV_Res;
+    QWidget* PN_Ctrl;
+    QToolButton *SB_SelAll, *SB_UnSelAll, *SB_OK, *SB_Del, *SB_Clear;
+    QLabel *LB_Sel, *LB_Chs;
+    QMenu* PM_View;
+    QAction *MI_SelVal, *MI_SelClipb, *MI_SelList, *MI_Near, *MI_SelCond, *MI_SelInvert, *MI_SortA,
+        *MI_SortD, *N5;
+
+  protected:
+    std::vector<std::string> ChosenForConfirm() override;
+    void Cancelled() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    int ClickedList() const { return clickedList_; }
+    // Hands the catalogue dialog's list place to the navigation dialog's entry list.
+    QWidget* ViewHost() const { return viewHost_; }
+
+  private:
+    QTableView* ViewOf(int list) const;
+    int ListOf(QObject* viewport) const;
+    void SelAllClick();
+    void UnSelAllClick();
+    void OkClick();
+    void DelClick();
+    void ClearClick();
+    void ScrollToFirstMarked(int list);
+
+    VSelObjCat& model_;
+    TSelListModel *upper_, *lower_;
+    QWidget* viewHost_;
+    int clickedList_ = 0, clickedRow_ = -1, clickedCol_ = 0;
+    bool dragging_ = false;
+    int dragList_ = 0, anchorRow_ = -1;
+};
+
+}  // namespace korvat

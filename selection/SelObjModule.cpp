@@ -1,0 +1,47 @@
+#include "selection/SelObjModule.h"
+
+#include <QApplication>
+#include <QDialog>
+
+#include "messages/WaitMsg.h"
+#include "platform/Ui.h"
+#include "selection/SelObjCat.h"
+#include "selection/SelObjNav.h"
+#include "selection/SelObjParm.h"
+#include "shell/SelDBPart.h"
+
+namespace korvat {
+
+TDM_MainSel::TDM_MainSel(QWidget* owner, VDbSection& section, VError* err, std::string dataFolder)
+    : QObject(owner), sel_(section, dataFolder, err) {
+    // The catalogue loads while the wait window shows.
+    auto wait = std::make_unique<TWaitMsgForm>(owner);
+    wait->show();
+    QApplication::processEvents();
+    if (section.Parm) {
+        if (VSelObjNav* nav = sel_.Nav()) {
+            form_ = new TSelObjNavForm(owner, err, *section.Parm, *nav, dataFolder);
+        } else {
+            form_ = new TSelObjCatForm(owner, err, *section.Parm, sel_.Model(), dataFolder);
+        }
+    }
+    wait.reset();
+    if (!form_) RequestAppEnd();  // the section cannot be used without its dialog
+}
+
+TDM_MainSel::~TDM_MainSel() { delete form_.data(); }
+
+void TDM_MainSel::SetHelp(std::function<void(int)> help) {
+    if (form_) form_->Help = std::move(help);
+}
+
+int ShowSelectionDialog(TDM_MainSel& module) {
+    TSelObjCatForm* f = module.Form();
+    if (!f) return QDialog::Rejected;
+    f->Refresh();
+    const int r = f->exec();
+    module.Sel().LastOk = r == QDialog::Accepted;
+    return r;
+}
+
+}  // namespace korvat

@@ -1,0 +1,96 @@
+#include "selection/SelObjNav.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QListView>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QTableView>
+#include <QToolButton>
+
+#include "messages/VError.h"
+#include "platform/QtText.h"
+#include "platform/Ui.h"
+#include "selection/SelObjNavModel.h"
+#include "selection/SelObjParm.h"
+
+namespace korvat {
+
+TSelObjNavForm::TSelObjNavForm(QWidget* owner, VError* err, SelObjParm& parm, VSelObjNav& model,
+                               std::string dataFolder)
+    : TSelObjCatForm(owner, err, parm, model, std::move(dataFolder)), nav_(model) {
+    setObjectName("TSelObjNavForm");
+    setWindowTitle(QString::fromUtf8("Отбор файлов (навигация)"));
+    // The entries keep the model's order (described ones first); a row is an entry index.
+    entries_ = new QStringListModel(this);
+    LB_View = new QListView(GB_View);
+    LB_View->setObjectName("LB_View");
+    LB_View->setModel(entries_);
+    LB_View->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LB_View->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QPalette pal = LB_View->palette();
+    pal.setColor(QPalette::Base, QColor(0xF4, 0xFF, 0xFF));
+    LB_View->setPalette(pal);
+    GB_View->layout()->addWidget(LB_View);
+
+    SB_Up = new QToolButton(PN_Ctrl);
+    SB_Up->setObjectName("SB_Up");
+    SB_Up->setText(QString::fromUtf8("Вверх"));
+    SB_Up->setToolTip(QString::fromUtf8("Включить в выбранные "));
+    SB_Up->setArrowType(Qt::UpArrow);
+    SB_Up->setAccessibleName(QString::fromUtf8("Вверх"));
+    PN_Ctrl->layout()->addWidget(SB_Up);
+    STB_Main = new QStatusBar(this);
+    STB_Main->setObjectName("STB_Main");
+    STB_Main->setSizeGripEnabled(false);
+    layout()->addWidget(STB_Main);
+    GB_Res->setTitle(ToQString(W("Отобранные ") + parm.TXT2));
+    const bool single = nav_.Levels() <= 1;
+    SB_Up->setVisible(!single);
+    STB_Main->setVisible(!single && parm.HasMap);
+
+    connect(LB_View, &QListView::clicked, this,
+            [this](const QModelIndex& i) { EnterEntry(i.row()); });
+    connect(SB_Up, &QToolButton::clicked, this, [this] { UpClick(); });
+    ShowLevel();
+}
+
+void TSelObjNavForm::ShowLevel() {
+    const bool files = nav_.AtFileLevel();
+    QStringList shown;
+    for (const auto& v : nav_.EntryViews()) shown << ToQString(v);
+    entries_->setStringList(files ? QStringList() : shown);
+    LB_View->setVisible(!files);
+    LV_View->setVisible(files);
+    GB_View->setTitle(ToQString(nav_.ViewCaption()));
+    SB_Up->setEnabled(nav_.UpEnabled());
+    SB_OK->setEnabled(nav_.IncludeEnabled());
+    STB_Main->showMessage(ToQString(nav_.StatusText()));
+    Refresh();
+}
+
+void TSelObjNavForm::ListingFailed() {
+    if (err_) err_->PutErr();
+    RequestAppEnd();
+}
+
+void TSelObjNavForm::EnterEntry(int row) {
+    if (row < 0 || static_cast<size_t>(row) >= nav_.EntryNames().size()) return;
+    const int rc = nav_.Enter(row);
+    if (rc == VSelObjNav::kListingFailed) {
+        ListingFailed();
+        return;
+    }
+    ShowLevel();
+}
+
+void TSelObjNavForm::UpClick() {
+    if (nav_.Up() == VSelObjNav::kListingFailed) {
+        ListingFailed();
+        return;
+    }
+    ShowLevel();
+}
+
+}  // namespace korvat

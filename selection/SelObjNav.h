@@ -1,0 +1,40 @@
+// "Отбор файлов (навигация)": the navigation selection dialog. Folder levels show their
+// entries in LB_View (in the order of the level's descriptions); the file level shows the
+// catalogue rows in LV_View and works as the catalogue dialog. The walk is the navigation
+// model's (VSelObjNav).
+#pragma once
+
+#include "selection/SelObjCat.h"
+
+class QListView;
+class QStatusBar;
+class QStringListModel;
+
+namespace korvat {
+
+class VSelObjNav;
+
+class TSelObjNavForm : public TSelObjCatForm {
+  public:
+    TSelObjNavForm(QWidget* owner, VError* err, SelObjParm& parm, VSelObjNav& model,
+                   std::string dataFolder);
+
+    // LB_ViewClick on an entry (by its row in the list shown).
+    void EnterEntry(int row);
+    void UpClick();
+    // Shows the level the model stands at.
+    void ShowLevel();
+
+    QListView* LB_View;
+    QToolButton* SB_Up;
+    QStatusBar* STB_Main;
+
+  private:
+    // A listing failed: the pending error is reported and the program ends.
+    void ListingFailed();
+
+    VSelObjNav& nav_;
+    QStringListModel* entries_;
+};
+
+}  // namespace korvat

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "TestUtil.h"
+#include "platform/Cp1251.h"
+#include "platform/QtText.h"
+#include "platform/Text.h"
+#include "selection/MaskEdit.h"
+#include "selection/SelObjCat.h"
+#include "selection/SelObjModule.h"
+#include "selection/SelObjNav.h"
+#include "selection/SelObjParm.h"
+#include "shell/SelDBPart.h"
+#include "shell/VAppContext.h"
+
+namespace fs = std::filesystem;
+
+namespace korvat {
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class SelFormsTest : public ::testing::Test {
+  protected:
+    void Open(const char* section) {
+        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
+                 fs::copy_options::recursive);
+        ctx = std::make_unique<VAppContext>(std::string(KORVAT_BIN) + "/", nullptr);
+        ctx->Err().SetMsgFile(&messages);
+        ASSERT_EQ(ctx->LoadConfig(dir.Engine("home/Korvat.ini")), 0);
+        ASSERT_EQ(ctx->OpenSection(W(section)), 0);
+        module = std::make_unique<TDM_MainSel>(nullptr, ctx->Section(), &ctx->Err());
+        ASSERT_NE(module->Form(), nullptr);
+        form = module->Form();
+        form->show();
+        QApplication::processEvents();
+    }
+    template <class T>
+    T* Find(const char* name) {
+        T* w = form->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QAction* Item(const char* name) { return form->PM_View->findChild<QAction*>(name); }
+    // The centre of a cell of a list.
+    QPoint Cell(QTableView* v, int row, int col) {
+        return v->visualRect(v->model()->index(row, col)).center();
+    }
+    int ColumnOf(const char* name) {
+        const auto& f = form->Model().Table().Flds;
+        for (size_t i = 0; i < f.size(); ++i)
+            if (f[i].Name == name) return static_cast<int>(i);
+        return -1;
+    }
+
+    test::TempDir dir;
+    std::string messages;
+    std::unique_ptr<VAppContext> ctx;
+    std::unique_ptr<TDM_MainSel> module;
+    TSelObjCatForm* form = nullptr;
+};
+
+TEST_F(SelFormsTest, CatalogueDialogControlsAndCaptions) {
+    Open("Метеостанции");
+    EXPECT_EQ(form->windowTitle(), U("Отбор по каталогу"));
+    EXPECT_EQ(Find<QGroupBox>("GB_View")->title(), U("Список станций"));
+    EXPECT_EQ(Find<QGroupBox>("GB_Res")->title(), U("Отобранные станции"));
+    const struct {
+        const char* name;
+        const char* caption;
+    } buttons[] = {{"SB_SelAll", "Выделить все"},      {"SB_UnSelAll", "Отменить выделение"},
+                   {"SB_OK", "Включить в выбранные "}, {"SB_Del", "Исключить из выбранных"},
+                   {"SB_Clear", "Очистить выбранное"}, {"SB_ClearR", "Очистить координаты"},
+                   {"SB_ClearD", "Очистить даты"}};
+    for (const auto& b : buttons) EXPECT_EQ(Find<QToolButton>(b.name)->text(), U(b.caption));
+    EXPECT_EQ(Find<QPushButton>("BB_Cancel")->text(), U("Отмена"));
+    EXPECT_EQ(Find<QPushButton>("BB_Help")->text(), U("Справка"));
+    EXPECT_EQ(Find<QPushButton>("BB_OK")->toolTip(), U("Ваполнить выборку"));
+    const struct {
+        const char* name;
+        const char* caption;
+    } items[] = {{"MI_SelVal", "Выделить по значению в текущем поле"},
+                 {"MI_SelClipb", "Выделить по списку значений из кармана"},
+                 {"MI_SelList", "Выделить по списку значений из файла ..."},
+                 {"MI_Near", "Выделить окрестность"},
+                 {"MI_SelCond", "Выделить по условиям ..."},
+                 {"MI_SelInvert", "Обратить выделение"},
+                 {"MI_SortA", "Сортировать по возрастанию значений в колонке"},
+                 {"MI_SortD", "Сортировать по убыванию значений в колонке"},
+                 {"N5", "Сортировать ..."}};
+    for (const auto& i : items) {
+        ASSERT_NE(Item(i.name), nullptr) << i.name;
+        EXPECT_EQ(Item(i.name)->text(), U(i.caption));
+    }
+    // meteo shows both groups: the decimal region editors and the range period.
+    EXPECT_TRUE(form->GB_Raion->isVisible());
+    EXPECT_TRUE(form->GB_Dates->isVisible());
+    EXPECT_EQ(form->GB_Dates->title(), U("Время"));
+    EXPECT_EQ(form->LB_Beg->text(), U("Миним-ый"));
+    EXPECT_TRUE(form->ME_LaMin->isVisible());
+    EXPECT_FALSE(form->ME_LaDgMin->isVisible());
+    EXPECT_EQ(form->TB_Year->minimum(), 1930);
+    EXPECT_EQ(form->TB_Year->maximum(), 2020);
+    // One table row per station, not one widget item per line.
+    EXPECT_EQ(form->LV_View->model()->rowCount(), 300);
+    EXPECT_EQ(form->LB_Sel->text(), U("0/300"));
+    EXPECT_EQ(form->LB_Chs->text(), U("0"));
+    EXPECT_EQ(module->StatusText(), W("Число станций в списке: 300"));
+}
+
+TEST_F(SelFormsTest, RightClickThenSelectByValueMarksEveryRowOfTheValue) {
+    Open("Метеостанции");
+    const int obl = ColumnOf("OBL");
+    ASSERT_GE(obl, 0);
+    QTableView* v = form->LV_View;
+    const std::string value = form->Model().Cell(0, 0, obl);
+    int expected = 0;
+    for (int r = 0; r < form->Model().Rows(0); ++r)
+        expected += Trim(form->Model().Cell(0, r, obl)) == Trim(value) ? 1 : 0;
+    ASSERT_GE(expected, 2);
+    v->scrollToTop();
+    QTest::mouseClick(v->viewport(), Qt::RightButton, {}, Cell(v, 0, obl));
+    form->PM_View->hide();
+    EXPECT_EQ(form->Model().MarkedCount(0), 0) << "the right click leaves the marks";
+    Item("MI_SelVal")->trigger();
+    EXPECT_EQ(form->Model().MarkedCount(0), expected);
+    EXPECT_EQ(form->LB_Sel->text(), QString("%1/300").arg(expected));
+    EXPECT_TRUE(form->Model().Marked(0, 0));
+    Item("MI_SelVal")->trigger();
+    EXPECT_EQ(form->Model().MarkedCount(0), 0);
+}
+
+TEST_F(SelFormsTest, ClickDragAndIncludeThenConfirmInListOrder) {
+    Open("Метеостанции");
+    QTableView* v = form->LV_View;
+    // The press marks row 1 alone; dragging marks the rows passed.
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, Cell(v, 1, 1));
+    QMouseEvent move(QEvent::MouseMove, Cell(v, 3, 1), v->viewport()->mapToGlobal(Cell(v, 3, 1)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &move);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, Cell(v, 3, 1));
+    EXPECT_TRUE(form->Model().Marked(0, 1));
+    EXPECT_TRUE(form->Model().Marked(0, 3));
+    EXPECT_FALSE(form->Model().Marked(0, 0));
+    EXPECT_EQ(form->LB_Sel->text(), U("2/300"));  // rows 1 and 3 (the move passed none between)
+    QTest::mouseClick(form->SB_OK, Qt::LeftButton);
+    EXPECT_EQ(form->LB_Chs->text(), U("2"));
+    EXPECT_EQ(form->LV_Res->model()->rowCount(), 2);
+    // Sorting the lower list by its key column descending changes the confirmed order.
+    QTest::mouseClick(form->LV_Res->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(form->LV_Res->columnViewportPosition(0) + 5, 5));
+    QTest::mouseClick(form->LV_Res->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(form->LV_Res->columnViewportPosition(0) + 5, 5));
+    std::vector<std::string> desc = {form->Model().Cell(1, 0, 0), form->Model().Cell(1, 1, 0)};
+    EXPECT_GT(desc[0], desc[1]);
+    QTest::mouseClick(form->BB_OK, Qt::LeftButton);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(module->ChosenKeys(), desc);
+    EXPECT_EQ(form->Chosen(), desc);
+}
+
+TEST_F(SelFormsTest, ConfirmWithNothingChosenStaysOpen) {
+    Open("Метеостанции");
+    messages.clear();
+    EXPECT_EQ(form->Confirm(), 2301);
+    EXPECT_TRUE(form->isVisible());
+    // A bad region after a choice: 2307, still open.
+    form->Model().SelectAll();
+    form->Model().Include();
+    form->ME_LaMin->SetRaw(" 45000");
+    EXPECT_EQ(form->Confirm(), 2307);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->RegionError());
+    form->ME_LaMin->Clear();
+    form->ME_BegY->SetRaw("2000");
+    form->ME_EndY->SetRaw("1990");
+    EXPECT_EQ(form->Confirm(), 2306);
+    form->ME_EndY->Clear();
+    EXPECT_EQ(form->Confirm(), 0);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(SelFormsTest, CancelClearsTheChoice) {
+    Open("Метеостанции");
+    form->Model().SelectAll();
+    form->Model().Include();
+    form->Refresh();
+    QTest::mouseClick(form->BB_Cancel, Qt::LeftButton);
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    EXPECT_EQ(form->Model().ChosenCount(), 0);
+    EXPECT_EQ(form->Model().MarkedCount(0), 0);
+    EXPECT_EQ(form->LB_Chs->text(), U("0"));
+}
+
+TEST_F(SelFormsTest, ClipboardListAndInvertAndColumnClick) {
+    Open("Метеостанции");
+    form->SetClicked(0, 0, 0);
+    QApplication::clipboard()->setText(U("20019\r\n\r\n  20011 \n99999\n20019\n20059\n"));
+    Item("MI_SelClipb")->trigger();
+    EXPECT_EQ(form->Model().MarkedCount(0), 2);  // 20019 listed twice ends unmarked
+    Item("MI_SelInvert")->trigger();
+    EXPECT_EQ(form->LB_Sel->text(), U("298/300"));
+    const int lat = ColumnOf("LAT");
+    QHeaderView* h = form->LV_View->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(lat) + 5, 5));
+    EXPECT_EQ(form->Model().SortedAscBy(0), lat);
+    EXPECT_EQ(form->LB_Sel->text(), U("0/300"));  // sorting the upper list unmarks it
+    const double first = std::stod(form->Model().Cell(0, 0, lat));
+    const double last = std::stod(form->Model().Cell(0, 299, lat));
+    EXPECT_LE(first, last);
+}
+
+TEST_F(SelFormsTest, MaskedEditorsKeepRawTextAndNormaliseOnLeaving) {
+    Open("Метеостанции");
+    TMaskEdit* e = form->ME_LaMin;
+    e->setFocus();
+    e->setCursorPosition(0);
+    QTest::keyClicks(e, "4x5");  // the letter does not fit
+    EXPECT_EQ(e->Raw(), "45    ");
+    form->ME_LaMax->setFocus();  // leaving normalises with COORDDEC 2
+    QApplication::processEvents();
+    EXPECT_EQ(e->Raw(), " 45000");
+    EXPECT_EQ(e->text(), U("_45.000"));
+    TMaskEdit* y = form->ME_BegY;
+    y->setFocus();
+    y->setCursorPosition(0);
+    QTest::keyClicks(y, "-19");
+    EXPECT_EQ(y->Raw(), "19  ");
+    form->ME_EndY->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(y->Raw(), "0019");
+    // The slider writes the targeted year.
+    QTest::mouseClick(form->ME_EndY, Qt::LeftButton);
+    form->TB_Year->setValue(1999);
+    EXPECT_EQ(form->ME_EndY->Raw(), "1999");
+    QTest::mouseClick(form->SB_ClearD, Qt::LeftButton);
+    EXPECT_TRUE(form->ME_EndY->Blank());
+}
+
+TEST_F(SelFormsTest, ConfirmedKeysGiveTheSameResultsAsTheCommandLine) {
+    Open("Метеостанции");
+    // Three stations in a user order that is not the catalogue's.
+    for (int r : {7, 2, 5}) {
+        form->Model().SetMarked(0, r, true);
+        form->Model().Include();
+    }
+    ASSERT_EQ(form->Confirm(), 0);
+    const std::vector<std::string> keys = module->ChosenKeys();
+    ASSERT_EQ(keys.size(), 3u);
+    ASSERT_EQ(ctx->ChooseAllTables(), 0);
+    ASSERT_EQ(ctx->Run(keys, false), 0);
+    test::TempDir a, b;
+    std::vector<SSavedResult> saved;
+    ASSERT_EQ(ctx->SaveResults(a.Engine("") + "/", false, true, saved), 0);
+    ASSERT_FALSE(saved.empty());
+    std::vector<std::string> args = {
+        "select",         "--config",     dir.Path().string() + "/home/Korvat.ini",
+        "--section",      "Метеостанции", "--out",
+        b.Path().string()};
+    for (const auto& k : keys) {
+        args.push_back("--key");
+        args.push_back(ToUtf8(k));
+    }
+    const test::CliRun run = test::RunCliCaptured(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    int compared = 0;
+    for (const auto& e : fs::directory_iterator(a.Path())) {
+        ASSERT_TRUE(fs::exists(b.Path() / e.path().filename())) << e.path();
+        EXPECT_EQ(test::ReadAll(e.path()), test::ReadAll(b.Path() / e.path().filename()))
+            << e.path().filename();
+        ++compared;
+    }
+    EXPECT_EQ(compared, static_cast<int>(saved.size()));
+}
+
+TEST_F(SelFormsTest, NavigationDialogWalksTheTree) {
+    Open("Суточные наблюдения");
+    auto* nav = dynamic_cast<TSelObjNavForm*>(form);
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(form->windowTitle(), U("Отбор файлов (навигация)"));
+    EXPECT_EQ(form->GB_View->title(), U("Год"));
+    EXPECT_TRUE(nav->LB_View->isVisible());
+    EXPECT_FALSE(form->LV_View->isVisible());
+    ASSERT_EQ(nav->LB_View->model()->rowCount(), 2);
+    EXPECT_EQ(nav->LB_View->model()->index(0, 0).data().toString(), U("2000 год"));
+    EXPECT_FALSE(nav->SB_Up->isEnabled());
+    EXPECT_FALSE(form->SB_OK->isEnabled());
+    QListView* lb = nav->LB_View;
+    QTest::mouseClick(lb->viewport(), Qt::LeftButton, {},
+                      lb->visualRect(lb->model()->index(0, 0)).center());
+    EXPECT_EQ(form->GB_View->title(), U("Месяц"));
+    EXPECT_TRUE(nav->SB_Up->isEnabled());
+    int march = -1;
+    for (int r = 0; r < lb->model()->rowCount(); ++r)
+        if (lb->model()->index(r, 0).data().toString() == U("03 Март")) march = r;
+    ASSERT_GE(march, 0);
+    QTest::mouseClick(lb->viewport(), Qt::LeftButton, {},
+                      lb->visualRect(lb->model()->index(march, 0)).center());
+    EXPECT_EQ(form->GB_View->title(), U("Список станций"));
+    EXPECT_FALSE(nav->LB_View->isVisible());
+    EXPECT_TRUE(form->LV_View->isVisible());
+    EXPECT_EQ(form->LV_View->model()->rowCount(), 3);
+    EXPECT_TRUE(form->SB_OK->isEnabled());
+    EXPECT_TRUE(nav->STB_Main->currentMessage().startsWith(U("Количество станций: 3 / ")));
+    QTest::mouseClick(form->SB_SelAll, Qt::LeftButton);
+    QTest::mouseClick(form->SB_OK, Qt::LeftButton);
+    EXPECT_EQ(form->LB_Chs->text(), U("3"));
+    QTest::mouseClick(nav->SB_Up, Qt::LeftButton);
+    EXPECT_EQ(form->GB_View->title(), U("Месяц"));
+    EXPECT_TRUE(nav->STB_Main->currentMessage().startsWith(U("Количество станций: 0 / ")));
+    EXPECT_EQ(module->ChosenKeys().size(), 3u);  // the choice stays
+}
+
+}  // namespace
+}  // namespace korvat
