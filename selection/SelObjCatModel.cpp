@@ -153,7 +153,7 @@ void VSelObjCat::Invert(int list) {
     Changed(list);
 }
 
-const std::unordered_map<std::string, std::vector<int>>& VSelObjCat::CellIndex(int list, int col) {
+const std::vector<std::pair<std::string_view, int>>& VSelObjCat::CellIndex(int list, int col) {
     SIndex& ix = index_[Idx(list)];
     if (ix.col != col || ix.version != rowsVersion_[Idx(list)]) {
         ix.rows.clear();
@@ -161,7 +161,9 @@ const std::unordered_map<std::string, std::vector<int>>& VSelObjCat::CellIndex(i
         ix.version = rowsVersion_[Idx(list)];
         const int n = Rows(list);
         ix.rows.reserve(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r) ix.rows[std::string(TrimmedCell(list, r, col))].push_back(r);
+        // The cells are views of the catalogue's own lines, which never change.
+        for (int r = 0; r < n; ++r) ix.rows.emplace_back(TrimmedCell(list, r, col), r);
+        std::sort(ix.rows.begin(), ix.rows.end());
     }
     return ix.rows;
 }
@@ -187,9 +189,8 @@ void VSelObjCat::SelectByValues(int list, int col, const std::vector<std::string
     for (const auto& value : values) {
         const std::string_view v = Trim(value);
         if (v.empty()) continue;
-        const auto it = ix.find(std::string(v));
-        if (it == ix.end()) continue;
-        for (int r : it->second) m[static_cast<size_t>(r)] ^= 1;
+        auto it = std::lower_bound(ix.begin(), ix.end(), std::pair<std::string_view, int>(v, -1));
+        for (; it != ix.end() && it->first == v; ++it) m[static_cast<size_t>(it->second)] ^= 1;
     }
     UpdateCounter(list);
     Changed(list);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "table/VTabMemFile.h"
@@ -115,7 +115,8 @@ class VSelObjCat {
     void UpdateCounter(int list);
     bool HasDataFile(std::string_view line) const;
     // Rows of a list by their trimmed cell of a column, built on demand.
-    const std::unordered_map<std::string, std::vector<int>>& CellIndex(int list, int col);
+    // (trimmed cell, row) pairs in cell order: the rows of a value are one range.
+    const std::vector<std::pair<std::string_view, int>>& CellIndex(int list, int col);
     std::string_view TrimmedCell(int list, int row, int col) const;
 
     std::unique_ptr<VTabMemFile> tab_;
@@ -134,7 +135,7 @@ class VSelObjCat {
     struct SIndex {
         int col = -1;
         uint64_t version = ~uint64_t{0};
-        std::unordered_map<std::string, std::vector<int>> rows;
+        std::vector<std::pair<std::string_view, int>> rows;
     };
     SIndex index_[2];
 };
