@@ -325,12 +325,15 @@ TEST_F(QueryWindowTest, ConditionDialogKeepsItsRowsAndTakesFreshTables) {
     EXPECT_FALSE(cond->isVisible());
     EXPECT_EQ(ctx->TabSet().Queries[3]->NCond(), 2);
 
-    // The table is freed and chosen again: the dialog works on the new table and query,
-    // and shows no rows for them.
+    // The table is freed and chosen again, after another one: the dialog works on the new
+    // table and query (the old ones are gone), and shows no rows for them.
     Click(f->SB_Clear);
+    QTreeWidgetItem* stok = f->TV_Tree->topLevelItem(1);
+    ClickNode(f->TV_Tree, stok);
     ClickNode(f->TV_Tree, rezhim);
     Click(f->SB_OK);
-    Highlight(f->LB_SelTabs, {0});
+    ASSERT_EQ(Texts(f->LB_SelTabs), (QStringList{U("Расходы воды"), U("Уровни воды")}));
+    Highlight(f->LB_SelTabs, {1});
     Click(f->SB_StrSel);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(grid->rowCount(), 0);
@@ -338,8 +341,10 @@ TEST_F(QueryWindowTest, ConditionDialogKeepsItsRowsAndTakesFreshTables) {
     Click(cond->SB_OK);
     grid->setData(grid->index(0, 1), ">2000");
     Click(cond->BT_OK);
-    EXPECT_EQ(ctx->TabSet().Queries[3]->NCond(), 2);
+    ASSERT_EQ(ctx->TabSet().Queries[3]->NCond(), 2);
     EXPECT_EQ(ctx->TabSet().Queries[3]->Conds[1].Op1, '>');
+    EXPECT_EQ(ctx->TabSet().Queries[2]->NCond(), 1);
+    Highlight(f->LB_SelTabs, {1});
 
     // Reopened, the grid shows the rows that made the query; deleting one and OK drops its
     // condition instead of keeping it.
