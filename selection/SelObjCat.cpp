@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "messages/VError.h"
 #include "platform/QtText.h"
 #include "selection/SelListModel.h"
 #include "selection/SelObjCatModel.h"
@@ -131,8 +132,8 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     N5 = item("N5", "Сортировать ...");
     MI_SortA = item("MI_SortA", "Сортировать по возрастанию значений в колонке");
     MI_SortD = item("MI_SortD", "Сортировать по убыванию значений в колонке");
-    // The neighbourhood needs the map frame.
-    MI_Near->setEnabled(false);
+    // The neighbourhood is a region for the map frame.
+    MI_Near->setEnabled(parm.HasMap && model_.LatColumn() >= 0 && model_.LonColumn() >= 0);
 
     connect(MI_SelVal, &QAction::triggered, this, [this] { SelValClick(); });
     connect(MI_SelClipb, &QAction::triggered, this, [this] { SelClipbClick(); });
@@ -141,6 +142,7 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
                                                        U("Текстовые файлы (*.txt);;Все файлы (*)"));
         if (!f.isEmpty()) SelListFile(FromQString(f));
     });
+    connect(MI_Near, &QAction::triggered, this, [this] { NearClick(); });
     connect(MI_SelCond, &QAction::triggered, this, [this] { SelCondClick(); });
     connect(MI_SelInvert, &QAction::triggered, this, [this] { SelInvertClick(); });
     connect(MI_SortA, &QAction::triggered, this, [this] { SortClick(false); });
@@ -235,6 +237,20 @@ void TSelObjCatForm::SelCondClick() {
     });
     form->open();
 #endif
+}
+
+int TSelObjCatForm::NearClick() {
+    SRegion r;
+    std::string bad;
+    const int rc = model_.NearRegion(clickedList_, clickedRow_, r, &bad);
+    if (rc == 2420) {
+        if (err_) err_->PutErr(2420, bad);
+        return rc;
+    }
+    if (rc != 0) return 0;
+    RegionToMap(r);
+    SelAllClick();
+    return 0;
 }
 
 void TSelObjCatForm::SelInvertClick() {

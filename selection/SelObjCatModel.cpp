@@ -1,7 +1,9 @@
 #include "selection/SelObjCatModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <unordered_set>
 
@@ -45,7 +47,37 @@ VSelObjCat::VSelObjCat(const VTabMemFile& catalog, SelObjParm* parm, std::string
                                       (tab_->Separated ? static_cast<size_t>(i) + 1 : 0));
     }
     tab_->Lines.ForEach([&](std::string_view l) { padTo_ = std::max(padTo_, l.size()); });
+    if (parm_) {
+        for (int i = 0; i < tab_->NFld(); ++i) {
+            const std::string& name = tab_->Flds[static_cast<size_t>(i)].Name;
+            if (!parm_->LAT.empty() && name == parm_->LAT) latCol_ = i;
+            if (!parm_->LON.empty() && name == parm_->LON) lonCol_ = i;
+        }
+    }
     LoadUpperAll();
+}
+
+int VSelObjCat::NearRegion(int list, int row, SRegion& out, std::string* badCell) const {
+    out = SRegion{};
+    if (latCol_ < 0 || lonCol_ < 0 || row < 0 || row >= Rows(list)) return -1;
+    double v[2];
+    const int cols[2] = {latCol_, lonCol_};
+    for (int i = 0; i < 2; ++i) {
+        const std::string_view cell = TrimmedCell(list, row, cols[i]);
+        const std::string text(cell);
+        char* end = nullptr;
+        v[i] = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v[i])) {
+            if (badCell) *badCell = text;
+            return 2420;
+        }
+    }
+    out.Given = true;
+    out.West = static_cast<float>(v[1] - 0.3);
+    out.North = static_cast<float>(v[0] + 0.3);
+    out.East = static_cast<float>(v[1] + 0.3);
+    out.South = static_cast<float>(v[0] - 0.3);
+    return 0;
 }
 
 VSelObjCat::~VSelObjCat() = default;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "selection/Selobjregdat.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
 
@@ -79,6 +80,13 @@ class VSelObjCat {
     // The same with a query compiled elsewhere (the row-condition dialog's).
     void SelectByQuery(const VTabMemQuery& q);
 
+    // The neighbourhood of a row (MI_Near): its latitude and longitude +- 0.3 degrees as a
+    // region. 0; -1 when the catalogue has no latitude or longitude column; 2420 when a
+    // cell is not a number (the caller reports it with the cell).
+    int NearRegion(int list, int row, SRegion& out, std::string* badCell = nullptr) const;
+    int LatColumn() const { return latCol_; }
+    int LonColumn() const { return lonCol_; }
+
     // --- the chosen list
     int Include();         // SB_OK: the number of rows added
     void Delete();         // SB_Del: the marked lower rows go
@@ -125,6 +133,7 @@ class VSelObjCat {
     std::string dataFolder_;
     bool keepOnlyWithData_;
     int keyWidth_ = 0;
+    int latCol_ = -1, lonCol_ = -1;
     size_t padTo_ = 0;  // the longest line or the layout's end, for the sorts
     std::vector<uint32_t> rows_[2];
     std::vector<uint8_t> marks_[2];

@@ -182,6 +182,32 @@ TEST_F(CatModel, SelectByConditions) {
     EXPECT_EQ(MarkedRows(0), (std::vector<int>{0, 2, 4}));
 }
 
+TEST(CatModelNear, NeighbourhoodAndNonNumericCoordinates) {
+    std::string errText;
+    VError err{"", &errText, '/'};
+    SelObjParm parm(&err);
+    parm.LAT = "LAT";
+    parm.LON = "LON";
+    const VTabMemFile cat =
+        Catalog({"20011 Alpha     60.40  45.98 North ", "20019 Bravo     5x.15  56.44 South ",
+                 "20059 Charlie          40.60 North "});
+    VSelObjCat m(cat, &parm, "", true, &err);
+    SRegion r;
+    ASSERT_EQ(m.NearRegion(0, 0, r), 0);
+    EXPECT_NEAR(r.South, 60.1, 1e-4);
+    EXPECT_NEAR(r.North, 60.7, 1e-4);
+    EXPECT_NEAR(r.West, 45.68, 1e-4);
+    EXPECT_NEAR(r.East, 46.28, 1e-4);
+    std::string bad;
+    EXPECT_EQ(m.NearRegion(0, 1, r, &bad), 2420);
+    EXPECT_EQ(bad, "5x.15");
+    EXPECT_FALSE(r.Given);
+    EXPECT_EQ(m.NearRegion(0, 2, r, &bad), 2420);  // a blank cell
+    EXPECT_EQ(m.NearRegion(0, 9, r), -1);
+    VSelObjCat noCols(cat, nullptr, "", true, &err);
+    EXPECT_EQ(noCols.NearRegion(0, 0, r), -1);
+}
+
 TEST(ValueList, TextsAndFiles) {
     EXPECT_EQ(ValueListFromText("20011\r\n\r\n  20019 \n\n\t\n20059"),
               (std::vector<std::string>{"20011", "20019", "20059"}));
