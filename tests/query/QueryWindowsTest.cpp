@@ -371,6 +371,25 @@ TEST_F(QueryWindowTest, ConditionDialogKeepsItsRowsAndTakesFreshTables) {
     EXPECT_EQ(ctx->TabSet().Queries[3]->NCond(), 1);
 }
 
+TEST_F(QueryWindowTest, TreeFormTakesTheMainFontAndF1OpensHelp) {
+    Open("hydro/DB_Part.ini");
+    QFont font(QStringLiteral("Liberation Mono"), 13);
+    hooks.font = font;
+    auto* f = dynamic_cast<TTreeTablesForm*>(Form());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->TV_Tree->font().pointSize(), 13);
+    EXPECT_EQ(f->LB_SelTabs->font().pointSize(), 13);
+    EXPECT_NE(f->SB_OK->font().pointSize(), 13);  // only the tree and the list
+    QTest::keyClick(f, Qt::Key_F1);
+    TCondForm cond(&ctx->Err(), nullptr, hooks.help);
+    cond.show();
+    QTest::keyClick(&cond, Qt::Key_F1);
+    TItemsForm items(ctx->TabSet(), nullptr, hooks.help);
+    items.show();
+    QTest::keyClick(&items, Qt::Key_F1);
+    EXPECT_EQ(helps, (std::vector<int>{50, 60, 60}));
+}
+
 // A query chosen in the windows gives the files korvat-cli select gives for it.
 TEST_F(QueryWindowTest, WindowsQueryMatchesTheCommandLine) {
     Open("meteo/DB_Part.ini");
