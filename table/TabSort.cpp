@@ -103,8 +103,17 @@ void VTabMemFile::SortDataForLst(int keyColumn, std::string_view keyText, int ke
         rank[i] = it == pos.end() ? static_cast<uint32_t>(keyCount) : it->second;
     }
     std::vector<uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
     const int further = std::min(keyColumns, NFld());
+    if (further <= 1 && keyCount >= 0) {
+        // Ordered by the list position alone: a counting sort, stable like the one below.
+        std::vector<size_t> start(static_cast<size_t>(std::max(keyCount, 0)) + 2, 0);
+        for (uint32_t r : rank) ++start[r + 1];
+        for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+        for (size_t i = 0; i < n; ++i) order[start[rank[i]]++] = static_cast<uint32_t>(i);
+        ReorderLines(order);
+        return;
+    }
+    std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
         if (rank[a] != rank[b]) return rank[a] < rank[b];
         for (int c = 1; c < further; ++c) {

@@ -75,6 +75,34 @@ TEST_F(TabSortTest, ObjectListOrderFollowsTheUserNotTheKeys) {
                                                     "AA 1990 x", "ZZ 1900 q"}));
 }
 
+TEST_F(TabSortTest, ObjectListOrderWithOneKeyKeepsTheFileOrderWithinAnObject) {
+    const std::vector<std::string> lines = {"AA 1990 x", "BB 1991 y", "ZZ 1900 q", "AA 1950 z",
+                                            "BB 1950 w", "YY 1800 p", "AA 1970 v"};
+    const struct {
+        const char* list;
+        int count;
+        std::vector<std::string> want;
+    } cases[] = {
+        // B before A; lines of an object in file order; keys the list lacks last, in file order.
+        {"BBAA",
+         2,
+         {"BB 1991 y", "BB 1950 w", "AA 1990 x", "AA 1950 z", "AA 1970 v", "ZZ 1900 q",
+          "YY 1800 p"}},
+        // A key listed twice sorts at its first place.
+        {"AAYYAA",
+         3,
+         {"AA 1990 x", "AA 1950 z", "AA 1970 v", "YY 1800 p", "BB 1991 y", "ZZ 1900 q",
+          "BB 1950 w"}},
+        // An empty list keeps the file order.
+        {"", 0, lines},
+    };
+    for (const auto& c : cases) {
+        VTabMemFile t = Table({{2, 3}, {4, 0}, {1, 3}}, lines, 1);
+        t.SortDataForLst(0, c.list, c.count, 1, 1);
+        EXPECT_EQ(LinesOf(t), c.want) << c.list;
+    }
+}
+
 TEST_F(TabSortTest, HiddenKeyColumnIsRemoved) {
     VTabMemFile t = Table({{5, 3}, {8, 3}, {6, 3}}, {"AAAAA HHHHHHHH CCCCCC"});
     t.HideCol = 1;
