@@ -16,7 +16,7 @@ TMaskEdit::TMaskEdit(EditorKind kind, const QString& name, QWidget* parent, int 
     if (kind == EditorKind::DecLat || kind == EditorKind::DecLon) point_ = width_ - 3;
     raw_.assign(static_cast<size_t>(width_), ' ');
     const int chars = width_ + (point_ >= 0 ? 1 : 0);
-    setFixedWidth(fontMetrics().horizontalAdvance(QString(chars + 1, QChar('0'))) + 12);
+    setFixedWidth(fontMetrics().horizontalAdvance(QString(chars + 2, QChar('_'))) + 16);
     Show();
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -91,13 +92,23 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     LB_Chs = new QLabel(PN_Ctrl);
     LB_Chs->setObjectName("LB_Chs");
     LB_Chs->setStyleSheet("color: navy");
-    auto* ctrl = new QHBoxLayout(PN_Ctrl);
+    // Two rows, so every caption shows whole however narrow the list side is.
+    auto* ctrl = new QGridLayout(PN_Ctrl);
     ctrl->setContentsMargins(4, 2, 4, 2);
-    ctrl->addWidget(LB_Sel);
-    ctrl->addStretch();
-    for (QToolButton* b : {SB_SelAll, SB_UnSelAll, SB_OK, SB_Del, SB_Clear}) ctrl->addWidget(b);
-    ctrl->addStretch();
-    ctrl->addWidget(LB_Chs);
+    ctrl->setVerticalSpacing(2);
+    ctrl->addWidget(LB_Sel, 0, 0);
+    ctrl->addWidget(SB_SelAll, 0, 1);
+    ctrl->addWidget(SB_UnSelAll, 0, 2);
+    ctrl->addWidget(SB_OK, 0, 3);
+    ctrl->addWidget(SB_Del, 1, 1);
+    ctrl->addWidget(SB_Clear, 1, 2);
+    ctrl->addWidget(LB_Chs, 1, 0);
+    ctrl->setColumnStretch(5, 1);
+    for (QToolButton* b : {SB_SelAll, SB_UnSelAll, SB_OK, SB_Del, SB_Clear}) {
+        b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    LB_Sel->setMinimumWidth(QFontMetrics(LB_Sel->font()).horizontalAdvance("00000/00000"));
 
     GB_Res = new QGroupBox(ToQString(W("Отобранные ") + parm.TXT2), SP_Hor);
     GB_Res->setObjectName("GB_Res");
