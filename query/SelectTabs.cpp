@@ -263,32 +263,47 @@ bool TTreeTablesForm::eventFilter(QObject* o, QEvent* e) {
                 Released(item);
         } else if (e->type() == QEvent::ToolTip) {
             auto* h = static_cast<QHelpEvent*>(e);
-            QTreeWidgetItem* item = TV_Tree->itemAt(h->pos());
-            const QRect r = item ? TV_Tree->visualItemRect(item) : QRect();
-            const int need =
-                item ? r.left() + TV_Tree->iconSize().width() + 28 +
-                           QFontMetrics(TV_Tree->font()).horizontalAdvance(item->text(0))
-                     : 0;
-            if (item && need > TV_Tree->viewport()->width())
-                QToolTip::showText(h->globalPos(), item->text(0), TV_Tree);
+            const QString hint = TreeHint(h->pos());
+            if (!hint.isEmpty())
+                QToolTip::showText(h->globalPos(), hint, TV_Tree);
             else
                 QToolTip::hideText();
             return true;
         }
     } else if (o == LB_SelTabs->viewport() && e->type() == QEvent::ToolTip) {
         auto* h = static_cast<QHelpEvent*>(e);
+        const QString hint = RowHint(h->pos());
         const QModelIndex i = LB_SelTabs->indexAt(h->pos());
-        const QString text = i.isValid() ? i.data().toString() : QString();
-        if (i.isValid() && QFontMetrics(LB_SelTabs->font()).horizontalAdvance(text) + 8 >
-                               LB_SelTabs->viewport()->width())
+        // Placed over the row, where the cut text stands.
+        if (!hint.isEmpty())
             QToolTip::showText(
-                LB_SelTabs->viewport()->mapToGlobal(LB_SelTabs->visualRect(i).topLeft()), text,
+                LB_SelTabs->viewport()->mapToGlobal(LB_SelTabs->visualRect(i).topLeft()), hint,
                 LB_SelTabs);
         else
             QToolTip::hideText();
         return true;
     }
     return QDialog::eventFilter(o, e);
+}
+
+QString TTreeTablesForm::TreeHint(QPoint at) const {
+    QTreeWidgetItem* item = TV_Tree->itemAt(at);
+    if (!item) return {};
+    const QRect r = TV_Tree->visualItemRect(item);
+    // The text starts after the check box and the image.
+    const int right = r.left() + TV_Tree->iconSize().width() + 28 +
+                      QFontMetrics(TV_Tree->font()).horizontalAdvance(item->text(0));
+    return right > TV_Tree->viewport()->width() ? item->text(0) : QString();
+}
+
+QString TTreeTablesForm::RowHint(QPoint at) const {
+    const QModelIndex i = LB_SelTabs->indexAt(at);
+    if (!i.isValid()) return {};
+    const QString text = i.data().toString();
+    return QFontMetrics(LB_SelTabs->font()).horizontalAdvance(text) + 8 >
+                   LB_SelTabs->viewport()->width()
+               ? text
+               : QString();
 }
 
 void TTreeTablesForm::keyPressEvent(QKeyEvent* e) {

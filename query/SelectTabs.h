@@ -32,6 +32,10 @@ class TTreeTablesForm : public QDialog {
     void Sync();
     QTreeWidgetItem* Item(int node) const { return items_[static_cast<size_t>(node)]; }
     std::vector<int> HighlightedRows() const;
+    // The hint at a point of the tree's or the chosen list's view: the text under it when
+    // the view cuts it, else none.
+    QString TreeHint(QPoint at) const;
+    QString RowHint(QPoint at) const;
 
     VTreeChoice Choice;
     QTreeWidget* TV_Tree;

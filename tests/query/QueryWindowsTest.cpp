@@ -3,7 +3,9 @@
 // and a query chosen in the windows against the same query given to korvat-cli select.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <filesystem>
 #include <memory>
@@ -388,6 +391,42 @@ TEST_F(QueryWindowTest, TreeFormTakesTheMainFontAndF1OpensHelp) {
     items.show();
     QTest::keyClick(&items, Qt::Key_F1);
     EXPECT_EQ(helps, (std::vector<int>{50, 60, 60}));
+}
+
+// Hints: a node or chosen row wider than its view shows its text, a short one none.
+TEST_F(QueryWindowTest, TreeFormHintsOnlyForCutTexts) {
+    std::string ini = test::ReadAll(dir.Path() / "demo/hydro/DB_Part.ini");
+    const std::string longName(400, 'x');
+    ini = ini.substr(0, ini.find("[#1")) + "[#1 A]\r\n[Cat]\r\n[" + longName +
+          "]\r\nFAMILY=RASH\r\nPATHDAT=data\\rash.txt\r\n";
+    test::WriteAll(dir.Path() / "demo/hydro/Long.ini", ini);
+    Open("hydro/Long.ini");
+    auto* f = dynamic_cast<TTreeTablesForm*>(Form());
+    ASSERT_NE(f, nullptr);
+    QTreeWidgetItem* group = f->TV_Tree->topLevelItem(0);
+    ASSERT_TRUE(group->isExpanded());
+    QTreeWidgetItem* cut = group->child(1);
+    auto hintAt = [f](QWidget* viewport, QPoint at) {
+        return viewport == f->TV_Tree->viewport() ? f->TreeHint(at) : f->RowHint(at);
+    };
+    // The hint event shows it.
+    QHelpEvent e(QEvent::ToolTip, f->TV_Tree->visualItemRect(cut).center(),
+                 f->TV_Tree->viewport()->mapToGlobal(f->TV_Tree->visualItemRect(cut).center()));
+    QApplication::sendEvent(f->TV_Tree->viewport(), &e);
+    EXPECT_EQ(QToolTip::text(), QString::fromLatin1(longName.c_str()));
+    EXPECT_EQ(hintAt(f->TV_Tree->viewport(), f->TV_Tree->visualItemRect(cut).center()),
+              QString::fromLatin1(longName.c_str()));
+    EXPECT_EQ(hintAt(f->TV_Tree->viewport(), f->TV_Tree->visualItemRect(group->child(0)).center()),
+              QString());
+    ClickNode(f->TV_Tree, group);
+    Click(f->SB_OK);
+    ASSERT_EQ(f->LB_SelTabs->model()->rowCount(), 2);
+    const QModelIndex row1 = f->LB_SelTabs->model()->index(1, 0);
+    EXPECT_EQ(hintAt(f->LB_SelTabs->viewport(), f->LB_SelTabs->visualRect(row1).center()),
+              QString::fromLatin1(longName.c_str()));
+    const QModelIndex row0 = f->LB_SelTabs->model()->index(0, 0);
+    EXPECT_EQ(hintAt(f->LB_SelTabs->viewport(), f->LB_SelTabs->visualRect(row0).center()),
+              QString());
 }
 
 // A query chosen in the windows gives the files korvat-cli select gives for it.
