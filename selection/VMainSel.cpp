@@ -16,6 +16,10 @@ VMainSel::VMainSel(VDbSection& section, std::string dataFolder, VError* err)
         nav_ = nav.get();
         model_ = std::move(nav);
     } else {
+        // Keeping only stations with a data file needs the file-name picture.
+        if (parm_ && !parm_->Picture && parm_->FAMTYPE == 0 && !parm_->OBJKEYFRM.empty() &&
+            !parm_->FNAMEFRM.empty())
+            parm_->CheckParm(true);
         model_ = std::make_unique<VSelObjCat>(cat, parm_, std::move(dataFolder), true, err);
     }
 }

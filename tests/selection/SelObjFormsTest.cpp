@@ -27,6 +27,7 @@
 #include "selection/SelObjParm.h"
 #include "shell/SelDBPart.h"
 #include "shell/VAppContext.h"
+#include "table/SetCondForm.h"
 
 namespace fs = std::filesystem;
 
@@ -224,6 +225,29 @@ TEST_F(SelFormsTest, ClipboardListAndInvertAndColumnClick) {
     const double first = std::stod(form->Model().Cell(0, 0, lat));
     const double last = std::stod(form->Model().Cell(0, 299, lat));
     EXPECT_LE(first, last);
+}
+
+TEST_F(SelFormsTest, SelectByConditionsThroughTheConditionDialog) {
+    Open("Метеостанции");
+    const int lat = ColumnOf("LAT");
+    form->Model().SetMarked(0, 0, true);
+    form->SetClicked(0, 0, lat);
+    Item("MI_SelCond")->trigger();
+    auto* cond = form->findChild<TCondForm*>("TCondForm");
+    ASSERT_NE(cond, nullptr);
+    EXPECT_TRUE(cond->isVisible());
+    ASSERT_EQ(cond->Grid.AddColumns(form->Model().Table(), {lat}, &ctx->Err()), 1);
+    cond->Grid.Rows[0].Text = ">=60";
+    QTest::mouseClick(cond->BT_OK, Qt::LeftButton);
+    QApplication::processEvents();
+    int expected = 0;
+    for (int r = 0; r < form->Model().Rows(0); ++r) {
+        const bool pass = std::stod(form->Model().Cell(0, r, lat)) >= 60.0;
+        expected += pass ? 1 : 0;
+        EXPECT_EQ(form->Model().Marked(0, r), pass) << r;
+    }
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(form->LB_Sel->text(), QString("%1/300").arg(expected));
 }
 
 TEST_F(SelFormsTest, MaskedEditorsKeepRawTextAndNormaliseOnLeaving) {

@@ -142,5 +142,30 @@ TEST_F(NavModel, CatalogueSectionGetsTheCatalogueModel) {
     EXPECT_EQ(sel.StatusText(), W("Число станций в списке: 300"));
 }
 
+TEST_F(NavModel, KeepOnlyStationsWithDataAndCountTheDialogsList) {
+    // The map-less section with a file-name picture: two of its stations have data files.
+    const fs::path ini = dir.Path() / "home" / "actino" / "DB_Part.ini";
+    std::string text = test::ReadAll(ini);
+    text.insert(text.find("[COM]\r\n") + 7, "FNAMEFRM=A$t.DAT\r\n");
+    test::WriteAll(ini, text);
+    ASSERT_EQ(ctx->OpenSection(W("Актинометрические станции")), 0);
+    const fs::path data = dir.Path() / "home" / "actino" / "data";
+    VMainSel all(ctx->Section(), "", &ctx->Err());
+    ASSERT_NE(ctx->Section().Parm->Picture, nullptr);
+    EXPECT_EQ(all.ListCount(), 0);  // no data file yet
+    const std::string k1(ctx->Section().Catalog->Lines[1].substr(0, 5));
+    const std::string k2(ctx->Section().Catalog->Lines[4].substr(0, 5));
+    test::WriteAll(data / ("A" + k1 + ".DAT"), "x");
+    test::WriteAll(data / ("A" + k2 + ".DAT"), "x");
+    VMainSel sel(ctx->Section(), "", &ctx->Err());
+    EXPECT_FALSE(sel.Navigation());
+    ASSERT_EQ(sel.ListCount(), 2);
+    EXPECT_EQ(sel.Model().Cell(0, 0, 0), k1);
+    EXPECT_EQ(sel.Model().Cell(0, 1, 0), k2);
+    EXPECT_EQ(sel.StatusText(), W("Число станций в списке: 2"));
+    EXPECT_EQ(sel.Model().SelText(), "0/2");
+    EXPECT_NE(ctx->Section().StatusText(), sel.StatusText());  // the catalogue has more lines
+}
+
 }  // namespace
 }  // namespace korvat
