@@ -35,6 +35,10 @@ void TDM_MainSel::SetHelp(std::function<void(int)> help) {
     if (form_) form_->Help = std::move(help);
 }
 
+void TDM_MainSel::SetEndProgram(std::function<void()> end) {
+    if (auto* nav = dynamic_cast<TSelObjNavForm*>(form_.data())) nav->EndProgram = std::move(end);
+}
+
 int ShowSelectionDialog(TDM_MainSel& module) {
     TSelObjCatForm* f = module.Form();
     if (!f) return QDialog::Rejected;

@@ -39,6 +39,9 @@ class TDM_MainSel : public QObject {
     bool LastOk() const { return sel_.LastOk; }
     // The help of the dialog (the main window's help file at a topic).
     void SetHelp(std::function<void(int)> help);
+    // What ends the program when a navigation listing fails (write the configuration
+    // back, then quit).
+    void SetEndProgram(std::function<void()> end);
 
   private:
     VMainSel sel_;

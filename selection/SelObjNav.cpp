@@ -73,7 +73,11 @@ void TSelObjNavForm::ShowLevel() {
 
 void TSelObjNavForm::ListingFailed() {
     if (err_) err_->PutErr();
-    RequestAppEnd();
+    if (EndProgram) {
+        EndProgram();
+    } else {
+        RequestAppEnd();
+    }
 }
 
 void TSelObjNavForm::EnterEntry(int row) {

@@ -4,6 +4,8 @@
 // model's (VSelObjNav).
 #pragma once
 
+#include <functional>
+
 #include "selection/SelObjCat.h"
 
 class QListView;
@@ -24,6 +26,10 @@ class TSelObjNavForm : public TSelObjCatForm {
     void UpClick();
     // Shows the level the model stands at.
     void ShowLevel();
+
+    // Ends the program after a listing failure (the main window writes its configuration
+    // back first); without it the application's end hook is asked.
+    std::function<void()> EndProgram;
 
     QListView* LB_View;
     QToolButton* SB_Up;

@@ -351,5 +351,19 @@ TEST_F(SelFormsTest, NavigationDialogWalksTheTree) {
     EXPECT_EQ(module->ChosenKeys().size(), 3u);  // the choice stays
 }
 
+TEST_F(SelFormsTest, NavigationListingFailureReportsAndEndsTheProgram) {
+    Open("Суточные наблюдения");
+    auto* nav = dynamic_cast<TSelObjNavForm*>(form);
+    ASSERT_NE(nav, nullptr);
+    int ends = 0;
+    module->SetEndProgram([&] { ++ends; });
+    fs::remove_all(dir.Path() / "home" / "daily" / "data" / "2000");
+    messages.clear();
+    nav->EnterEntry(0);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ctx->Err().GetErr(), 13);
+    EXPECT_EQ(form->GB_View->title(), U("Год"));  // the level shown is unchanged
+}
+
 }  // namespace
 }  // namespace korvat
