@@ -22,6 +22,7 @@
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
+#include "query/SetNabl.h"
 #include "query/TabBase.h"
 #include "shell/About.h"
 #include "shell/DataCheck.h"
@@ -259,6 +260,7 @@ void TSchMainForm::BuildActions() {
     MI_About = make("MI_About", "О программе", nullptr, -1);
 
     connect(OpenDB, &QAction::triggered, this, [this] { OpenDBExecute(); });
+    connect(Nabl, &QAction::triggered, this, [this] { NablExecute(); });
     connect(Exit, &QAction::triggered, this, [this] { close(); });
     connect(Cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
     connect(TileH, &QAction::triggered, this, [this] { TileHExecute(); });
@@ -387,6 +389,7 @@ SIdleState TSchMainForm::IdleState() const {
     s.AutoChecked = MI_Auto->isChecked();
     s.AutoAllowed = cfg.Auto;
     s.TabSetExists = ctx_->SectionOpen();
+    s.QueryOk = queryOk_;
     s.NumUsed = ctx_->SectionOpen() ? ctx_->TabSet().NumUsed : 0;
     s.Children = ChildCount();
     s.Suspended = suspended_;
@@ -429,6 +432,9 @@ void TSchMainForm::CloseChildren() {
 int TSchMainForm::OpenSection(const std::string& name) {
     // The windows of the old section show objects that are about to go.
     CloseChildren();
+    DropQueryWindow(this);
+    queryOk_ = false;
+    STB_Panels[1]->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int rc = ctx_->OpenSection(name);
     QApplication::restoreOverrideCursor();
@@ -450,6 +456,22 @@ int TSchMainForm::OpenSection(const std::string& name) {
     Suspend();
     Resume();
     return 0;
+}
+
+SQueryHooks TSchMainForm::QueryHooks() {
+    SQueryHooks h;
+    h.help = [this](int context) { HelpExecute(context); };
+    h.status = [this](const QString& text) { STB_Panels[1]->setText(text); };
+    if (typeFontSet_) h.font = font();
+    return h;
+}
+
+int TSchMainForm::NablExecute() {
+    if (!ctx_->SectionOpen()) return QDialog::Rejected;
+    const SQueryHooks hooks = QueryHooks();
+    const int r = Modal([&] { return ShowQueryWindow(this, *ctx_, hooks); });
+    queryOk_ = r == QDialog::Accepted;
+    return r;
 }
 
 void TSchMainForm::OpenDBExecute() {

@@ -25,6 +25,7 @@ class VAppContext;
 class TPictForm;
 struct SIdleActions;
 struct SIdleState;
+struct SQueryHooks;
 
 class TSchMainForm : public QMainWindow {
   public:
@@ -52,6 +53,8 @@ class TSchMainForm : public QMainWindow {
     int OpenSection(const std::string& name);
     // "Открыть раздел": the chooser, or the only section at once.
     void OpenDBExecute();
+    // "Подготовка запроса": the tables reloaded, the query window of the section, modally.
+    int NablExecute();
     // The arrangements of the child windows.
     void TileHExecute();
     void TileVExecute();
@@ -79,6 +82,7 @@ class TSchMainForm : public QMainWindow {
 
   private:
     SIdleState IdleState() const;
+    SQueryHooks QueryHooks();
     void ApplyActions(const SIdleActions& a);
     void BuildActions();
     void BuildMenus();
@@ -110,6 +114,7 @@ class TSchMainForm : public QMainWindow {
     bool suspended_ = false;
     bool ended_ = false;
     bool typeFontSet_ = false;
+    bool queryOk_ = false;  // the query window's last result was OK
     QFont designFont_;
 };
 

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
@@ -141,6 +143,43 @@ TEST_F(MainWindowTest, StartSectionOpensAndTheRuleFollowsTheSession) {
     EXPECT_EQ(w->CheckExecute(), 0);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().substr(0, 5), "2356 ");
+}
+
+// Closes the modal window that an action opens, once the event loop is running in it.
+void CloseModalLater(bool accept, std::function<void(QDialog*)> look = nullptr) {
+    QTimer::singleShot(0, [accept, look] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        if (look) look(d);
+        if (accept) {
+            d->accept();
+        } else {
+            d->reject();
+        }
+    });
+}
+
+TEST_F(MainWindowTest, NablShowsTheQueryFormOfTheSectionWithTheActionsSuspended) {
+    auto w = Make();
+    w->MI_Auto->setChecked(false);
+    w->UpdateActions();
+    ASSERT_TRUE(w->Nabl->isEnabled());
+    QString shown;
+    bool exitDuring = true;
+    CloseModalLater(false, [&](QDialog* d) {
+        shown = d->objectName();
+        exitDuring = w->Exit->isEnabled();
+    });
+    w->Nabl->trigger();
+    EXPECT_EQ(shown, "TNablForm");  // the meteorological section uses the list form
+    EXPECT_FALSE(exitDuring);       // suspended around the modal window
+    EXPECT_TRUE(w->Exit->isEnabled());
+    // The hydrological section's headings make the tree form.
+    ASSERT_EQ(w->OpenSection(W("Гидрологические посты")), 0);
+    w->UpdateActions();
+    CloseModalLater(false, [&](QDialog* d) { shown = d->objectName(); });
+    w->Nabl->trigger();
+    EXPECT_EQ(shown, "TTreeTablesForm");
 }
 
 TEST_F(MainWindowTest, OneSectionOrNoAutoHidesWhatCannotBeUsed) {
