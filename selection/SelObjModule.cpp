@@ -13,16 +13,17 @@
 namespace korvat {
 
 TDM_MainSel::TDM_MainSel(QWidget* owner, VDbSection& section, VError* err, std::string dataFolder)
-    : QObject(owner), sel_(section, dataFolder, err) {
+    : QObject(owner) {
     // The catalogue loads while the wait window shows.
     auto wait = std::make_unique<TWaitMsgForm>(owner);
     wait->show();
     QApplication::processEvents();
+    sel_ = std::make_unique<VMainSel>(section, dataFolder, err);
     if (section.Parm) {
-        if (VSelObjNav* nav = sel_.Nav()) {
+        if (VSelObjNav* nav = sel_->Nav()) {
             form_ = new TSelObjNavForm(owner, err, *section.Parm, *nav, dataFolder);
         } else {
-            form_ = new TSelObjCatForm(owner, err, *section.Parm, sel_.Model(), dataFolder);
+            form_ = new TSelObjCatForm(owner, err, *section.Parm, sel_->Model(), dataFolder);
         }
     }
     wait.reset();

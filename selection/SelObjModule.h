@@ -31,12 +31,12 @@ class TDM_MainSel : public QObject {
 
     // The selection dialog in use (the catalogue or the navigation dialog).
     TSelObjCatForm* Form() const { return form_; }
-    VMainSel& Sel() { return sel_; }
+    VMainSel& Sel() { return *sel_; }
     // The keys for the run: fixed width, in the order of the chosen list.
-    std::vector<std::string> ChosenKeys() const { return sel_.ChosenKeys(); }
+    std::vector<std::string> ChosenKeys() const { return sel_->ChosenKeys(); }
     // "Число " + TXT1 + " в списке: " + the dialog's own list count.
-    std::string StatusText() const { return sel_.StatusText(); }
-    bool LastOk() const { return sel_.LastOk; }
+    std::string StatusText() const { return sel_->StatusText(); }
+    bool LastOk() const { return sel_->LastOk; }
     // The help of the dialog (the main window's help file at a topic).
     void SetHelp(std::function<void(int)> help);
     // What ends the program when a navigation listing fails (write the configuration
@@ -44,7 +44,7 @@ class TDM_MainSel : public QObject {
     void SetEndProgram(std::function<void()> end);
 
   private:
-    VMainSel sel_;
+    std::unique_ptr<VMainSel> sel_;
     QPointer<TSelObjCatForm> form_;
 };
 
