@@ -48,7 +48,9 @@ TSelObjForm::TSelObjForm(QWidget* owner, VError* err, SelObjParm& parm, std::str
     if (const QScreen* s = QApplication::primaryScreen()) {
         const QRect a = s->availableGeometry();
         const int h = std::max(a.height() - 133, 400);
-        setGeometry(a.left(), a.top() + std::min(73, a.height() - h), a.width(), h);
+        // The frame's own edges come on top of the client area.
+        setGeometry(a.left(), a.top() + std::min(73, a.height() - h), std::max(a.width() - 10, 600),
+                    h);
     }
 
     SP_Vert = new QSplitter(Qt::Horizontal, this);
@@ -94,11 +96,13 @@ TSelObjForm::TSelObjForm(QWidget* owner, VError* err, SelObjParm& parm, std::str
     BB_Cancel->setObjectName("BB_Cancel");
     BB_Help = new QPushButton(U("Справка"), PN_Buttons);
     BB_Help->setObjectName("BB_Help");
-    auto* buttons = new QHBoxLayout(PN_Buttons);
+    // One row when no group is shown beside them under the map, else one column.
+    const bool row = parm_.HasMap && !parm_.FWNDCOORD && !parm_.FWNDTIME;
+    auto* buttons =
+        new QBoxLayout(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, PN_Buttons);
+    buttons->setSpacing(row ? 20 : 8);
     buttons->addWidget(BB_OK);
-    buttons->addSpacing(20);
     buttons->addWidget(BB_Cancel);
-    buttons->addSpacing(20);
     buttons->addWidget(BB_Help);
     buttons->addStretch();
 

@@ -124,7 +124,12 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
 
     const int w = SetPropLV(LV_View, model_);
     SetPropLV(LV_Res, model_);
-    PN_2L->setMinimumWidth(std::min(w, 900));
+    // The list side as wide as its columns (at least a third of the window), the rest for
+    // the map or the groups; the lists scroll when the window is narrower.
+    PN_2L->setMinimumWidth(300);
+    const int total = width();
+    const int side = std::clamp(std::max(w + 20, total / 3), 300, std::max(total - 560, 300));
+    SP_Vert->setSizes({side, std::max(total - side, 100)});
 
     PM_View = new QMenu(this);
     PM_View->setObjectName("PM_View");
