@@ -24,6 +24,8 @@
 #include "platform/QtText.h"
 #include "query/SetNabl.h"
 #include "query/TabBase.h"
+#include "selection/SelObjCat.h"
+#include "selection/SelObjModule.h"
 #include "shell/About.h"
 #include "shell/DataCheck.h"
 #include "shell/IdleRule.h"
@@ -198,6 +200,8 @@ void TSchMainForm::EndSession() {
     ended_ = true;
     // The windows that show the session's objects go first, the reporter last.
     CloseChildren();
+    DropQueryWindow(this);
+    sel_.reset();
     if (picture_) picture_->close();
     ctx_->SaveMainConfig();
     ctx_->EndLog();
@@ -261,6 +265,7 @@ void TSchMainForm::BuildActions() {
 
     connect(OpenDB, &QAction::triggered, this, [this] { OpenDBExecute(); });
     connect(Nabl, &QAction::triggered, this, [this] { NablExecute(); });
+    connect(Data, &QAction::triggered, this, [this] { DataExecute(); });
     connect(Exit, &QAction::triggered, this, [this] { close(); });
     connect(Cascade, &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
     connect(TileH, &QAction::triggered, this, [this] { TileHExecute(); });
@@ -390,6 +395,8 @@ SIdleState TSchMainForm::IdleState() const {
     s.AutoAllowed = cfg.Auto;
     s.TabSetExists = ctx_->SectionOpen();
     s.QueryOk = queryOk_;
+    s.SelDlgExists = sel_ && sel_->Form();
+    s.SelDlgOk = sel_ && sel_->LastOk();
     s.NumUsed = ctx_->SectionOpen() ? ctx_->TabSet().NumUsed : 0;
     s.Children = ChildCount();
     s.Suspended = suspended_;
@@ -434,6 +441,7 @@ int TSchMainForm::OpenSection(const std::string& name) {
     CloseChildren();
     DropQueryWindow(this);
     queryOk_ = false;
+    sel_.reset();  // it refers to the section that is about to go
     STB_Panels[1]->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int rc = ctx_->OpenSection(name);
@@ -452,7 +460,17 @@ int TSchMainForm::OpenSection(const std::string& name) {
         QApplication::exit(1);
         return rc;
     }
-    STB_Panels[0]->setText(ToQString(ctx_->Section().StatusText()));
+    // The selection data module of the section builds the dialog the section uses.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    sel_ = std::make_unique<TDM_MainSel>(this, ctx_->Section(), &ctx_->Err());
+    QApplication::restoreOverrideCursor();
+    sel_->SetHelp([this](int context) { HelpExecute(context); });
+    sel_->SetEndProgram([this] {
+        // A folder listing that fails ends the program; the configuration is written first.
+        close();
+        QApplication::exit(1);
+    });
+    STB_Panels[0]->setText(ToQString(sel_->StatusText()));
     Suspend();
     Resume();
     return 0;
@@ -464,6 +482,13 @@ SQueryHooks TSchMainForm::QueryHooks() {
     h.status = [this](const QString& text) { STB_Panels[1]->setText(text); };
     if (typeFontSet_) h.font = font();
     return h;
+}
+
+int TSchMainForm::DataExecute() {
+    if (!sel_) return QDialog::Rejected;
+    const int r = Modal([&] { return ShowSelectionDialog(*sel_); });
+    STB_Panels[0]->setText(ToQString(sel_->StatusText()));
+    return r;
 }
 
 int TSchMainForm::NablExecute() {

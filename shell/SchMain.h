@@ -22,6 +22,7 @@ class QToolButton;
 namespace korvat {
 
 class VAppContext;
+class TDM_MainSel;
 class TPictForm;
 struct SIdleActions;
 struct SIdleState;
@@ -55,6 +56,10 @@ class TSchMainForm : public QMainWindow {
     void OpenDBExecute();
     // "Подготовка запроса": the tables reloaded, the query window of the section, modally.
     int NablExecute();
+    // "Отбор станций": the selection dialog of the section, modally.
+    int DataExecute();
+    // The selection data module of the open section (null without one).
+    TDM_MainSel* Selection() const { return sel_.get(); }
     // The arrangements of the child windows.
     void TileHExecute();
     void TileVExecute();
@@ -106,6 +111,7 @@ class TSchMainForm : public QMainWindow {
     }
 
     std::unique_ptr<VAppContext> ctx_;
+    std::unique_ptr<TDM_MainSel> sel_;  // declared after the context: it goes first
     QMdiArea* mdi_;
     QMetaObject::Connection idle_;
     QPointer<TPictForm> picture_;

@@ -18,6 +18,8 @@
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
+#include "selection/SelObjCat.h"
+#include "selection/SelObjModule.h"
 #include "shell/SchMain.h"
 #include "shell/SelDBPart.h"
 #include "shell/VAppContext.h"
@@ -180,6 +182,25 @@ TEST_F(MainWindowTest, NablShowsTheQueryFormOfTheSectionWithTheActionsSuspended)
     CloseModalLater(false, [&](QDialog* d) { shown = d->objectName(); });
     w->Nabl->trigger();
     EXPECT_EQ(shown, "TTreeTablesForm");
+}
+
+TEST_F(MainWindowTest, DataShowsTheSelectionDialogTheSectionUses) {
+    auto w = Make();
+    w->MI_Auto->setChecked(false);
+    w->UpdateActions();
+    ASSERT_TRUE(w->Data->isEnabled());
+    QString shown;
+    CloseModalLater(false, [&](QDialog* d) { shown = d->objectName(); });
+    w->Data->trigger();
+    EXPECT_EQ(shown, "TSelObjCatForm");
+    EXPECT_FALSE(w->Selection()->LastOk());
+    // The daily section is walked by folders.
+    ASSERT_EQ(w->OpenSection(W("Суточные наблюдения")), 0);
+    EXPECT_EQ(w->STB_Panels[0]->text(), ToQString(w->Selection()->StatusText()));
+    w->UpdateActions();
+    CloseModalLater(false, [&](QDialog* d) { shown = d->objectName(); });
+    w->Data->trigger();
+    EXPECT_EQ(shown, "TSelObjNavForm");
 }
 
 TEST_F(MainWindowTest, OneSectionOrNoAutoHidesWhatCannotBeUsed) {
