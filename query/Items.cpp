@@ -12,27 +12,11 @@
 #include <algorithm>
 
 #include "platform/QtText.h"
+#include "shell/Controls.h"
 
 namespace korvat {
 
 namespace {
-
-QToolButton* Speed(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(caption));
-    b->setAccessibleName(b->text());
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return b;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(b->text());
-    return b;
-}
 
 QListView* List(QWidget* parent, const char* name, const char* caption, QStringListModel* m) {
     auto* v = new QListView(parent);
@@ -62,15 +46,15 @@ TItemsForm::TItemsForm(VTabSet& set, QWidget* parent, std::function<void(int)> h
     chosen_ = new QStringListModel(this);
     LB_Items = List(this, "LB_Items", "Полный список элементов", items_);
     LB_SelItems = List(this, "LB_SelItems", "Элементы, включенные в запрос", chosen_);
-    SB_SelAll = Speed(this, "SB_SelAll", "Выделить все");
-    SB_UnSelAll = Speed(this, "SB_UnSelAll", "Отменить выделение");
-    SB_OK = Speed(this, "SB_OK", "Включить в запрос");
-    SB_Del = Speed(this, "SB_Del", "Исключить из выбранных");
-    SB_Clear = Speed(this, "SB_Clear", "Очистить");
-    BT_OK = Button(this, "BT_OK", "OK");
+    SB_SelAll = MakeSpeedButton(this, "SB_SelAll", "Выделить все");
+    SB_UnSelAll = MakeSpeedButton(this, "SB_UnSelAll", "Отменить выделение");
+    SB_OK = MakeSpeedButton(this, "SB_OK", "Включить в запрос");
+    SB_Del = MakeSpeedButton(this, "SB_Del", "Исключить из выбранных");
+    SB_Clear = MakeSpeedButton(this, "SB_Clear", "Очистить");
+    BT_OK = MakeButton(this, "BT_OK", "OK");
     BT_OK->setDefault(true);
-    BT_Cancel = Button(this, "BT_Cancel", "Отмена");
-    BT_Help = Button(this, "BT_Help", "Справка");
+    BT_Cancel = MakeButton(this, "BT_Cancel", "Отмена");
+    BT_Help = MakeButton(this, "BT_Help", "Справка");
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QString::fromUtf8("Полный список элементов"), this), 0, 0);

@@ -22,28 +22,12 @@
 #include "platform/QtText.h"
 #include "query/Items.h"
 #include "query/TabBase.h"
+#include "shell/Controls.h"
 #include "table/SetCondForm.h"
 
 namespace korvat {
 
 namespace {
-
-QToolButton* Speed(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(caption));
-    b->setAccessibleName(b->text());
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return b;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(b->text());
-    return b;
-}
 
 Qt::CheckState Shown(int state) {
     return state == kChecked  ? Qt::Checked
@@ -115,23 +99,23 @@ TTreeTablesForm::TTreeTablesForm(VTabSet& set, const MemIniFile& dbPart, QWidget
 
     LB_Keys = new QLabel(QString::fromUtf8("Нестандартный набор признаков"), this);
     LB_Keys->setObjectName("LB_Keys");
-    BT_Keys = Button(this, "BT_Keys", "...");
+    BT_Keys = MakeButton(this, "BT_Keys", "...");
     BT_Keys->setToolTip(QString::fromUtf8("Уточнить набор признаков"));
     BT_Keys->setFixedWidth(32);
-    SB_OK = Speed(this, "SB_OK", "Включить в отобранные ");
-    SB_Del = Speed(this, "SB_Del", "Исключить из отобранных");
-    SB_Clear = Speed(this, "SB_Clear", "Очистить отобранное");
-    SB_ColSel = Speed(this, "SB_ColSel", "Выбрать колонки");
-    SB_StrSel = Speed(this, "SB_StrSel", "Задать условия отбора строк");
+    SB_OK = MakeSpeedButton(this, "SB_OK", "Включить в отобранные ");
+    SB_Del = MakeSpeedButton(this, "SB_Del", "Исключить из отобранных");
+    SB_Clear = MakeSpeedButton(this, "SB_Clear", "Очистить отобранное");
+    SB_ColSel = MakeSpeedButton(this, "SB_ColSel", "Выбрать колонки");
+    SB_StrSel = MakeSpeedButton(this, "SB_StrSel", "Задать условия отбора строк");
     LB_Sel = new QLabel(QStringLiteral("0"), this);
     LB_Sel->setObjectName("LB_Sel");
     LB_Chs = new QLabel(QStringLiteral("0"), this);
     LB_Chs->setObjectName("LB_Chs");
-    BB_OK = Button(this, "BB_OK", "OK");
+    BB_OK = MakeButton(this, "BB_OK", "OK");
     BB_OK->setToolTip(QString::fromUtf8("Ваполнить выборку"));
     BB_OK->setDefault(true);
-    BT_Cancel = Button(this, "BT_Cancel", "Отмена");
-    BT_Help = Button(this, "BT_Help", "Справка");
+    BT_Cancel = MakeButton(this, "BT_Cancel", "Отмена");
+    BT_Help = MakeButton(this, "BT_Help", "Справка");
 
     auto* keys = new QHBoxLayout;
     keys->addWidget(LB_Keys, 1);

@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "shell/Controls.h"
 #include "shell/SetFontsRules.h"
 
 namespace korvat {
@@ -154,20 +155,10 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     pageRow->addStretch(1);
     top->addLayout(pageRow);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    BT_OK = new QPushButton(QStringLiteral("OK"), this);
-    BT_OK->setObjectName(QStringLiteral("BT_OK"));
-    BT_OK->setDefault(true);
-    BT_Cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    BT_Cancel->setObjectName(QStringLiteral("BT_Cancel"));
-    BT_Help = new QPushButton(QStringLiteral("Справка"), this);
-    BT_Help->setObjectName(QStringLiteral("BT_Help"));
-    for (QPushButton* b : {BT_OK, BT_Cancel, BT_Help}) {
-        b->setAccessibleName(b->text());
-        buttons->addWidget(b);
-    }
-    top->addLayout(buttons);
+    const SDialogButtons buttons = AddDialogButtons(this, top);
+    BT_OK = buttons.ok;
+    BT_Cancel = buttons.cancel;
+    BT_Help = buttons.help;
     connect(BT_OK, &QPushButton::clicked, this, &TPrintParmForm::BT_OKClick);
     connect(BT_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BT_Help, &QPushButton::clicked, this, &TPrintParmForm::HelpClick);

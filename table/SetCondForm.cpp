@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "platform/QtText.h"
+#include "shell/Controls.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {
@@ -62,26 +63,6 @@ class TCondGridModel : public QAbstractTableModel {
     VCondGrid& grid_;
 };
 
-namespace {
-
-QToolButton* Speed(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(caption));
-    b->setAccessibleName(b->text());
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAccessibleName(b->text());
-    return b;
-}
-
-}  // namespace
-
 TCondForm::TCondForm(VError* err, QWidget* parent, std::function<void(int)> help)
     : QDialog(parent), err_(err), help_(std::move(help)) {
     setObjectName("TCondForm");
@@ -103,14 +84,14 @@ TCondForm::TCondForm(VError* err, QWidget* parent, std::function<void(int)> help
     SG_Cond->setSelectionMode(QAbstractItemView::SingleSelection);
     SG_Cond->setEditTriggers(QAbstractItemView::AllEditTriggers);
     SG_Cond->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    SB_SelAll = Speed(this, "SB_SelAll", "Выделить все");
-    SB_UnSelAll = Speed(this, "SB_UnSelAll", "Отменить выделение");
-    SB_OK = Speed(this, "SB_OK", "Включить в запрос");
-    SB_Del = Speed(this, "SB_Del", "Исключить из выбранных");
-    SB_Clear = Speed(this, "SB_Clear", "Очистить");
-    BT_OK = Button(this, "BT_OK", "OK");
-    BT_Cancel = Button(this, "BT_Cancel", "Отмена");
-    BT_Help = Button(this, "BT_Help", "Справка");
+    SB_SelAll = MakeSpeedButton(this, "SB_SelAll", "Выделить все", false);
+    SB_UnSelAll = MakeSpeedButton(this, "SB_UnSelAll", "Отменить выделение", false);
+    SB_OK = MakeSpeedButton(this, "SB_OK", "Включить в запрос", false);
+    SB_Del = MakeSpeedButton(this, "SB_Del", "Исключить из выбранных", false);
+    SB_Clear = MakeSpeedButton(this, "SB_Clear", "Очистить", false);
+    BT_OK = MakeButton(this, "BT_OK", "OK");
+    BT_Cancel = MakeButton(this, "BT_Cancel", "Отмена");
+    BT_Help = MakeButton(this, "BT_Help", "Справка");
 
     auto* top = new QHBoxLayout;
     top->addWidget(SB_SelAll);

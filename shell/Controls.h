@@ -1,0 +1,23 @@
+// Small builders for the controls every dialog has, named and captioned the same way.
+#pragma once
+
+class QBoxLayout;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace korvat {
+
+// A text-only speed button; wide: it takes the width its layout offers.
+QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const char* utf8Caption,
+                             bool wide = true);
+// A push button; the accessible name follows the caption.
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* utf8Caption);
+
+// "OK" (the default button), "Отмена" and "Справка" at the right of a new row of layout.
+struct SDialogButtons {
+    QPushButton *ok, *cancel, *help;
+};
+SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout);
+
+}  // namespace korvat
