@@ -166,6 +166,11 @@ std::optional<std::string> ReadRegularFile(std::string_view path, size_t maxByte
 }
 
 bool WriteFileBytes(std::string_view path, std::string_view data) {
+    return WriteFileStream(path, [data](const FilePut& put) { return put(data); });
+}
+
+bool WriteFileStream(std::string_view path,
+                     const std::function<bool(const FilePut& put)>& produce) {
     std::error_code ec;
     const fs::file_status st = fs::status(NativePath(path), ec);
     if (!ec && fs::exists(st) && !fs::is_regular_file(st)) {
@@ -173,11 +178,15 @@ bool WriteFileBytes(std::string_view path, std::string_view data) {
         // would replace the device itself.
         if (fs::is_directory(st)) return false;
         WriteFile f;
-        const bool ok = f.Open(path, WriteFile::Mode::Truncate) && f.Write(data);
+        if (!f.Open(path, WriteFile::Mode::Truncate)) return false;
+        const bool ok = produce([&f](std::string_view part) { return f.Write(part); });
         return f.Close() && ok;
     }
     // Through a temporary file: a failed write (a full disk) leaves the old file whole.
-    return WriteFileAtomic(path, data);
+    AtomicFile f;
+    if (!f.Open(path)) return false;
+    if (!produce([&f](std::string_view part) { return f.Write(part); })) return false;
+    return f.Commit();
 }
 
 std::string ProgramFolder() {

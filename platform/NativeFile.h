@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ bool DirectoryExists(std::string_view path);  // a folder
 // not at all.
 std::optional<std::string> ReadFileBytes(std::string_view path);
 bool WriteFileBytes(std::string_view path, std::string_view data);
+
+// A file written in parts as they are made, with the guarantees of WriteFileBytes (a
+// temporary file renamed over the target; a device written as it is). produce hands each
+// part to put, which returns false once writing has failed; produce returns false to give up.
+using FilePut = std::function<bool(std::string_view)>;
+bool WriteFileStream(std::string_view path, const std::function<bool(const FilePut& put)>& produce);
 
 // Why a bounded read failed.
 enum class ReadFault { None, CannotOpen, NotRegular, TooLarge, ReadError };

@@ -34,19 +34,29 @@ std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std:
 }
 
 bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys) {
-    std::string text;
-    if (html) {
-        for (const auto& l : table.BuildHTML(mergeKeys)) {
-            text += l;
-            text += "\r\n";
+    // Written in parts of about a megabyte, so that a large result never stands in memory
+    // twice (as its lines and as the file's text).
+    constexpr size_t kPart = size_t{1} << 20;
+    return WriteFileStream(file, [&](const FilePut& put) {
+        std::string part;
+        part.reserve(kPart + 4096);
+        bool ok = true;
+        auto line = [&](std::string_view l) {
+            if (!ok) return;
+            part.append(l);
+            part += "\r\n";
+            if (part.size() >= kPart) {
+                ok = put(part);
+                part.clear();
+            }
+        };
+        if (html) {
+            for (const auto& l : table.BuildHTML(mergeKeys)) line(l);
+        } else {
+            table.Lines.ForEach(line);
         }
-    } else {
-        table.Lines.ForEach([&](std::string_view l) {
-            text.append(l);
-            text += "\r\n";
-        });
-    }
-    return WriteFileBytes(file, text);
+        return ok && (part.empty() || put(part));
+    });
 }
 
 }  // namespace korvat
