@@ -24,8 +24,11 @@
 #include "platform/QtText.h"
 #include "query/SetNabl.h"
 #include "query/TabBase.h"
+#include "results/TabDisp.h"
+#include "results/ViewRes.h"
 #include "selection/SelObjCat.h"
 #include "selection/SelObjModule.h"
+#include "selection/SelObjParm.h"
 #include "shell/About.h"
 #include "shell/DataCheck.h"
 #include "shell/IdleRule.h"
@@ -271,6 +274,8 @@ void TSchMainForm::BuildActions() {
     connect(TileH, &QAction::triggered, this, [this] { TileHExecute(); });
     connect(TileV, &QAction::triggered, this, [this] { TileVExecute(); });
     connect(DelAll, &QAction::triggered, this, [this] { DelAllExecute(); });
+    connect(ChsExe, &QAction::triggered, this, [this] { ChsExeExecute(); });
+    connect(VieRes, &QAction::triggered, this, [this] { VieResExecute(); });
     connect(AC_Help, &QAction::triggered, this, [this] { HelpExecute(0); });
     connect(TB_Check, &QAction::triggered, this, [this] { CheckExecute(); });
     connect(MI_Auto, &QAction::toggled, this, [this](bool on) {
@@ -397,8 +402,25 @@ SIdleState TSchMainForm::IdleState() const {
     s.QueryOk = queryOk_;
     s.SelDlgExists = sel_ && sel_->Form();
     s.SelDlgOk = sel_ && sel_->LastOk();
-    s.NumUsed = ctx_->SectionOpen() ? ctx_->TabSet().NumUsed : 0;
+    // Results are offered only while they still point at the tables they were made from.
+    s.NumUsed = 0;
+    if (ctx_->SectionOpen() && resultsValid_) {
+        for (size_t k = 1; k < ctx_->ResTabs.size(); ++k) s.NumUsed += ctx_->ResTabs[k].used;
+    }
     s.Children = ChildCount();
+    if (resultsValid_) {
+        if (QMdiSubWindow* cur = mdi_->currentSubWindow()) {
+            if (auto* r = qobject_cast<QWidget*>(cur->widget())) {
+                for (size_t k = 1; k < resWins_.size(); ++k) {
+                    if (resWins_[k] && resWins_[k] == r) {
+                        s.Active = ChildKind::Result;
+                        s.ActiveSlot = static_cast<int>(k);
+                        s.ActiveDispKind = ctx_->Section().DbTabs[k - 1].DispKind;
+                    }
+                }
+            }
+        }
+    }
     s.Suspended = suspended_;
     return s;
 }
@@ -438,6 +460,7 @@ void TSchMainForm::CloseChildren() {
 
 int TSchMainForm::OpenSection(const std::string& name) {
     // The windows of the old section show objects that are about to go.
+    InvalidateResults();
     CloseChildren();
     DropQueryWindow(this);
     queryOk_ = false;
@@ -494,6 +517,7 @@ int TSchMainForm::DataExecute() {
 int TSchMainForm::NablExecute() {
     if (!ctx_->SectionOpen()) return QDialog::Rejected;
     const SQueryHooks hooks = QueryHooks();
+    InvalidateResults();  // the query window reloads the tables the results are in
     const int r = Modal([&] { return ShowQueryWindow(this, *ctx_, hooks); });
     queryOk_ = r == QDialog::Accepted;
     return r;
@@ -539,6 +563,93 @@ void TSchMainForm::TileVExecute() {
 }
 
 void TSchMainForm::DelAllExecute() { CloseChildren(); }
+
+TViewResForm* TSchMainForm::ResultWindow(int slot) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= resWins_.size()) return nullptr;
+    return resWins_[static_cast<size_t>(slot)].data();
+}
+
+void TSchMainForm::InvalidateResults() {
+    for (auto& w : resWins_) {
+        if (w) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+                sub->close();
+                delete sub;
+            } else {
+                delete w.data();
+            }
+        }
+    }
+    resWins_.clear();
+    resultsValid_ = false;
+    ctx_->ResTabs.clear();
+}
+
+int TSchMainForm::RunAndOpen() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int rc = ctx_->Run(sel_->ChosenKeys(), MI_NoHideKey->isChecked());
+    resultsValid_ = rc == 0;
+    if (resultsValid_) VieResExecute();
+    QApplication::restoreOverrideCursor();
+    return rc;
+}
+
+int TSchMainForm::ChsExeExecute() {
+    if (!ctx_->SectionOpen() || !sel_) return 1;
+    Suspend();
+    int rc = 1;
+    if (MI_Auto->isChecked()) {
+        DelAllExecute();
+        OpenDB->setEnabled(false);
+        const int r = ShowSelectionDialog(*sel_);
+        STB_Panels[0]->setText(ToQString(sel_->StatusText()));
+        if (r == QDialog::Accepted) {
+            // The query window reloads the tables first.
+            InvalidateResults();
+            const int q = ShowQueryWindow(this, *ctx_, QueryHooks());
+            queryOk_ = q == QDialog::Accepted;
+            if (queryOk_) rc = RunAndOpen();
+        }
+    } else {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        DelAllExecute();
+        InvalidateResults();
+        ctx_->TabSet().ReloadTabs();
+        QApplication::restoreOverrideCursor();
+        rc = RunAndOpen();
+    }
+    // OpenDB follows the idle rule again.
+    Resume();
+    return rc;
+}
+
+void TSchMainForm::VieResExecute() {
+    if (!resultsValid_ || !ctx_->SectionOpen()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto& res = ctx_->ResTabs;
+    resWins_.resize(res.size());
+    const std::string objects = ctx_->Section().Parm ? ctx_->Section().Parm->TXT1 : std::string();
+    for (size_t s = 1; s < res.size(); ++s) {
+        if (!res[s].used || !res[s].table) continue;
+        if (TViewResForm* w = resWins_[s]) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+                mdi_->setActiveSubWindow(sub);
+            w->setFocus();
+            continue;
+        }
+        SResView info;
+        info.Slot = static_cast<int>(s);
+        info.Objects = objects;
+        info.Requested = res[0].found;
+        info.Found = res[s].found;
+        // A join with a catalogue of its key alone joins nothing and counts no groups.
+        if (s >= 2 && info.Found == 0 && res[0].table && res[0].table->NFld() <= 1)
+            info.Found = ResultGroups(*res[s].table);
+        info.Help = [this](int context) { HelpExecute(context); };
+        resWins_[s] = OpenResultWindow(mdi_, *res[s].table, ctx_->VieParm, std::move(info));
+    }
+    QApplication::restoreOverrideCursor();
+}
 
 void TSchMainForm::HelpExecute(int context) {
     (void)context;  // the desktop's viewer opens the file at its start

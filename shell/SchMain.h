@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -23,6 +24,7 @@ namespace korvat {
 
 class VAppContext;
 class TDM_MainSel;
+class TViewResForm;
 class TPictForm;
 struct SIdleActions;
 struct SIdleState;
@@ -64,6 +66,16 @@ class TSchMainForm : public QMainWindow {
     void TileHExecute();
     void TileVExecute();
     void DelAllExecute();
+    // "Выборка из таблиц": in automatic mode the selection dialog and the query window
+    // first, then the run and its result windows. 0, or the code of what stopped it (1 when
+    // a dialog was cancelled).
+    int ChsExeExecute();
+    // "Просмотр результатов": the result window of every used slot, made or brought forward.
+    void VieResExecute();
+    // The results of the last run still point at the tables they were made from.
+    bool ResultsValid() const { return resultsValid_; }
+    // The result window of a slot (null when it has none).
+    TViewResForm* ResultWindow(int slot) const;
     // Help: the configured help file with the desktop's viewer.
     void HelpExecute(int context);
     // The data check of the open section; the number of faulty files.
@@ -101,6 +113,10 @@ class TSchMainForm : public QMainWindow {
     void CloseChildren();
     void EndSession();
     int ChildCount() const;
+    // The tables are about to be reloaded or freed: their result windows go and the
+    // results are no longer offered.
+    void InvalidateResults();
+    int RunAndOpen();
     // Runs a modal dialog with the actions suspended.
     template <class F>
     auto Modal(F&& run) {
@@ -115,6 +131,8 @@ class TSchMainForm : public QMainWindow {
     QMdiArea* mdi_;
     QMetaObject::Connection idle_;
     QPointer<TPictForm> picture_;
+    std::vector<QPointer<TViewResForm>> resWins_;  // per slot; a closed window clears itself
+    bool resultsValid_ = false;
     bool firstIdle_ = true;
     bool firstShown_ = false;
     bool suspended_ = false;

@@ -1,0 +1,301 @@
+#include "results/ViewRes.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "platform/QtFonts.h"
+#include "platform/QtText.h"
+#include "results/TabDisp.h"
+#include "table/QtMetrics.h"
+#include "table/VTabMemFile.h"
+
+namespace korvat {
+
+namespace {
+
+constexpr int kResultHelpContext = 70;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// One header panel; a column's panel and its caption sort by that column when clicked.
+class THeadCellPanel : public QLabel {
+  public:
+    THeadCellPanel(const QString& text, int column, std::function<void(int)> click, QWidget* parent)
+        : QLabel(text, parent), column_(column), click_(std::move(click)) {}
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLabel::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && click_ && rect().contains(e->pos())) click_(column_);
+    }
+
+  private:
+    int column_;
+    std::function<void(int)> click_;
+};
+
+QString CaptionLines(const std::string& caption) {
+    QString s = ToQString(caption);
+    s.replace('\\', '\n');
+    return s;
+}
+
+}  // namespace
+
+TResBodyView::TResBodyView(QWidget* parent) : QListView(parent) {
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
+    setSpacing(0);
+}
+
+void TResBodyView::ResetCaret() {
+    caretCol_ = 0;
+    if (model() && model()->rowCount() > 0) {
+        setCurrentIndex(model()->index(0, 0));
+        scrollToTop();
+    }
+    horizontalScrollBar()->setValue(0);
+}
+
+void TResBodyView::Report() {
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid() || !CaretMoved) return;
+    CaretMoved(cur.row(), caretCol_);
+}
+
+void TResBodyView::mouseReleaseEvent(QMouseEvent* e) {
+    QListView::mouseReleaseEvent(e);
+    const QModelIndex at = indexAt(e->pos());
+    if (!at.isValid()) return;
+    setCurrentIndex(at);
+    const QRect r = visualRect(at);
+    const int u = std::max(QFontMetrics(font()).horizontalAdvance('9'), 1);
+    // The text starts at the item's left edge plus the style's text margin.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int len = at.data().toString().size();
+    caretCol_ = std::clamp((e->pos().x() - r.left() - margin + u / 2) / u, 0, len);
+    Report();
+}
+
+void TResBodyView::keyPressEvent(QKeyEvent* e) {
+    const int len = currentIndex().isValid() ? currentIndex().data().toString().size() : 0;
+    if (e->matches(QKeySequence::Copy)) {
+        QStringList lines;
+        auto rows = selectionModel()->selectedIndexes();
+        std::sort(rows.begin(), rows.end(),
+                  [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+        for (const QModelIndex& i : rows) lines << i.data().toString();
+        QApplication::clipboard()->setText(lines.join('\n'));
+        return;
+    }
+    switch (e->key()) {
+        case Qt::Key_Left:
+            caretCol_ = std::max(caretCol_ - 1, 0);
+            return;
+        case Qt::Key_Right:
+            caretCol_ = std::min(caretCol_ + 1, len);
+            return;
+        case Qt::Key_Home:
+            if (!(e->modifiers() & Qt::ControlModifier)) {
+                caretCol_ = 0;
+                return;
+            }
+            break;
+        case Qt::Key_End:
+            if (!(e->modifiers() & Qt::ControlModifier)) {
+                caretCol_ = len;
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QListView::keyPressEvent(e);
+    caretCol_ = std::min(
+        caretCol_, currentIndex().isValid() ? int(currentIndex().data().toString().size()) : 0);
+}
+
+void TResBodyView::keyReleaseEvent(QKeyEvent* e) {
+    QListView::keyReleaseEvent(e);
+    Report();
+}
+
+TViewResForm::TViewResForm(VTabMemFile& table, const SVieParm& view, SResView info, QWidget* parent)
+    : QWidget(parent), table_(table), info_(std::move(info)) {
+    setObjectName("TViewResForm");
+    char num[16];
+    std::snprintf(num, sizeof num, "  %02i - ", std::clamp(info_.Slot - 1, -9, 99));
+    setWindowTitle(QString::fromLatin1(num) + ToQString(table_.Title));
+    table_.SetFont(view);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    SC_Head = new QScrollArea(this);
+    SC_Head->setObjectName("SC_Head");
+    SC_Head->setFrameShape(QFrame::NoFrame);
+    SC_Head->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SC_Head->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PN_Head = new QWidget;
+    PN_Head->setObjectName("PN_Head");
+    SC_Head->setWidget(PN_Head);
+    lay->addWidget(SC_Head);
+    RE_Body = new TResBodyView(this);
+    RE_Body->setObjectName("RE_Body");
+    lay->addWidget(RE_Body, 1);
+    auto* sb = new QStatusBar(this);
+    sb->setObjectName("SB");
+    sb->setSizeGripEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        SB_Panels[i] = new QLabel(this);
+        SB_Panels[i]->setObjectName(QString("SB_Panel%1").arg(i));
+        SB_Panels[i]->setAlignment(Qt::AlignCenter);
+        SB_Panels[i]->setFrameShape(QFrame::StyledPanel);
+        sb->addWidget(SB_Panels[i], i == 3 ? 1 : 0);
+    }
+    SB_Panels[0]->setText("- : -");
+    SB_Panels[1]->setText(U("Запрошено ") + ToQString(info_.Objects) + ": " +
+                          QString::number(info_.Requested));
+    SB_Panels[2]->setText(U("Найдено: ") + QString::number(info_.Found));
+    for (int i = 0; i < 3; ++i)
+        SB_Panels[i]->setMinimumWidth(SB_Panels[i]->sizeHint().width() + 16);
+    lay->addWidget(sb);
+
+    RE_Body->CaretMoved = [this](int line, int column) {
+        SB_Panels[0]->setText(QString::number(line + 1) + " : " + QString::number(column + 1));
+    };
+    // The header follows the body's horizontal scrolling.
+    connect(RE_Body->horizontalScrollBar(), &QScrollBar::valueChanged,
+            SC_Head->horizontalScrollBar(), &QScrollBar::setValue);
+
+    BuildHead();
+    LoadToRE();
+}
+
+TViewResForm::~TViewResForm() = default;
+
+int TViewResForm::Unit() const {
+    return std::max(QFontMetrics(ToQFont(table_.TabFont), PN_Head).horizontalAdvance('9'), 1);
+}
+
+void TViewResForm::BuildHead() {
+    table_.FormHeadDsc(VQtMetrics(PN_Head));
+    for (QObject* c : PN_Head->children()) delete c;
+    const int headW = table_.HeadCells.empty() ? 0 : table_.HeadCells[0].W;
+    const int headH = table_.HeadCells.empty() ? 0 : table_.HeadCells[0].H;
+    const QString look =
+        "QLabel { background: #DDF8FF; border: 1px solid; border-color: #808080 #FFFFFF "
+        "#FFFFFF #808080; }";
+    const QFont headFont = ToQFont(table_.HeadFont);
+    for (size_t i = 1; i < table_.HeadCells.size(); ++i) {
+        const SHeadCell& c = table_.HeadCells[i];
+        const int column = c.Fl;
+        auto* p = new THeadCellPanel(
+            CaptionLines(c.ColName), column,
+            column >= 0 ? std::function<void(int)>([this](int col) { HeadClick(col); }) : nullptr,
+            PN_Head);
+        p->setObjectName(QString("PN_Cell%1").arg(i));
+        p->setFont(headFont);
+        p->setAlignment(Qt::AlignCenter);
+        p->setStyleSheet(look);
+        p->setGeometry(c.L, c.T, c.W, c.H);
+    }
+    auto* rest = new QLabel(PN_Head);
+    rest->setObjectName("PN_Rest");
+    rest->setStyleSheet(look);
+    rest->setGeometry(headW, 0, headW + 24, headH);
+    PN_Head->setFixedSize(2 * headW + 24, headH);
+    SC_Head->setFixedHeight(headH);
+    wantedWidth_ = headW + 24;
+}
+
+void TViewResForm::LoadToRE() {
+    RE_Body->setFont(ToQFont(table_.TabFont));
+    if (!model_) {
+        model_ = new VResBodyModel(table_, Unit(), this);
+        RE_Body->setModel(model_);
+    } else {
+        model_->Rebuild(Unit());
+    }
+    RE_Body->ResetCaret();
+}
+
+int TViewResForm::WantedHeight() const {
+    const int rows = std::max(model_ ? model_->rowCount() : 0, 1);
+    const int line = std::max(RE_Body->sizeHintForRow(0), QFontMetrics(RE_Body->font()).height());
+    const qint64 body = qint64(rows) * line + 2 * RE_Body->frameWidth() +
+                        RE_Body->horizontalScrollBar()->sizeHint().height();
+    const qint64 all =
+        body + SC_Head->height() + SB_Panels[0]->parentWidget()->sizeHint().height() + 46;
+    return static_cast<int>(std::min<qint64>(all, 1 << 20));
+}
+
+void TViewResForm::HeadClick(int column) {
+    if (column < 0 || column >= table_.NFld() || table_.HideCol != -1) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int sepOfs = table_.Separated ? column : 0;
+    if (table_.MarkedCol == column) {
+        table_.SortDataForFldD(column, sepOfs);
+        table_.MarkedCol = -1;
+    } else {
+        table_.SortDataForFld(column, sepOfs);
+        table_.MarkedCol = column;
+    }
+    QApplication::restoreOverrideCursor();
+    LoadToRE();
+}
+
+STabDisp& TViewResForm::BuildDisp(const std::string& dispParm) {
+    disp_ = std::make_unique<STabDisp>(korvat::BuildDisp(table_, dispParm));
+    return *disp_;
+}
+
+void TViewResForm::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && info_.Help) {
+        info_.Help(kResultHelpContext);
+        return;
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
+TViewResForm* OpenResultWindow(QMdiArea* mdi, VTabMemFile& table, const SVieParm& view,
+                               SResView info) {
+    auto* form = new TViewResForm(table, view, std::move(info));
+    QMdiSubWindow* sub = mdi->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    const QSize area = mdi->viewport()->size();
+    int screenW = area.width();
+    if (QScreen* s = mdi->screen()) screenW = std::min(screenW, s->availableGeometry().width());
+    const int frameW = sub->width() - sub->contentsRect().width();
+    const int frameH = sub->height() - sub->contentsRect().height();
+    int w = form->WantedWidth() + std::max(frameW, 0);
+    if (w >= screenW) w = std::max(screenW - 8, 100);
+    const int h =
+        std::min(form->WantedHeight() + std::max(frameH, 0), std::max(area.height(), 100));
+    sub->resize(w, h);
+    sub->setFixedWidth(w);
+    sub->setMinimumHeight(std::min(h, 120));
+    sub->setMaximumHeight(QWIDGETSIZE_MAX);
+    sub->show();
+    if (w == std::max(screenW - 8, 100)) sub->move(4, sub->y());
+    return form;
+}
+
+}  // namespace korvat

@@ -1,0 +1,374 @@
+// The run from the main window and its result windows, driven offscreen: both modes of
+// the run, the result windows' captions, status, body and header clicks, the references
+// that clear themselves, and results dropped whenever their tables are reloaded.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "TestUtil.h"
+#include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
+#include "platform/QtText.h"
+#include "query/TabBase.h"
+#include "results/TabDisp.h"
+#include "results/ViewRes.h"
+#include "selection/SelObjCat.h"
+#include "selection/SelObjCatModel.h"
+#include "selection/SelObjModule.h"
+#include "selection/SelObjParm.h"
+#include "selection/VMainSel.h"
+#include "shell/SchMain.h"
+#include "shell/SelDBPart.h"
+#include "shell/VAppContext.h"
+#include "table/QtMetrics.h"
+#include "table/VTabMemFile.h"
+
+namespace fs = std::filesystem;
+
+namespace korvat {
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// Runs look on the next modal dialog other than `not_` once it runs its own loop (the
+// wait windows before it may run the event loop first), then closes it.
+void WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullptr) {
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, look, not_] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d == not_ || !d->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        look(d);
+    });
+    t->start();
+}
+
+void CloseModalSoon(bool accept, std::function<void(QDialog*)> look = nullptr) {
+    WhenModal([accept, look](QDialog* d) {
+        if (look) look(d);
+        if (accept) {
+            d->accept();
+        } else {
+            d->reject();
+        }
+    });
+}
+
+class ResultWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // A test before may have ended "the program" with QApplication::exit outside any
+        // loop; until the application's own loop has run once, every modal loop would
+        // return at once.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        QApplication::exec();
+        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
+                 fs::copy_options::recursive);
+        fs::rename(dir.Path() / "home" / "Korvat.ini",
+                   dir.Path() / "home" / (ProgramFileName() + ".ini"));
+        w = std::make_unique<TSchMainForm>(
+            dir.Engine("home") + "/", nullptr, [this](int code, const std::string& text) {
+                messages.push_back(std::to_string(code) + " " + ToUtf8(text));
+            });
+        w->resize(1200, 900);
+        w->show();
+        QApplication::processEvents();
+        w->UpdateActions();
+        ASSERT_TRUE(w->Context().SectionOpen());
+        ASSERT_NE(w->Selection(), nullptr);
+    }
+    void TearDown() override { w.reset(); }
+
+    VSelObjCat& Cat() { return w->Selection()->Sel().Model(); }
+    // Chooses the objects of these upper-list rows, in this order.
+    std::vector<std::string> ChooseRows(const std::vector<int>& rows) {
+        VSelObjCat& m = Cat();
+        m.Clear();
+        for (int r : rows) {
+            m.UnSelectAll();
+            m.SetMarked(VSelObjCat::kUpper, r, true);
+            m.Include();
+        }
+        w->Selection()->Sel().LastOk = true;
+        return m.ChosenKeys();
+    }
+    void Manual() {
+        w->MI_Auto->setChecked(false);
+        w->UpdateActions();
+    }
+    std::vector<TViewResForm*> Windows() const {
+        std::vector<TViewResForm*> out;
+        for (QMdiSubWindow* s : w->MdiArea()->subWindowList())
+            if (auto* f = dynamic_cast<TViewResForm*>(s->widget())) out.push_back(f);
+        return out;
+    }
+    static QString BodyLine(TViewResForm* f, int row) {
+        auto* m = f->RE_Body->model();
+        return m->data(m->index(row, 0)).toString();
+    }
+    // The header panel of a column.
+    static QLabel* HeadPanel(TViewResForm* f, int column) {
+        const auto& cells = f->Table().HeadCells;
+        for (size_t i = 1; i < cells.size(); ++i)
+            if (cells[i].Fl == column)
+                return f->PN_Head->findChild<QLabel*>(QString("PN_Cell%1").arg(i));
+        return nullptr;
+    }
+
+    test::TempDir dir;
+    std::vector<std::string> messages;
+    std::unique_ptr<TSchMainForm> w;
+};
+
+TEST_F(ResultWindowTest, ManualRunOpensAWindowPerTableGroupedInTheUsersOrder) {
+    Manual();
+    const auto keys = ChooseRows({5, 1, 3});
+    ASSERT_EQ(keys.size(), 3u);
+    VAppContext& ctx = w->Context();
+    ASSERT_EQ(ctx.ChooseTable(2), 0);
+    ASSERT_EQ(ctx.ChooseTable(3), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    auto wins = Windows();
+    ASSERT_EQ(wins.size(), 2u);
+    ASSERT_NE(w->ResultWindow(2), nullptr);
+    ASSERT_NE(w->ResultWindow(3), nullptr);
+    EXPECT_EQ(w->ResultWindow(1), nullptr);
+    TViewResForm* f = w->ResultWindow(3);
+    VTabMemFile& t = f->Table();
+    EXPECT_EQ(f->windowTitle(), "  02 - " + ToQString(t.Title));
+    EXPECT_EQ(w->ResultWindow(2)->windowTitle().left(7), "  01 - ");
+    EXPECT_EQ(f->SB_Panels[0]->text(), "- : -");
+    const QString objects = ToQString(ctx.Section().Parm->TXT1);
+    EXPECT_EQ(f->SB_Panels[1]->text(), U("Запрошено ") + objects + ": 3");
+    EXPECT_EQ(f->SB_Panels[2]->text(), U("Найдено: ") + QString::number(ctx.ResTabs[3].found));
+    // The rows follow the chosen order 5, 1, 3, not key order.
+    ASSERT_GT(t.NLines(), 2);
+    std::vector<std::string> order;
+    for (int i = 0; i < t.NLines(); ++i) {
+        const std::string k(t.Lines[static_cast<size_t>(i)].substr(0, keys[0].size()));
+        if (order.empty() || order.back() != k) order.push_back(k);
+    }
+    EXPECT_EQ(order, keys);
+    // The body is the table's lines as the output builds them.
+    const auto lines = t.BodyLines(VQtMetrics(f->PN_Head));
+    ASSERT_EQ(f->RE_Body->model()->rowCount(), t.NLines());
+    for (int i = 0; i < t.NLines(); ++i) EXPECT_EQ(BodyLine(f, i), ToQString(lines[size_t(i)]));
+    w->UpdateActions();
+    EXPECT_TRUE(w->SaveRes->isEnabled());
+    EXPECT_FALSE(w->VieRes->isEnabled());  // every used slot has its window
+}
+
+TEST_F(ResultWindowTest, ASecondManualRunGivesTheSameResults) {
+    Manual();
+    ChooseRows({2, 0});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    std::vector<std::string> first(w->ResultWindow(2)->Table().Lines.Count());
+    for (size_t i = 0; i < first.size(); ++i)
+        first[i] = std::string(w->ResultWindow(2)->Table().Lines[i]);
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    ASSERT_EQ(Windows().size(), 1u);
+    const VTabMemFile& t = w->ResultWindow(2)->Table();
+    ASSERT_EQ(t.Lines.Count(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(std::string(t.Lines[i]), first[i]);
+}
+
+TEST_F(ResultWindowTest, AClosedWindowClearsItsSlotAndVieResOpensOnlyIt) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->Context().ChooseTable(3), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    ASSERT_EQ(Windows().size(), 2u);
+    TViewResForm* kept = w->ResultWindow(2);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->ResultWindow(3)->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->close();  // as the user closes it
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w->ResultWindow(3), nullptr);
+    w->UpdateActions();
+    ASSERT_TRUE(w->VieRes->isEnabled());
+    w->VieRes->trigger();
+    ASSERT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(w->ResultWindow(2), kept);  // brought forward, not made again
+    EXPECT_NE(w->ResultWindow(3), nullptr);
+    w->DelAll->trigger();
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_EQ(w->ResultWindow(2), nullptr);
+}
+
+TEST_F(ResultWindowTest, ReloadingTheTablesClosesTheResultWindowsAndWithdrawsTheResults) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    ASSERT_EQ(Windows().size(), 1u);
+    ASSERT_TRUE(w->ResultsValid());
+    // The query window reloads the tables the results live in.
+    CloseModalSoon(false);
+    w->NablExecute();
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_FALSE(w->ResultsValid());
+    EXPECT_TRUE(w->Context().ResTabs.empty());
+    w->UpdateActions();
+    EXPECT_FALSE(w->VieRes->isEnabled());
+    EXPECT_FALSE(w->SaveRes->isEnabled());
+    EXPECT_FALSE(w->Visual->isEnabled());
+}
+
+TEST_F(ResultWindowTest, AutomaticModeCancelledAtTheSelectionLeavesNoWindowAndOpenDbUsable) {
+    ChooseRows({0});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    Manual();
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    ASSERT_EQ(Windows().size(), 1u);
+    w->MI_Auto->setChecked(true);
+    w->UpdateActions();
+    QString shown;
+    bool openDbDuring = true;
+    CloseModalSoon(false, [&](QDialog* d) {
+        shown = d->objectName();
+        openDbDuring = w->OpenDB->isEnabled();
+    });
+    EXPECT_NE(w->ChsExeExecute(), 0);
+    EXPECT_EQ(shown, "TSelObjCatForm");
+    EXPECT_FALSE(openDbDuring);
+    EXPECT_TRUE(Windows().empty());
+    w->UpdateActions();
+    EXPECT_TRUE(w->OpenDB->isEnabled());
+}
+
+TEST_F(ResultWindowTest, AutomaticModeLeadsThroughTheDialogsToTheWindows) {
+    ChooseRows({3, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    std::vector<QString> shown;
+    // The selection dialog, then the query window, both closed with OK.
+    WhenModal([&](QDialog* d) {
+        shown.push_back(d->objectName());
+        WhenModal(
+            [&](QDialog* q) {
+                shown.push_back(q->objectName());
+                q->accept();
+            },
+            d);
+        d->accept();
+    });
+    EXPECT_EQ(w->ChsExeExecute(), 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "TSelObjCatForm");
+    EXPECT_EQ(shown[1], "TNablForm");
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_TRUE(w->ResultWindow(2)->SB_Panels[1]->text().endsWith(": 2"))
+        << w->ResultWindow(2)->SB_Panels[1]->text().toStdString();
+}
+
+TEST_F(ResultWindowTest, HeaderClicksSortAscendingThenDescendingAndTheCaretIsShown) {
+    Manual();
+    ChooseRows({0, 1, 2, 3});
+    ASSERT_EQ(w->Context().ChooseTable(3), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    TViewResForm* f = w->ResultWindow(2 + 1);
+    ASSERT_NE(f, nullptr);
+    VTabMemFile& t = f->Table();
+    ASSERT_EQ(t.HideCol, -1);
+    const int col = t.NFld() - 1;  // the last value column
+    QLabel* panel = HeadPanel(f, col);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0xDDF8FFu);
+    auto cells = [&](int c) {
+        std::vector<std::string> v;
+        for (size_t i = 0; i < t.Lines.Count(); ++i) v.emplace_back(t.Field(t.Lines[i], c));
+        return v;
+    };
+    ASSERT_GT(t.NLines(), 3);
+    const QString firstBefore = BodyLine(f, 0);
+    QTest::mouseClick(panel, Qt::LeftButton);
+    auto asc = cells(col);
+    EXPECT_TRUE(std::is_sorted(asc.begin(), asc.end()));
+    EXPECT_EQ(t.MarkedCol, col);
+    const auto lines = t.BodyLines(VQtMetrics(f->PN_Head));
+    EXPECT_EQ(BodyLine(f, 0), ToQString(lines[0]));
+    QTest::mouseClick(panel, Qt::LeftButton);
+    auto desc = cells(col);
+    EXPECT_TRUE(std::is_sorted(desc.rbegin(), desc.rend()));
+    EXPECT_NE(asc, desc);
+    EXPECT_EQ(t.MarkedCol, -1);
+    QTest::mouseClick(panel, Qt::LeftButton);
+    EXPECT_EQ(cells(col), asc);
+    (void)firstBefore;
+
+    // The caret: a click at the very start of the body.
+    f->RE_Body->resize(400, 200);
+    const QRect r0 = f->RE_Body->visualRect(f->RE_Body->model()->index(0, 0));
+    QTest::mouseClick(f->RE_Body->viewport(), Qt::LeftButton, {},
+                      QPoint(r0.left() + 1, r0.center().y()));
+    EXPECT_EQ(f->SB_Panels[0]->text(), "1 : 1");
+    QTest::keyClick(f->RE_Body, Qt::Key_Down);
+    QTest::keyClick(f->RE_Body, Qt::Key_Right);
+    QTest::keyClick(f->RE_Body, Qt::Key_Right);
+    EXPECT_EQ(f->SB_Panels[0]->text(), "2 : 3");
+}
+
+TEST_F(ResultWindowTest, AHiddenKeyShownMakesHeaderClicksDoNothing) {
+    Manual();
+    w->MI_NoHideKey->setChecked(true);
+    ChooseRows({0, 1, 2});
+    VAppContext& ctx = w->Context();
+    int slot = -1;
+    for (int s = 2; s < ctx.TabSet().NumTabs && slot < 0; ++s) {
+        if (!ctx.Choosable(s) || ctx.ChooseTable(s) != 0) continue;
+        if (ctx.TabSet().Tabs[static_cast<size_t>(s)]->HideCol != -1) {
+            slot = s;
+        } else {
+            ctx.TabSet().Unchoose(s);
+        }
+    }
+    if (slot < 0) GTEST_SKIP() << "no demo table of this section has a hidden key";
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    TViewResForm* f = w->ResultWindow(slot);
+    ASSERT_NE(f, nullptr);
+    VTabMemFile& t = f->Table();
+    ASSERT_NE(t.HideCol, -1);
+    std::vector<std::string> before;
+    for (size_t i = 0; i < t.Lines.Count(); ++i) before.emplace_back(t.Lines[i]);
+    QLabel* panel = HeadPanel(f, t.NFld() - 1);
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton);
+    for (size_t i = 0; i < t.Lines.Count(); ++i) EXPECT_EQ(std::string(t.Lines[i]), before[i]);
+    EXPECT_EQ(t.MarkedCol, -1);
+}
+
+TEST_F(ResultWindowTest, ARunThatFindsNoLineStillGetsAnEmptyWindow) {
+    Manual();
+    ChooseRows({0});
+    VAppContext& ctx = w->Context();
+    ASSERT_EQ(ctx.ChooseTable(2), 0);
+    // A condition no line passes.
+    const int col = ctx.FindColumn(2, "GOD");
+    ASSERT_GE(col, 0);
+    ASSERT_EQ(ctx.AddCondition(2, "GOD", "=[1000,1001]", '&'), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    TViewResForm* f = w->ResultWindow(2);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->RE_Body->model()->rowCount(), 0);
+    EXPECT_EQ(f->SB_Panels[2]->text(), U("Найдено: 0"));
+    EXPECT_GT(f->PN_Head->height(), 0);
+}
+
+}  // namespace
+}  // namespace korvat
