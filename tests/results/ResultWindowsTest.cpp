@@ -370,5 +370,19 @@ TEST_F(ResultWindowTest, ARunThatFindsNoLineStillGetsAnEmptyWindow) {
     EXPECT_GT(f->PN_Head->height(), 0);
 }
 
+TEST_F(ResultWindowTest, FoundCountsTheGroupsWhenTheCatalogueGivesOnlyItsKey) {
+    Manual();
+    ChooseRows({0, 1, 2});
+    VAppContext& ctx = w->Context();
+    ASSERT_EQ(ctx.ChooseTable(2), 0);
+    ASSERT_TRUE(ctx.SetItems(0, {}).empty());  // no attribute of the catalogue
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    TViewResForm* f = w->ResultWindow(2);
+    ASSERT_NE(f, nullptr);
+    ASSERT_GT(f->Table().NLines(), 0);
+    EXPECT_EQ(f->SB_Panels[2]->text(), U("Найдено: ") + QString::number(ResultGroups(f->Table())));
+    EXPECT_NE(f->SB_Panels[2]->text(), U("Найдено: 0"));
+}
+
 }  // namespace
 }  // namespace korvat
