@@ -1,0 +1,263 @@
+#include "selection/SelObjMap.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+
+#include "map/VCoordTab.h"
+#include "map/VMapFrame.h"
+#include "map/VShape.h"
+#include "platform/Text.h"
+#include "selection/Me_exits.h"
+#include "selection/SelObjCatModel.h"
+#include "selection/SelObjParm.h"
+#include "table/VTabMemFile.h"
+
+namespace korvat {
+
+namespace {
+
+bool CellNumber(const std::string& cell, float& v) {
+    const std::string t(Trim(cell));
+    if (t.empty()) return false;
+    char* end = nullptr;
+    const double d = std::strtod(t.c_str(), &end);
+    if (end == t.c_str() || *end != '\0') return false;
+    v = static_cast<float>(d);
+    return true;
+}
+
+}  // namespace
+
+VSelObjMap::VSelObjMap(VSelObjCat& cat, VMapFrame& frame, const SelObjParm& parm)
+    : cat_(cat), frame_(frame), parm_(parm) {
+    const VTabMemFile& t = cat_.Table();
+    for (int i = 0; i < t.NFld(); ++i) {
+        const std::string& name = t.Flds[static_cast<size_t>(i)].Name;
+        if (!parm_.COUNTRY.empty() && name == parm_.COUNTRY) countryCol_ = i;
+        if (!parm_.OBL.empty() && name == parm_.OBL) oblCol_ = i;
+    }
+}
+
+void VSelObjMap::Bind() {
+    const size_t n = cat_.CatalogLines();
+    objOfLine_.assign(n, -1);
+    bound_.clear();
+    if (frame_.fShape || !frame_.CoordTab()) {
+        bound_.resize(n);
+        std::iota(bound_.begin(), bound_.end(), 0u);
+        return;
+    }
+    // The table is read forward by key: the catalogue's lines in key order, each entry
+    // carrying its line number after the key.
+    const size_t kw = static_cast<size_t>(std::max(cat_.KeyWidth(), 0));
+    std::vector<std::pair<int32_t, uint32_t>> keyed;
+    keyed.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const std::string_view line = cat_.CatalogLine(i);
+        const auto key = StrToInt(Trim(line.substr(0, std::min(kw, line.size()))));
+        keyed.emplace_back(key.value_or(INT32_MIN), static_cast<uint32_t>(i));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> list;
+    list.reserve(n);
+    for (const auto& [key, line] : keyed) {
+        std::string e(
+            cat_.CatalogLine(line).substr(0, std::min(kw, cat_.CatalogLine(line).size())));
+        e.resize(kw, ' ');
+        list.push_back(e + '\t' + std::to_string(line));
+    }
+    frame_.CreateObjects(list);
+    for (size_t o = 0; o < list.size(); ++o) {
+        const size_t tab = list[o].rfind('\t');
+        const auto line = StrToInt(std::string_view(list[o]).substr(tab + 1));
+        if (line && *line >= 0 && static_cast<size_t>(*line) < n)
+            objOfLine_[static_cast<size_t>(*line)] = static_cast<int>(o);
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (objOfLine_[i] >= 0) bound_.push_back(static_cast<uint32_t>(i));
+    cat_.LoadUpper(bound_);
+}
+
+int VSelObjMap::ObjectOf(int list, int row) const {
+    if (row < 0 || row >= cat_.Rows(list)) return -1;
+    const uint32_t line = cat_.LineIndex(list, row);
+    return line < objOfLine_.size() ? objOfLine_[line] : -1;
+}
+
+std::string VSelObjMap::ShapeName(int list, int row) const {
+    if (row < 0 || row >= cat_.Rows(list)) return {};
+    const VShape* layer = frame_.ObjLayer();
+    if (!layer) return {};
+    if (frame_.fKey) {
+        // The layer names an object by its key field, blank-padded, and its name.
+        std::string key(Trim(cat_.Cell(list, row, 0)));
+        key.resize(static_cast<size_t>(std::max(layer->Dsc().KeyLen, 0)), ' ');
+        return key + std::string(Trim(cat_.Cell(list, row, 1)));
+    }
+    return std::string(Trim(cat_.Cell(list, row, 1)));
+}
+
+void VSelObjMap::ClearMarked() {
+    frame_.ClearImg('S');
+    frame_.ClearImg('V');
+}
+
+int VSelObjMap::DrawMarked() {
+    frame_.ClearImg('V');
+    const bool shape = frame_.fShape;
+    if (shape)
+        frame_.ClearImg('S');
+    else
+        frame_.ClearMarks();
+    const int n = cat_.Rows(VSelObjCat::kUpper);
+    for (int r = 0; r < n; ++r) {
+        if (!cat_.Marked(VSelObjCat::kUpper, r)) continue;
+        bool shown;
+        if (shape) {
+            shown = frame_.DrawObjName('S', ShapeName(VSelObjCat::kUpper, r), 'R') > 0;
+        } else {
+            const int o = ObjectOf(VSelObjCat::kUpper, r);
+            shown = o >= 0 && frame_.MarkObj(o) > 0;
+        }
+        if (!shown) cat_.SetMarked(VSelObjCat::kUpper, r, false);
+    }
+    if (!shape) frame_.DrawMarks('S', parm_.PNTSIZE);
+    return cat_.MarkedCount(VSelObjCat::kUpper);
+}
+
+void VSelObjMap::RedrawChosen() {
+    frame_.ClearImg('V');
+    frame_.ClearImg('S');
+    frame_.ClearImg('C');
+    const bool shape = frame_.fShape;
+    if (!shape) frame_.ClearMarks();
+    int points = 0;
+    const int n = cat_.Rows(VSelObjCat::kLower);
+    for (int r = 0; r < n; ++r) {
+        if (shape) {
+            points += frame_.DrawObjName('C', ShapeName(VSelObjCat::kLower, r), 'B');
+        } else {
+            const int o = ObjectOf(VSelObjCat::kLower, r);
+            if (o >= 0) points += frame_.MarkObj(o);
+        }
+    }
+    if (!shape) frame_.DrawMarks('C', parm_.PNTSIZE);
+    frame_.nPnt = std::to_string(StrToIntDef(frame_.nPnt, 0) + points);
+}
+
+void VSelObjMap::ShowViewed(int list, int row) {
+    frame_.ClearImg('V');
+    if (frame_.fShape) {
+        frame_.DrawObjName('V', ShapeName(list, row), 'G');
+        return;
+    }
+    const int o = ObjectOf(list, row);
+    if (o < 0) return;
+    if (parm_.NOTRACK) {
+        frame_.ClearMarks();
+        frame_.MarkObj(o);
+        frame_.DrawMarks('V', parm_.PNTSIZE);
+    } else {
+        frame_.DrawTrack(o, true);
+    }
+}
+
+void VSelObjMap::RegionToMap(const SRegion& r) {
+    if (!r.Given) {
+        frame_.ClearRegion();
+        frame_.fRegClr = false;  // the dialog cleared it itself
+        return;
+    }
+    frame_.SetRegionDeg(r.West, r.North, r.East, r.South);
+}
+
+void VSelObjMap::PeriodToMap(const SPeriod& p, bool clear) {
+    if (clear) {
+        frame_.fDate = false;
+        return;
+    }
+    if (p.HasBegin) frame_.iDate0 = p.Date0;
+    frame_.iDate1 = p.HasEnd ? p.Date1 : kOpenEndDate;
+    if (!p.HasBegin) frame_.iDate0 = 0;
+    frame_.fDate = (p.HasBegin || p.HasEnd) && parm_.COORDDATE;
+}
+
+std::vector<uint32_t> VSelObjMap::LinesInWindow() const {
+    std::vector<uint32_t> keep;
+    const int la = cat_.LatColumn(), lo = cat_.LonColumn();
+    const int n = cat_.Rows(VSelObjCat::kUpper);
+    for (int r = 0; r < n; ++r) {
+        if (la < 0 || lo < 0) {
+            keep.push_back(cat_.LineIndex(VSelObjCat::kUpper, r));
+            continue;
+        }
+        float lat, lon;
+        if (!CellNumber(cat_.Cell(VSelObjCat::kUpper, r, la), lat) ||
+            !CellNumber(cat_.Cell(VSelObjCat::kUpper, r, lo), lon))
+            continue;
+        // A turned map's window lies east of 180: western stations are one turn on.
+        if (frame_.dLon != 0 && lon < frame_.WinW) lon += frame_.MapE - frame_.MapW;
+        if (lat >= frame_.WinS && lat <= frame_.WinN && lon >= frame_.WinW && lon <= frame_.WinE)
+            keep.push_back(cat_.LineIndex(VSelObjCat::kUpper, r));
+    }
+    return keep;
+}
+
+bool VSelObjMap::Idle() {
+    bool changed = false;
+    if (frame_.iAction != 0) {
+        if (frame_.iAction == 2) {
+            cat_.LoadUpper(bound_);
+        } else if (frame_.iAction == 1) {
+            cat_.LoadUpper(LinesInWindow());
+        }
+        RedrawChosen();
+        frame_.iAction = 0;
+        changed = true;
+    }
+    if (!frame_.sPicked.empty()) {
+        if (countryCol_ >= 0) cat_.SelectByValue(VSelObjCat::kUpper, countryCol_, frame_.sPicked);
+        if (oblCol_ >= 0) cat_.SelectByValue(VSelObjCat::kUpper, oblCol_, frame_.sPicked);
+        frame_.sPicked.clear();
+        changed = true;
+    }
+    return changed;
+}
+
+bool VSelObjMap::TakeRegionTexts(SRegionDec& dec, SRegionDegMin& dm) {
+    if (!frame_.fRegSet || frame_.fDrag || !frame_.fRegion) return false;
+    frame_.fRegSet = false;
+    dec = {};
+    dm = {};
+    if (parm_.COORDMIN) {
+        const auto put = [](float v, std::string& d, std::string& m, EditorKind k) {
+            ConvDegMin(v, d, m);
+            d = ME_IntExitPckg(d, k);
+        };
+        put(frame_.RegS, dm.LaDgMin, dm.LaMnMin, EditorKind::LatDeg);
+        put(frame_.RegN, dm.LaDgMax, dm.LaMnMax, EditorKind::LatDeg);
+        put(frame_.RegW, dm.LoDgMin, dm.LoMnMin, EditorKind::LonDeg);
+        put(frame_.RegE, dm.LoDgMax, dm.LoMnMax, EditorKind::LonDeg);
+    } else {
+        const int dec10 = parm_.COORDDEC;
+        const auto put = [&](float v, bool lat) {
+            const std::string t = ConvDeg(v, lat, frame_.Prec, frame_.PrecStep);
+            return ME_DgDecExitPckg(t, lat ? EditorKind::DecLat : EditorKind::DecLon, dec10);
+        };
+        dec.LaMin = put(frame_.RegS, true);
+        dec.LaMax = put(frame_.RegN, true);
+        dec.LoMin = put(frame_.RegW, false);
+        dec.LoMax = put(frame_.RegE, false);
+    }
+    return true;
+}
+
+bool VSelObjMap::TakeRegionCleared() {
+    if (!frame_.fRegClr) return false;
+    frame_.fRegClr = false;
+    return true;
+}
+
+}  // namespace korvat
