@@ -13,6 +13,7 @@
 #include "platform/Colour.h"
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
+#include "platform/NativeFile.h"
 #include "selection/Me_exits.h"
 #include "selection/SelObjParm.h"
 
@@ -41,6 +42,11 @@ std::string FolderOf(const std::string& path) {
     return k == std::string::npos ? std::string() : path.substr(0, k);
 }
 
+std::string Join(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return folder + name;
+    return folder + '\\' + name;
+}
+
 }  // namespace
 
 VMapFrame::VMapFrame(VError* err) : err_(err) {}
@@ -63,8 +69,14 @@ int VMapFrame::InitMap(const SelObjParm& parm) {
     if (fShape) {
         catIni_ = std::make_unique<MemIniFile>(parm.PATHSHCATINI);
         if (catIni_->Loaded()) {
-            objLayer_ = std::make_unique<VShape>(FolderOf(parm.PATHSHCATINI), catIni_.get(),
-                                                 parm.SHAPECAT, MapW, MapS, MapE, MapN, err_);
+            // The layer's files beside the description, or else among the map's layers.
+            std::string folder = FolderOf(parm.PATHSHCATINI);
+            const std::string file = catIni_->ReadString(parm.SHAPECAT, "FileName", "");
+            if (!FileExists(Join(folder, file + ".shp")) && maps_.vector &&
+                FileExists(Join(maps_.vector->LayerFolder, file + ".shp")))
+                folder = maps_.vector->LayerFolder;
+            objLayer_ = std::make_unique<VShape>(folder, catIni_.get(), parm.SHAPECAT, MapW, MapS,
+                                                 MapE, MapN, err_);
             fKey = !objLayer_->Dsc().KeyName.empty();
         } else if (err_) {
             err_->PutErr(2, parm.PATHSHCATINI);
@@ -426,8 +438,10 @@ void VMapFrame::DblClick(int x, int y) {
     fDrag = false;
     sPicked.clear();
     if (maps_.vector) {
-        const int32_t c = PixelAt(map_, DragX, DragY);
-        (void)x, (void)y;
+        // Where the click began: the double click's own point (its first press may not
+        // have reached the frame).
+        if (!InMap(x, y)) x = DragX, y = DragY;
+        const int32_t c = PixelAt(map_, x, y);
         sPicked = maps_.vector->GetName(c);
     }
 }
@@ -460,19 +474,30 @@ void VMapFrame::ClearRegion() {
 }
 
 int VMapFrame::Redraw() {
-    const TRect now{0, 0, std::max(Width(), rMap.Width()), std::max(Height(), rMap.Height())};
-    const TRect keep = rMap;
-    rMap = now;
+    // After the telescope the picture is larger than the room: keep its size.
+    return DrawWindow({0, 0, std::max(Width(), rMap.Width()), std::max(Height(), rMap.Height())});
+}
+
+int VMapFrame::Resize(TRect room) {
+    if (room.Width() < 1 || room.Height() < 1) return 0;
+    if (room.Width() == rMap.Width() && room.Height() == rMap.Height()) return 0;
+    rMap = room;
+    if (map_.isNull() || !(WinE > WinW) || !(WinN > WinS)) return 0;
+    const int rc = DrawWindow(rMap);
+    iAction = 4;
+    return rc;
+}
+
+int VMapFrame::DrawWindow(TRect room) {
     marks_.clear();
     marksReady_ = false;
     int rc = 0;
     try {
-        rc = GetMapImg(maps_, &map_, now, WinW, WinS, WinE, WinN, err_);
+        rc = GetMapImg(maps_, &map_, room, WinW, WinS, WinE, WinN, err_);
     } catch (const std::exception& ex) {
         if (err_) err_->PutErr(2331, ex.what());
         rc = 2331;
     }
-    rMap = keep;
     if (rc != 0) return 2331;
     PrepTracks();
     return 0;

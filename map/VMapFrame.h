@@ -83,6 +83,9 @@ class VMapFrame {
     // After the layer list (or a layer rebuilt): the same window drawn again at the
     // picture's present size, the overlays prepared for it.
     int Redraw();
+    // The panel's room changed: the same window drawn into it, the overlays prepared
+    // (iAction 4: the dialogs draw their objects again). 0 when nothing had to change.
+    int Resize(TRect room);
 
     // The images (all the same size once a drawing succeeded).
     const QImage& Image(char image) const;
@@ -125,6 +128,7 @@ class VMapFrame {
     void Point(float& lat, float& lon, int x, int y) const;
     void TestWindow(float& w, float& s, float& e, float& n) const;
     float Unturn(float lon) const;
+    int DrawWindow(TRect room);
 
     VError* err_;
     SMapPair maps_;

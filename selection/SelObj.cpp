@@ -251,6 +251,24 @@ void TSelObjForm::ClearDates() {
     PeriodToMap(SPeriod{});
 }
 
+void TSelObjForm::RegionToEditors(const SRegionDec& dec, const SRegionDegMin& dm) {
+    if (parm_.COORDMIN) {
+        ME_LaDgMin->SetRaw(dm.LaDgMin), ME_LaMnMin->SetRaw(dm.LaMnMin);
+        ME_LaDgMax->SetRaw(dm.LaDgMax), ME_LaMnMax->SetRaw(dm.LaMnMax);
+        ME_LoDgMin->SetRaw(dm.LoDgMin), ME_LoMnMin->SetRaw(dm.LoMnMin);
+        ME_LoDgMax->SetRaw(dm.LoDgMax), ME_LoMnMax->SetRaw(dm.LoMnMax);
+    } else {
+        ME_LaMin->SetRaw(dec.LaMin), ME_LaMax->SetRaw(dec.LaMax);
+        ME_LoMin->SetRaw(dec.LoMin), ME_LoMax->SetRaw(dec.LoMax);
+    }
+}
+
+void TSelObjForm::ClearRegionEditors() {
+    for (TMaskEdit* e : {ME_LaDgMin, ME_LaDgMax, ME_LaMnMin, ME_LaMnMax, ME_LoDgMin, ME_LoDgMax,
+                         ME_LoMnMin, ME_LoMnMax, ME_LaMin, ME_LaMax, ME_LoMin, ME_LoMax})
+        e->Clear();
+}
+
 SRegionDec TSelObjForm::RegionDecTexts() const {
     return {ME_LaMin->Raw(), ME_LaMax->Raw(), ME_LoMin->Raw(), ME_LoMax->Raw()};
 }
@@ -278,7 +296,8 @@ bool TSelObjForm::CheckRegion() {
         ReportCode(code);
         return false;
     }
-    RegionToMap(r);
+    // Blank editors leave a region drawn on the map as it is.
+    if (r.Given) RegionToMap(r);
     return true;
 }
 
@@ -322,7 +341,7 @@ int TSelObjForm::Confirm() {
         return r.Code;
     }
     regionError_ = periodError_ = false;
-    if (in.RegionShown) RegionToMap(r.Region);
+    if (in.RegionShown && r.Region.Given) RegionToMap(r.Region);
     if (in.PeriodShown && in.Calendar) {
         ME_BegM->SetRaw(r.FilledPeriod.BegM);
         ME_BegD->SetRaw(r.FilledPeriod.BegD);

@@ -75,6 +75,10 @@ class TSelObjForm : public QDialog {
     void done(int r) override;
     void keyPressEvent(QKeyEvent* e) override;
     void ReportCode(int code);
+    // The region editors of the form in use (decimal or degrees and minutes) set, or all
+    // emptied, without touching the map.
+    void RegionToEditors(const SRegionDec& dec, const SRegionDegMin& dm);
+    void ClearRegionEditors();
 
     VError* err_;
     SelObjParm& parm_;

@@ -16,10 +16,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "map/MapFrame.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
 #include "selection/SelListModel.h"
 #include "selection/SelObjCatModel.h"
+#include "selection/SelObjMap.h"
 #include "selection/SelObjParm.h"
 
 #if __has_include("table/SetCondForm.h")
@@ -178,7 +180,56 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     });
     LV_View->viewport()->installEventFilter(this);
     LV_Res->viewport()->installEventFilter(this);
+    if (parm.HasMap) {
+        MF_Map = new TMF_MapFrame(PN_Map, err_);
+        auto* mapLay = new QVBoxLayout(PN_Map);
+        mapLay->setContentsMargins(0, 0, 0, 0);
+        mapLay->addWidget(MF_Map);
+        // The room the picture will have; a different one once shown redraws it.
+        MF_Map->IM_Map->resize(std::max(total - side - 40, 200), std::max(height() - 260, 150));
+        MF_Map->InitMap(parm);
+        // The coordinate table drops the objects off the map before any row names one.
+        mapLink_ = std::make_unique<VSelObjMap>(model_, MF_Map->Frame(), parm);
+        mapLink_->Bind();
+        MF_Map->Pending = [this] { MapIdle(); };
+    }
     Refresh();
+}
+
+TSelObjCatForm::~TSelObjCatForm() = default;
+
+void TSelObjCatForm::DrawMarked() {
+    if (!mapLink_) return;
+    mapLink_->DrawMarked();
+    MF_Map->ShowImages();
+}
+
+void TSelObjCatForm::RedrawChosen() {
+    if (!mapLink_) return;
+    mapLink_->RedrawChosen();
+    MF_Map->ShowImages();
+}
+
+void TSelObjCatForm::ShowViewed(int list, int row) {
+    if (!mapLink_) return;
+    mapLink_->ShowViewed(list, row);
+    MF_Map->ShowImages();
+}
+
+void TSelObjCatForm::RegionToMap(const SRegion& r) {
+    if (!mapLink_) return;
+    mapLink_->RegionToMap(r);
+    MF_Map->ShowImages();
+}
+
+void TSelObjCatForm::PeriodToMap(const SPeriod& p) {
+    if (!mapLink_) return;
+    mapLink_->PeriodToMap(p, !p.HasBegin && !p.HasEnd);
+}
+
+void TSelObjCatForm::MapIdle() {
+    if (!mapLink_) return;
+    if (mapLink_->Idle()) Refresh();
 }
 
 void TSelObjCatForm::Refresh() {
@@ -264,6 +315,14 @@ int TSelObjCatForm::NearClick() {
         return rc;
     }
     if (rc != 0) return 0;
+    // Into the editors too: marking all reads them and would put their old region back.
+    if (MF_Map) {
+        SRegionDec dec;
+        SRegionDegMin dm;
+        const VMapFrame& f = MF_Map->Frame();
+        RegionEditorTexts(parm_, f.Prec, f.PrecStep, r.West, r.South, r.East, r.North, dec, dm);
+        RegionToEditors(dec, dm);
+    }
     RegionToMap(r);
     SelAllClick();
     return 0;
@@ -284,29 +343,40 @@ void TSelObjCatForm::SelAllClick() {
     if (parm_.FWNDCOORD) CheckRegion();
     if (parm_.FWNDTIME) CheckPeriod();
     model_.SelectAll();
+    DrawMarked();
     ScrollToFirstMarked(VSelObjCat::kUpper);
     Refresh();
 }
 
 void TSelObjCatForm::UnSelAllClick() {
     model_.UnSelectAll();
+    if (mapLink_) {
+        mapLink_->ClearMarked();
+        MF_Map->ShowImages();
+    }
     Refresh();
 }
 
 void TSelObjCatForm::OkClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     model_.Include();
+    RedrawChosen();
     QApplication::restoreOverrideCursor();
     Refresh();
 }
 
 void TSelObjCatForm::DelClick() {
     model_.Delete();
+    RedrawChosen();
     Refresh();
 }
 
 void TSelObjCatForm::ClearClick() {
     model_.Clear();
+    if (mapLink_) {
+        MF_Map->Frame().ClearImg('C');
+        MF_Map->ShowImages();
+    }
     Refresh();
 }
 
@@ -315,6 +385,12 @@ std::vector<std::string> TSelObjCatForm::ChosenForConfirm() { return model_.Chos
 void TSelObjCatForm::Cancelled() {
     model_.Clear();
     model_.UnSelectAll();
+    if (mapLink_) {
+        MF_Map->Frame().SetEdges();
+        mapLink_->ClearMarked();
+        MF_Map->Frame().ClearImg('C');
+        MF_Map->ShowImages();
+    }
     Refresh();
 }
 
@@ -338,6 +414,10 @@ bool TSelObjCatForm::eventFilter(QObject* o, QEvent* e) {
                 SetClicked(list, row, std::max(col, 0));
                 PM_View->popup(me->globalPosition().toPoint());
             }
+            return true;
+        }
+        if (alt && row >= 0) {
+            ShowViewed(list, row);
             return true;
         }
         if (me->button() == Qt::LeftButton && !alt) {
@@ -371,8 +451,15 @@ bool TSelObjCatForm::eventFilter(QObject* o, QEvent* e) {
         }
         return true;
     }
-    // Release: the drag ends; the counter follows the marks.
+    // Release: the drag ends; the counter follows the marks (with a map, the rows whose
+    // objects show).
+    const bool marking = dragging_;
     dragging_ = false;
+    if (marking && list == VSelObjCat::kUpper && !alt && me->button() == Qt::LeftButton &&
+        mapLink_) {
+        mapLink_->ClearMarked();
+        DrawMarked();
+    }
     Refresh();
     return true;
 }

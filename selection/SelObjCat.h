@@ -3,6 +3,7 @@
 // model (VSelObjCat) and shows its lists and counters.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,16 @@ class QToolButton;
 
 namespace korvat {
 
+class TMF_MapFrame;
 class TSelListModel;
 class VSelObjCat;
+class VSelObjMap;
 
 class TSelObjCatForm : public TSelObjForm {
   public:
     TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VSelObjCat& model,
                    std::string dataFolder);
+    ~TSelObjCatForm() override;
 
     VSelObjCat& Model() { return model_; }
     // Shows what the model holds now (after a change made outside the window).
@@ -41,6 +45,13 @@ class TSelObjCatForm : public TSelObjForm {
     int NearClick();
     void SelInvertClick();
     void SortClick(bool descending);
+    // The map frame in PN_Map (null without a map) and the lists' link to it.
+    TMF_MapFrame* MapFrame() const { return MF_Map; }
+    VSelObjMap* MapLink() const { return mapLink_.get(); }
+    // The idle pass over the map frame's requests (run after every action on the map).
+    virtual void MapIdle();
+    // Alt-click on a row: its object shown on the map.
+    void ShowViewed(int list, int row);
 
     QGroupBox *GB_View, *GB_Res;
     QTableView *LV_View, *LV_Res;
@@ -53,6 +64,14 @@ class TSelObjCatForm : public TSelObjForm {
 
   protected:
     std::vector<std::string> ChosenForConfirm() override;
+    void RegionToMap(const SRegion& r) override;
+    void PeriodToMap(const SPeriod& p) override;
+    // With a map: the marked rows drawn (rows with nothing visible are unmarked), the
+    // chosen rows drawn again.
+    void DrawMarked();
+    void RedrawChosen();
+    TMF_MapFrame* MF_Map = nullptr;
+    std::unique_ptr<VSelObjMap> mapLink_;
     void Cancelled() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     int ClickedList() const { return clickedList_; }

@@ -29,6 +29,31 @@ bool CellNumber(const std::string& cell, float& v) {
 
 }  // namespace
 
+void RegionEditorTexts(const SelObjParm& parm, int scale, int step, float west, float south,
+                       float east, float north, SRegionDec& dec, SRegionDegMin& dm) {
+    dec = {};
+    dm = {};
+    if (parm.COORDMIN) {
+        const auto put = [](float v, std::string& d, std::string& m, EditorKind k) {
+            ConvDegMin(v, d, m);
+            d = ME_IntExitPckg(d, k);
+        };
+        put(south, dm.LaDgMin, dm.LaMnMin, EditorKind::LatDeg);
+        put(north, dm.LaDgMax, dm.LaMnMax, EditorKind::LatDeg);
+        put(west, dm.LoDgMin, dm.LoMnMin, EditorKind::LonDeg);
+        put(east, dm.LoDgMax, dm.LoMnMax, EditorKind::LonDeg);
+        return;
+    }
+    const auto put = [&](float v, bool lat) {
+        const std::string t = ConvDeg(v, lat, scale, step);
+        return ME_DgDecExitPckg(t, lat ? EditorKind::DecLat : EditorKind::DecLon, parm.COORDDEC);
+    };
+    dec.LaMin = put(south, true);
+    dec.LaMax = put(north, true);
+    dec.LoMin = put(west, false);
+    dec.LoMax = put(east, false);
+}
+
 VSelObjMap::VSelObjMap(VSelObjCat& cat, VMapFrame& frame, const SelObjParm& parm)
     : cat_(cat), frame_(frame), parm_(parm) {
     const VTabMemFile& t = cat_.Table();
@@ -229,28 +254,8 @@ bool VSelObjMap::Idle() {
 bool VSelObjMap::TakeRegionTexts(SRegionDec& dec, SRegionDegMin& dm) {
     if (!frame_.fRegSet || frame_.fDrag || !frame_.fRegion) return false;
     frame_.fRegSet = false;
-    dec = {};
-    dm = {};
-    if (parm_.COORDMIN) {
-        const auto put = [](float v, std::string& d, std::string& m, EditorKind k) {
-            ConvDegMin(v, d, m);
-            d = ME_IntExitPckg(d, k);
-        };
-        put(frame_.RegS, dm.LaDgMin, dm.LaMnMin, EditorKind::LatDeg);
-        put(frame_.RegN, dm.LaDgMax, dm.LaMnMax, EditorKind::LatDeg);
-        put(frame_.RegW, dm.LoDgMin, dm.LoMnMin, EditorKind::LonDeg);
-        put(frame_.RegE, dm.LoDgMax, dm.LoMnMax, EditorKind::LonDeg);
-    } else {
-        const int dec10 = parm_.COORDDEC;
-        const auto put = [&](float v, bool lat) {
-            const std::string t = ConvDeg(v, lat, frame_.Prec, frame_.PrecStep);
-            return ME_DgDecExitPckg(t, lat ? EditorKind::DecLat : EditorKind::DecLon, dec10);
-        };
-        dec.LaMin = put(frame_.RegS, true);
-        dec.LaMax = put(frame_.RegN, true);
-        dec.LoMin = put(frame_.RegW, false);
-        dec.LoMax = put(frame_.RegE, false);
-    }
+    RegionEditorTexts(parm_, frame_.Prec, frame_.PrecStep, frame_.RegW, frame_.RegS, frame_.RegE,
+                      frame_.RegN, dec, dm);
     return true;
 }
 

@@ -16,6 +16,11 @@ class SelObjParm;
 class VMapFrame;
 class VSelObjCat;
 
+// A region's edges as the region editors' texts: degrees and minutes with COORDMIN, else
+// decimal degrees to the coordinate precision.
+void RegionEditorTexts(const SelObjParm& parm, int scale, int step, float west, float south,
+                       float east, float north, SRegionDec& dec, SRegionDegMin& dm);
+
 class VSelObjMap {
   public:
     VSelObjMap(VSelObjCat& cat, VMapFrame& frame, const SelObjParm& parm);

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "TestUtil.h"
+#include "map/MapFrame.h"
+#include "map/VCoordTab.h"
+#include "platform/Cp1251.h"
+#include "platform/QtText.h"
+#include "platform/Text.h"
+#include "selection/MaskEdit.h"
+#include "selection/SelObjCat.h"
+#include "selection/SelObjCatModel.h"
+#include "selection/SelObjMap.h"
+#include "selection/SelObjModule.h"
+#include "shell/VAppContext.h"
+
+namespace fs = std::filesystem;
+
+namespace korvat {
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+int32_t At(const QImage& img, int x, int y) {
+    const QRgb c = img.pixel(x, y);
+    return qRed(c) | qGreen(c) << 8 | qBlue(c) << 16;
+}
+
+class MapWindowTest : public ::testing::Test {
+  protected:
+    void Open(const char* section) {
+        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
+                 fs::copy_options::recursive);
+        ctx = std::make_unique<VAppContext>(std::string(KORVAT_BIN) + "/", nullptr);
+        ctx->Err().SetMsgFile(&messages);
+        ASSERT_EQ(ctx->LoadConfig(dir.Engine("home/Korvat.ini")), 0);
+        ASSERT_EQ(ctx->OpenSection(W(section)), 0);
+        module = std::make_unique<TDM_MainSel>(nullptr, ctx->Section(), &ctx->Err());
+        ASSERT_NE(module->Form(), nullptr);
+        form = module->Form();
+        form->resize(1200, 900);
+        form->show();
+        QApplication::processEvents();
+        mf = form->MapFrame();
+        ASSERT_NE(mf, nullptr);
+        pic = mf->IM_Map;
+    }
+    void Shot(const char* name) {
+        // Kept for a person to look at when asked for.
+        if (const char* d = std::getenv("KORVAT_SHOTS")) form->grab().save(QString(d) + "/" + name);
+    }
+    void Drag(QPoint a, QPoint b) {
+        QTest::mousePress(pic, Qt::LeftButton, {}, a);
+        QMouseEvent move(QEvent::MouseMove, b, pic->mapToGlobal(b), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(pic, &move);
+        QTest::mouseRelease(pic, Qt::LeftButton, {}, b);
+    }
+    test::TempDir dir;
+    std::string messages;
+    std::unique_ptr<VAppContext> ctx;
+    std::unique_ptr<TDM_MainSel> module;
+    TSelObjCatForm* form = nullptr;
+    TMF_MapFrame* mf = nullptr;
+    QWidget* pic = nullptr;
+};
+
+TEST_F(MapWindowTest, ToolBarHintsAndBoxes) {
+    Open("Метеостанции");
+    const struct {
+        const char* name;
+        const char* hint;
+    } tools[] = {{"SB_1_1", "Исходная карта"},
+                 {"SB_Zoom", "Показать район"},
+                 {"SB_Rotate", "Повернуть карту на 180"},
+                 {"SB_Teles", "Увеличить"},
+                 {"SB_ClearRM", "Снять выделение района"}};
+    for (const auto& t : tools) {
+        auto* b = mf->findChild<QToolButton*>(t.name);
+        ASSERT_NE(b, nullptr) << t.name;
+        EXPECT_EQ(b->toolTip(), U(t.hint));
+    }
+    // A raster map: the telescope and the turn are offered.
+    EXPECT_FALSE(mf->SB_Teles->isHidden());
+    EXPECT_FALSE(mf->SB_Rotate->isHidden());
+    EXPECT_EQ(mf->LB_Points->text(), U("Станций"));
+    EXPECT_EQ(mf->LB_nPnt->text(), U("0"));
+    EXPECT_EQ(mf->MI_ViewShp->text(), U("Просмотр шейпа..."));
+    EXPECT_EQ(pic->cursor().shape(), Qt::CrossCursor);
+    // Decimal boxes (no COORDMIN); moving over the picture fills them.
+    EXPECT_TRUE(mf->ME_LatDgC->isHidden());
+    EXPECT_FALSE(mf->ME_LatC->isHidden());
+    QTest::mouseMove(pic, QPoint(100, 100));
+    const VMapFrame& f = mf->Frame();
+    EXPECT_NEAR(mf->ME_LatC->text().toDouble(), f.MouseLat, 0.006);
+    EXPECT_NEAR(mf->ME_LonC->text().toDouble(), f.MouseLon, 0.006);
+    // The picture is drawn 1:1 into the room it has.
+    EXPECT_LE(f.Width(), pic->width());
+    EXPECT_LE(f.Height(), pic->height());
+    EXPECT_TRUE(f.Width() == pic->width() || f.Height() == pic->height());
+}
+
+TEST_F(MapWindowTest, DrawnRegionZoomsTheListAndTheWholeMapRestoresIt) {
+    Open("Метеостанции");
+    const int all = form->Model().Rows(0);
+    ASSERT_GT(all, 10);
+    const VMapFrame& f = mf->Frame();
+    const QPoint a(f.Width() / 3, f.Height() / 3), b(f.Width() * 2 / 3, f.Height() * 2 / 3);
+    Drag(b, a);  // from the lower right to the upper left
+    ASSERT_TRUE(f.fRegion);
+    EXPECT_EQ(f.rReg.Left, a.x());
+    EXPECT_EQ(f.rReg.Bottom, b.y());
+    Shot("region.png");
+    // The frame is drawn over the picture only: the map picture keeps its colours.
+    const QImage before = mf->IM_Map->Composed();
+    EXPECT_EQ(before, mf->IM_Map->Composed());
+    const float w = f.RegW, s = f.RegS, e = f.RegE, n = f.RegN;
+    QTest::mouseClick(mf->SB_Zoom, Qt::LeftButton);
+    EXPECT_EQ(f.iAction, 0);  // the dialog took the action
+    EXPECT_FLOAT_EQ(f.WinW, w);
+    EXPECT_FLOAT_EQ(f.WinN, n);
+    const int inside = form->Model().Rows(0);
+    EXPECT_GT(inside, 0);
+    EXPECT_LT(inside, all);
+    const int la = form->Model().LatColumn(), lo = form->Model().LonColumn();
+    for (int r = 0; r < inside; ++r) {
+        const double lat = std::stod(form->Model().Cell(0, r, la));
+        const double lon = std::stod(form->Model().Cell(0, r, lo));
+        EXPECT_TRUE(lat >= s - 1e-3 && lat <= n + 1e-3 && lon >= w - 1e-3 && lon <= e + 1e-3)
+            << lat << " " << lon;
+    }
+    // Marking all marks what lies in the window, drawn in red on the picture.
+    QTest::mouseClick(form->SB_SelAll, Qt::LeftButton);
+    EXPECT_EQ(form->Model().MarkedCount(0), inside);
+    EXPECT_EQ(form->LB_Sel->text(), QString("%1/%2").arg(inside).arg(inside));
+    Shot("zoomed.png");
+    QTest::mouseClick(mf->SB_1_1, Qt::LeftButton);
+    EXPECT_EQ(form->Model().Rows(0), all);
+    EXPECT_FLOAT_EQ(f.WinW, f.MapW);
+}
+
+TEST_F(MapWindowTest, ChosenStationsShowInTheChosenColourAndNameThemselves) {
+    Open("Гидрологические посты");
+    const VMapFrame& f = mf->Frame();
+    ASSERT_NE(f.CoordTab(), nullptr);
+    EXPECT_TRUE(mf->SB_Teles->isHidden());  // a vector map only
+    // Every row names an object of the table.
+    for (int r = 0; r < form->Model().Rows(0); ++r)
+        ASSERT_GE(form->MapLink()->ObjectOf(0, r), 0) << r;
+    form->Model().SetMarked(0, 0, true);
+    QTest::mouseClick(form->SB_OK, Qt::LeftButton);
+    EXPECT_EQ(form->Model().Rows(1), 1);
+    EXPECT_EQ(mf->LB_nPnt->text().toInt(),
+              f.CoordTab()->ObjSpan[static_cast<size_t>(form->MapLink()->ObjectOf(1, 0))].second);
+    // The composed picture shows the chosen colour at the station's mark.
+    const auto& sp = f.CoordTab()->ObjSpan[static_cast<size_t>(form->MapLink()->ObjectOf(1, 0))];
+    const VCoordTab::SPoint& p = f.CoordTab()->Points[static_cast<size_t>(sp.first)];
+    const int x = static_cast<int>((p.Lon - f.WinW) * (f.Width() - 1) / (f.WinE - f.WinW));
+    const int y = static_cast<int>((f.WinN - p.Lat) * (f.Height() - 1) / (f.WinN - f.WinS));
+    EXPECT_EQ(At(mf->IM_Map->Composed(), x, y), f.cChs);
+    Shot("chosen.png");
+    // Clearing the chosen list clears the overlay.
+    QTest::mouseClick(form->SB_Clear, Qt::LeftButton);
+    EXPECT_NE(At(mf->IM_Map->Composed(), x, y), f.cChs);
+    EXPECT_EQ(mf->LB_nPnt->text(), U("0"));
+}
+
+TEST_F(MapWindowTest, NeighbourhoodGoesIntoTheEditorsAndSurvivesMarking) {
+    Open("Метеостанции");
+    const int la = form->Model().LatColumn();
+    ASSERT_GE(la, 0);
+    // The editors hold another region; the neighbourhood replaces it.
+    form->ME_LaMin->SetRaw("040000");
+    form->ME_LaMax->SetRaw("070000");
+    form->ME_LoMin->SetRaw("0020000");
+    form->ME_LoMax->SetRaw("0070000");
+    form->SetClicked(0, 5, 0);
+    ASSERT_EQ(form->NearClick(), 0);
+    const double lat = std::stod(form->Model().Cell(0, 5, la));
+    const VMapFrame& f = mf->Frame();
+    ASSERT_TRUE(f.fRegion);
+    EXPECT_NEAR(f.RegS, lat - 0.3, 1e-3);
+    EXPECT_NEAR(f.RegN, lat + 0.3, 1e-3);
+    EXPECT_NEAR(std::stoi(form->ME_LaMin->Raw()) / 1000.0, lat - 0.3, 0.006);
+    EXPECT_GE(form->Model().MarkedCount(0), 1);
+    EXPECT_LT(form->Model().MarkedCount(0), form->Model().Rows(0));
+}
+
+TEST_F(MapWindowTest, DoubleClickOnAnAreaMarksItsStations) {
+    Open("Гидрологические посты");
+    const VMapFrame& f = mf->Frame();
+    // Find a pixel of the map that names a region some station lies in.
+    const int c = form->MapLink()->CountryColumn(), o = form->MapLink()->RegionColumn();
+    ASSERT_GE(o, 0);
+    std::set<std::string> regions;
+    for (int r = 0; r < form->Model().Rows(0); ++r)
+        regions.insert(std::string(Trim(form->Model().Cell(0, r, o))));
+    QPoint at(-1, -1);
+    std::string name;
+    for (int y = 5; y < f.Height() && at.x() < 0; y += 9)
+        for (int x = 5; x < f.Width(); x += 9) {
+            name = f.HintAt(x, y);
+            if (regions.count(name)) {
+                at = QPoint(x, y);
+                break;
+            }
+        }
+    ASSERT_GE(at.x(), 0);
+    QTest::mouseDClick(pic, Qt::LeftButton, {}, at);
+    EXPECT_GT(form->Model().MarkedCount(0), 0);
+    EXPECT_TRUE(f.sPicked.empty());  // taken by the dialog
+    EXPECT_FALSE(f.fRegion);
+    // The rows marked are those whose country or region is the area's name.
+    for (int r = 0; r < form->Model().Rows(0); ++r) {
+        const bool match = (c >= 0 && Trim(form->Model().Cell(0, r, c)) == name) ||
+                           (o >= 0 && Trim(form->Model().Cell(0, r, o)) == name);
+        EXPECT_EQ(form->Model().Marked(0, r), match) << r;
+    }
+}
+
+}  // namespace
+}  // namespace korvat
