@@ -20,7 +20,7 @@ struct SelectArgs {
     std::string keyFile, format = "text", outDir = ".";
     std::vector<std::string> keys, tables, items;
     std::vector<CondArg> conds;
-    bool all = false, noHideKey = false, repeatKeys = false;
+    bool all = false, noHideKey = false, repeatKeys = false, decimalComma = false;
     MarkingOptions marking;  // the stations the catalogue dialog would mark
 };
 
@@ -38,8 +38,10 @@ bool SlotPart(VAppContext& ctx, const std::string& arg, int& slot, std::string& 
 }
 
 int RunSelect(const SelectArgs& a, Env& env) {
-    if (a.format != "text" && a.format != "html")
-        return Usage(env, "select", "--format is text or html");
+    if (a.format != "text" && a.format != "html" && a.format != "csv")
+        return Usage(env, "select", "--format is text, html or csv");
+    if (a.decimalComma && a.format != "csv")
+        return Usage(env, "select", "--decimal-comma goes with --format csv");
     if ((a.all ? 1 : 0) + (a.keyFile.empty() ? 0 : 1) + (a.keys.empty() ? 0 : 1) +
             (a.marking.Given() ? 1 : 0) !=
         1) {
@@ -134,7 +136,10 @@ int RunSelect(const SelectArgs& a, Env& env) {
 
     if (ctx->Run(keys.Keys, a.noHideKey) != 0) return kFailed;
     std::vector<SSavedResult> saved;
-    if (ctx->SaveResults(folder, a.format == "html", !a.repeatKeys, saved) != 0) return kFailed;
+    const ResFormat format = a.format == "html"  ? ResFormat::Html
+                             : a.format == "csv" ? ResFormat::Csv
+                                                 : ResFormat::Text;
+    if (ctx->SaveResults(folder, format, !a.repeatKeys, a.decimalComma, saved) != 0) return kFailed;
     for (const auto& f : saved) {
         const SResTab& r = ctx->ResTabs[static_cast<size_t>(f.Slot)];
         env.out << f.Slot << "\t";
@@ -173,7 +178,11 @@ void AddSelect(CLI::App& app, Env& env) {
     a->marking.Add(sub, "--station-cond", "--station-link");
     sub->add_flag("--no-hide-key", a->noHideKey, "keep hidden key columns");
     sub->add_flag("--repeat-keys", a->repeatKeys, "do not merge identical keys in HTML");
-    sub->add_option("--format", a->format, "text or html (default text)");
+    sub->add_option("--format", a->format,
+                    "text, html or csv (default text); csv: UTF-8 for spreadsheets, ';' between "
+                    "fields, a header row of the captions");
+    sub->add_flag("--decimal-comma", a->decimalComma,
+                  "csv: a decimal comma in the numeric columns");
     sub->add_option("--out", a->outDir, "folder of the result files (default: the current folder)");
     sub->callback([a, conds, &env] {
         std::string problem;

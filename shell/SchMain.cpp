@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "platform/QtText.h"
 #include "query/SetNabl.h"
 #include "query/TabBase.h"
+#include "results/SaveForm.h"
 #include "results/TabDisp.h"
 #include "results/ViewRes.h"
 #include "selection/SelObjCat.h"
@@ -276,6 +278,7 @@ void TSchMainForm::BuildActions() {
     connect(DelAll, &QAction::triggered, this, [this] { DelAllExecute(); });
     connect(ChsExe, &QAction::triggered, this, [this] { ChsExeExecute(); });
     connect(VieRes, &QAction::triggered, this, [this] { VieResExecute(); });
+    connect(SaveRes, &QAction::triggered, this, [this] { SaveResExecute(); });
     connect(AC_Help, &QAction::triggered, this, [this] { HelpExecute(0); });
     connect(TB_Check, &QAction::triggered, this, [this] { CheckExecute(); });
     connect(MI_Auto, &QAction::toggled, this, [this](bool on) {
@@ -462,6 +465,7 @@ int TSchMainForm::OpenSection(const std::string& name) {
     // The windows of the old section show objects that are about to go.
     InvalidateResults();
     CloseChildren();
+    delete save_.data();  // the save window goes with its section
     DropQueryWindow(this);
     queryOk_ = false;
     sel_.reset();  // it refers to the section that is about to go
@@ -621,6 +625,35 @@ int TSchMainForm::ChsExeExecute() {
     // OpenDB follows the idle rule again.
     Resume();
     return rc;
+}
+
+TSaveForm* TSchMainForm::SaveWindow() const { return save_.data(); }
+
+int TSchMainForm::SaveResExecute() {
+    if (!resultsValid_ || !ctx_->SectionOpen()) return QDialog::Rejected;
+    if (!save_) {
+        SSaveEnv env;
+        env.Err = &ctx_->Err();
+        env.TableOf = [this](int slot) -> VTabMemFile* {
+            if (!resultsValid_ || slot < 0 || static_cast<size_t>(slot) >= ctx_->ResTabs.size())
+                return nullptr;
+            return ctx_->ResTabs[static_cast<size_t>(slot)].table;
+        };
+        env.IsSectionFile = [this](const std::string& f) { return ctx_->IsSectionFile(f); };
+        env.MergeKeys = [this] { return MI_BlankKey->isChecked(); };
+        env.Help = [this](int context) { HelpExecute(context); };
+        env.DirSet = [this](const QString& t) { ctx_->Cfg().SaveDir = FromQString(t); };
+        save_ = new TSaveForm(ctx_->TabSet().NumTabs, std::move(env), this);
+        save_->ED_Dir->setText(ToQString(ctx_->Cfg().SaveDir));
+    }
+    std::vector<SSaveRow> rows;
+    const auto& tabs = ctx_->Section().DbTabs;
+    for (size_t s = 1; s < ctx_->ResTabs.size() && s - 1 < tabs.size(); ++s) {
+        if (!ctx_->ResTabs[s].used || !ctx_->ResTabs[s].table) continue;
+        rows.push_back({static_cast<int>(s), tabs[s - 1].TSHORT, tabs[s - 1].PATHDAT, {}, true});
+    }
+    save_->Refresh(std::move(rows));
+    return Modal([&] { return save_->exec(); });
 }
 
 void TSchMainForm::VieResExecute() {

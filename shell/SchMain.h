@@ -25,6 +25,7 @@ namespace korvat {
 class VAppContext;
 class TDM_MainSel;
 class TViewResForm;
+class TSaveForm;
 class TPictForm;
 struct SIdleActions;
 struct SIdleState;
@@ -72,6 +73,10 @@ class TSchMainForm : public QMainWindow {
     int ChsExeExecute();
     // "Просмотр результатов": the result window of every used slot, made or brought forward.
     void VieResExecute();
+    // "Сохранение результатов": the save window refreshed from the results, modally.
+    int SaveResExecute();
+    // The save window of the open section (null before the first save).
+    TSaveForm* SaveWindow() const;
     // The results of the last run still point at the tables they were made from.
     bool ResultsValid() const { return resultsValid_; }
     // The result window of a slot (null when it has none).
@@ -133,6 +138,7 @@ class TSchMainForm : public QMainWindow {
     QPointer<TPictForm> picture_;
     std::vector<QPointer<TViewResForm>> resWins_;  // per slot; a closed window clears itself
     bool resultsValid_ = false;
+    QPointer<TSaveForm> save_;  // one per open section
     bool firstIdle_ = true;
     bool firstShown_ = false;
     bool suspended_ = false;

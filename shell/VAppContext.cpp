@@ -12,6 +12,7 @@
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "query/TabBase.h"
+#include "results/CsvRes.h"
 #include "results/SaveRes.h"
 #include "selection/SelObjParm.h"
 #include "shell/PathNormal.h"
@@ -298,6 +299,12 @@ bool VAppContext::IsSectionFile(std::string_view path) const {
 
 int VAppContext::SaveResults(std::string_view folder, bool html, bool mergeKeys,
                              std::vector<SSavedResult>& saved) {
+    return SaveResults(folder, html ? ResFormat::Html : ResFormat::Text, mergeKeys, false, saved);
+}
+
+int VAppContext::SaveResults(std::string_view folder, ResFormat format, bool mergeKeys,
+                             bool decimalComma, std::vector<SSavedResult>& saved) {
+    const bool html = format == ResFormat::Html;
     saved.clear();
     if (!SectionOpen() || ResTabs.empty()) return err_->PutErr(2351, nullptr);
     const std::string dir = WithSlash(std::string(folder));
@@ -311,8 +318,11 @@ int VAppContext::SaveResults(std::string_view folder, bool html, bool mergeKeys,
     const std::vector<std::string> names = ProposedFileNames(slots, html);
     std::vector<SSavedResult> plan;
     for (size_t i = 0; i < slots.size(); ++i) {
+        std::string name = names[i];
+        // The unique text names with the CSV extension.
+        if (format == ResFormat::Csv) name = name.substr(0, name.size() - 4) + FormatExt(format);
         plan.push_back(
-            {slots[i].first, dir + names[i], names[i] != ProposedFileName(slots[i].second, html)});
+            {slots[i].first, dir + name, names[i] != ProposedFileName(slots[i].second, html)});
     }
     // Nothing is written when any target is a file of the section itself.
     for (const auto& f : plan) {
@@ -320,8 +330,14 @@ int VAppContext::SaveResults(std::string_view folder, bool html, bool mergeKeys,
     }
     for (const auto& f : plan) {
         VTabMemFile& t = *ResTabs[static_cast<size_t>(f.Slot)].table;
-        if (html) t.FormHeadDsc(VCellMetrics());
-        if (!SaveResult(t, f.File, html, mergeKeys)) return err_->PutErr(2380, f.File);
+        if (html) {
+            // The fonts of the view parameters, as a result window gives them to its table.
+            t.SetFont(VieParm);
+            t.FormHeadDsc(VCellMetrics());
+        }
+        const bool ok = format == ResFormat::Csv ? SaveCsv(t, f.File, decimalComma)
+                                                 : SaveResult(t, f.File, html, mergeKeys);
+        if (!ok) return err_->PutErr(2380, f.File);
         saved.push_back(f);
     }
     return 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "messages/VError.h"
+#include "results/SaveModel.h"
 #include "shell/Schmaina.h"
 #include "shell/VConfig.h"
 #include "table/PrintParm.h"
@@ -141,6 +142,9 @@ class VAppContext {
     // temporary file renamed over the target. A target that is a data or catalogue file of
     // the open section is refused (nothing is written then). 0, or a code (issued).
     int SaveResults(std::string_view folder, bool html, bool mergeKeys,
+                    std::vector<SSavedResult>& saved);
+    // The same in any result format (CSV: decimalComma for the numeric columns).
+    int SaveResults(std::string_view folder, ResFormat format, bool mergeKeys, bool decimalComma,
                     std::vector<SSavedResult>& saved);
     // True when the path names a data file, a description or the catalogue of the open section.
     bool IsSectionFile(std::string_view path) const;

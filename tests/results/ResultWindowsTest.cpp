@@ -5,10 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -17,10 +21,12 @@
 #include <filesystem>
 
 #include "TestUtil.h"
+#include "messages/MsgYNC.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
 #include "query/TabBase.h"
+#include "results/SaveForm.h"
 #include "results/TabDisp.h"
 #include "results/ViewRes.h"
 #include "selection/SelObjCat.h"
@@ -104,6 +110,22 @@ class ResultWindowTest : public ::testing::Test {
         }
         w->Selection()->Sel().LastOk = true;
         return m.ChosenKeys();
+    }
+    // Chooses the objects of these keys (trimmed), in this order.
+    std::vector<std::string> ChooseKeys(const std::vector<std::string>& keys) {
+        std::vector<int> rows;
+        VSelObjCat& m = Cat();
+        for (const auto& k : keys) {
+            for (int r = 0; r < m.Rows(VSelObjCat::kUpper); ++r) {
+                const std::string_view line = m.Line(VSelObjCat::kUpper, r);
+                if (line.substr(0, k.size()) == k) {
+                    rows.push_back(r);
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(rows.size(), keys.size());
+        return ChooseRows(rows);
     }
     void Manual() {
         w->MI_Auto->setChecked(false);
@@ -382,6 +404,182 @@ TEST_F(ResultWindowTest, FoundCountsTheGroupsWhenTheCatalogueGivesOnlyItsKey) {
     ASSERT_GT(f->Table().NLines(), 0);
     EXPECT_EQ(f->SB_Panels[2]->text(), U("Найдено: ") + QString::number(ResultGroups(f->Table())));
     EXPECT_NE(f->SB_Panels[2]->text(), U("Найдено: 0"));
+}
+
+TEST_F(ResultWindowTest, SaveWindowHasARowPerUsedSlotAndTheAllBoxFollowsTheRows) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->Context().ChooseTable(5), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    w->UpdateActions();
+    ASSERT_TRUE(w->SaveRes->isEnabled());
+    bool looked = false;
+    CloseModalSoon(false, [&](QDialog* d) {
+        looked = true;
+        auto* f = dynamic_cast<TSaveForm*>(d);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->windowTitle(), U("Сохранение результатов"));
+        EXPECT_FALSE(w->Exit->isEnabled());  // suspended around it
+        ASSERT_NE(f->CK_Tab[2], nullptr);
+        ASSERT_NE(f->CK_Tab[5], nullptr);
+        for (int s : {1, 3, 4}) EXPECT_EQ(f->CK_Tab[size_t(s)], nullptr) << s;
+        EXPECT_EQ(f->ED_File[2]->text(), "osadki.txt");
+        EXPECT_EQ(f->ED_File[5]->text(), "periods.txt");
+        QTest::mouseClick(f->RB_Html, Qt::LeftButton);
+        EXPECT_EQ(f->ED_File[2]->text(), "osadki.htm");
+        QTest::mouseClick(f->RB_Csv, Qt::LeftButton);
+        EXPECT_EQ(f->ED_File[5]->text(), "periods.csv");
+        EXPECT_TRUE(f->CK_Comma->isEnabled());
+        EXPECT_EQ(f->CK_All->checkState(), Qt::Checked);
+        QTest::mouseClick(f->CK_Tab[2], Qt::LeftButton);
+        EXPECT_EQ(f->CK_All->checkState(), Qt::PartiallyChecked);
+        const QPoint box(6, f->CK_All->height() / 2);           // on the box, not beside its text
+        QTest::mouseClick(f->CK_All, Qt::LeftButton, {}, box);  // grayed -> checked
+        EXPECT_EQ(f->CK_All->checkState(), Qt::Checked);
+        EXPECT_TRUE(f->CK_Tab[2]->isChecked());
+        QTest::mouseClick(f->CK_All, Qt::LeftButton, {}, box);
+        EXPECT_EQ(f->CK_All->checkState(), Qt::Unchecked);
+        EXPECT_FALSE(f->CK_Tab[5]->isChecked());
+    });
+    w->SaveRes->trigger();
+    ASSERT_TRUE(looked);
+    // Shown again: every row checked whatever the box was left at.
+    CloseModalSoon(false, [&](QDialog* d) {
+        auto* f = dynamic_cast<TSaveForm*>(d);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->CK_All->checkState(), Qt::Checked);
+        EXPECT_TRUE(f->CK_Tab[2]->isChecked());
+    });
+    w->SaveRes->trigger();
+    EXPECT_TRUE(w->Exit->isEnabled());
+}
+
+// Saves through the window into a folder in a format; the files written.
+std::vector<std::string> SaveThroughWindow(TSchMainForm& w, const QString& folder,
+                                           QRadioButton* TSaveForm::*format,
+                                           std::function<void(TSaveForm*)> more = nullptr) {
+    std::vector<std::string> written;
+    WhenModal([&](QDialog* d) {
+        auto* f = dynamic_cast<TSaveForm*>(d);
+        if (!f) return d->reject();
+        f->ED_Dir->setText(folder);
+        QTest::mouseClick(f->*format, Qt::LeftButton);
+        if (more) more(f);
+        QTest::mouseClick(f->BT_Save, Qt::LeftButton);
+        written = f->Written();
+        if (f->isVisible()) f->reject();
+    });
+    w.SaveResExecute();
+    return written;
+}
+
+TEST_F(ResultWindowTest, TheWholeFlowInTheWindowWritesWhatTheCommandLineWrites) {
+    Manual();
+    const std::vector<std::string> keys{"22877", "27932", "23826", "25823"};
+    ChooseKeys(keys);
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->Context().ChooseTable(3), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    test::TempDir win, cli, keyDir;
+    std::string keyText;
+    for (const auto& k : keys) keyText += k + "\n";
+    test::WriteAll(keyDir.Path() / "keys.txt", keyText);
+    const struct {
+        QRadioButton* TSaveForm::*button;
+        const char* format;
+        const char* ext;
+    } formats[] = {{&TSaveForm::RB_Text, "text", ".txt"},
+                   {&TSaveForm::RB_Html, "html", ".htm"},
+                   {&TSaveForm::RB_Csv, "csv", ".csv"}};
+    for (const auto& f : formats) {
+        const auto written =
+            SaveThroughWindow(*w, QString::fromStdString(win.Path().string()), f.button);
+        ASSERT_EQ(written.size(), 2u)
+            << f.format << " " << (messages.empty() ? "" : messages.back());
+        const auto r = test::RunCliCaptured(
+            {"select", "--db-part", (dir.Path() / "home/meteo/DB_Part.ini").string(), "--keys",
+             (keyDir.Path() / "keys.txt").string(), "--table", "2", "--table", "3", "--format",
+             f.format, "--out", cli.Path().string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const char* name : {"osadki", "temp"}) {
+            const std::string file = std::string(name) + f.ext;
+            const std::string mine = test::ReadAll(win.Path() / file);
+            EXPECT_GT(mine.size(), 100u) << file;
+            EXPECT_TRUE(mine == test::ReadAll(cli.Path() / file)) << file;
+            if (getenv("KORVAT_KEEP_DIFF"))
+                test::WriteAll(fs::path(getenv("KORVAT_KEEP_DIFF")) / ("win_" + file), mine);
+        }
+    }
+}
+
+TEST_F(ResultWindowTest, SavingIntoTheSectionsDataFolderIsRefusedAndTheDataStays) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    const fs::path data = dir.Path() / "home/meteo/data";
+    const std::string before = test::ReadAll(data / "osadki.txt");
+    bool stillOpen = false;
+    SaveThroughWindow(*w, QString::fromStdString(data.string()), &TSaveForm::RB_Text,
+                      [&](TSaveForm* f) {
+                          QTimer::singleShot(0, [&stillOpen, f] { stillOpen = f->isVisible(); });
+                      });
+    EXPECT_EQ(test::ReadAll(data / "osadki.txt"), before);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().substr(0, 5), "2381 ");
+}
+
+TEST_F(ResultWindowTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    test::TempDir out;
+    test::WriteAll(out.Path() / "osadki.txt", "mine");
+    QString asked;
+    auto answer = [&](QPushButton* TMsgYNCForm::*button) {
+        return [&asked, button](TSaveForm* f) {
+            WhenModal(
+                [&asked, button](QDialog* q) {
+                    auto* box = dynamic_cast<TMsgYNCForm*>(q);
+                    if (!box) return q->reject();
+                    asked = box->LB_Msg->text();
+                    QTest::mouseClick(box->*button, Qt::LeftButton);
+                },
+                f);
+        };
+    };
+    auto written = SaveThroughWindow(*w, QString::fromStdString(out.Path().string()),
+                                     &TSaveForm::RB_Text, answer(&TMsgYNCForm::BT_No));
+    EXPECT_TRUE(asked.contains("osadki.txt")) << asked.toStdString();
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(test::ReadAll(out.Path() / "osadki.txt"), "mine");
+    asked.clear();
+    written = SaveThroughWindow(*w, QString::fromStdString(out.Path().string()),
+                                &TSaveForm::RB_Text, answer(&TMsgYNCForm::BT_Yes));
+    EXPECT_FALSE(asked.isEmpty());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_NE(test::ReadAll(out.Path() / "osadki.txt"), "mine");
+}
+
+TEST_F(ResultWindowTest, AFolderThatIsMissingOrNotInTheCodePageIsReportedAndNothingWritten) {
+    Manual();
+    ChooseRows({0});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    test::TempDir out;
+    auto written = SaveThroughWindow(*w, QString::fromStdString((out.Path() / "nowhere").string()),
+                                     &TSaveForm::RB_Text);
+    EXPECT_TRUE(written.empty());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().substr(0, 5), "2435 ");
+    fs::create_directory(out.Path() / "日本");
+    written = SaveThroughWindow(*w, QString::fromStdString((out.Path() / "日本").string()),
+                                &TSaveForm::RB_Text);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(messages.back().substr(0, 5), "2433 ");
+    EXPECT_TRUE(fs::is_empty(out.Path() / "日本"));
 }
 
 }  // namespace

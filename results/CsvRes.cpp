@@ -1,0 +1,118 @@
+#include "results/CsvRes.h"
+
+#include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
+#include "table/VTabMemFile.h"
+
+namespace korvat {
+
+namespace {
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string OneLine(std::string caption) {
+    for (char& c : caption)
+        if (c == '\\') c = ' ';
+    return std::string(Trimmed(caption));
+}
+
+}  // namespace
+
+std::vector<std::string> CsvCaptions(const VTabMemFile& t) {
+    std::vector<std::string> caps(static_cast<size_t>(t.NFld()));
+    std::vector<bool> have(caps.size(), false);
+    // The spanning entries above the current one, by level.
+    std::vector<std::pair<int, std::string>> spans;
+    for (size_t i = 1; i < t.Heads.size(); ++i) {
+        const SHeadScl& h = t.Heads[i];
+        while (!spans.empty() && spans.back().first >= h.Lv) spans.pop_back();
+        if (h.Fl < 0) {
+            spans.emplace_back(h.Lv, OneLine(h.ColName));
+            continue;
+        }
+        if (h.Fl >= t.NFld()) continue;
+        std::string cap;
+        for (const auto& [lv, text] : spans) {
+            if (text.empty()) continue;
+            if (!cap.empty()) cap += " / ";
+            cap += text;
+        }
+        const std::string own = OneLine(h.ColName);
+        if (!own.empty()) {
+            if (!cap.empty()) cap += " / ";
+            cap += own;
+        }
+        caps[static_cast<size_t>(h.Fl)] = cap;
+        have[static_cast<size_t>(h.Fl)] = true;
+    }
+    for (size_t c = 0; c < caps.size(); ++c) {
+        if (have[c] && !caps[c].empty()) continue;
+        const STabFld& f = t.Flds[c];
+        caps[c] = OneLine(!f.FullName.empty() ? f.FullName : f.Name);
+    }
+    return caps;
+}
+
+std::string CsvField(std::string_view s) {
+    const bool quote = s.find_first_of(";\"\r\n") != std::string_view::npos;
+    if (!quote) return std::string(s);
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string CsvRow(const VTabMemFile& t, std::string_view line, bool decimalComma) {
+    std::string row;
+    for (int c = 0; c < t.NFld(); ++c) {
+        if (c > 0) row += ';';
+        const STabFld& f = t.Flds[static_cast<size_t>(c)];
+        const size_t at = static_cast<size_t>(f.O) + (t.Separated ? static_cast<size_t>(c) : 0);
+        std::string v(at < line.size() ? Trimmed(line.substr(at, static_cast<size_t>(f.W)))
+                                       : std::string_view());
+        if (decimalComma && f.T >= 0 && f.T <= 2) {
+            for (char& ch : v)
+                if (ch == '.') ch = ',';
+        }
+        row += CsvField(ToUtf8(v));
+    }
+    return row;
+}
+
+std::string CsvHeader(const VTabMemFile& t) {
+    std::string row;
+    const auto caps = CsvCaptions(t);
+    for (size_t c = 0; c < caps.size(); ++c) {
+        if (c > 0) row += ';';
+        row += CsvField(ToUtf8(caps[c]));
+    }
+    return row;
+}
+
+bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma) {
+    constexpr size_t kPart = size_t{1} << 20;
+    return WriteFileStream(file, [&](const FilePut& put) {
+        std::string part = "\xEF\xBB\xBF" + CsvHeader(table) + "\r\n";
+        bool ok = true;
+        table.Lines.ForEach([&](std::string_view l) {
+            if (!ok) return;
+            part += CsvRow(table, l, decimalComma);
+            part += "\r\n";
+            if (part.size() >= kPart) {
+                ok = put(part);
+                part.clear();
+            }
+        });
+        return ok && (part.empty() || put(part));
+    });
+}
+
+}  // namespace korvat

@@ -1,0 +1,89 @@
+// The save window "Сохранение результатов": one row per used result slot (a label, a box
+// and a file name), the folder, the format (text, HTML, or CSV for spreadsheets), saving
+// through the engine with the questions before a file is replaced.
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "results/SaveModel.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QWidget;
+
+namespace korvat {
+
+class VError;
+class VTabMemFile;
+
+// What the window needs of the session.
+struct SSaveEnv {
+    VError* Err = nullptr;
+    std::function<VTabMemFile*(int slot)> TableOf;
+    std::function<bool(const std::string& file)> IsSectionFile;
+    std::function<bool()> MergeKeys;             // MI_BlankKey
+    std::function<void(int)> Help;               // help at a context
+    std::function<void(const QString&)> DirSet;  // the folder typed (SaveDir)
+    // Picks a folder (the system's browser); an empty text when cancelled.
+    std::function<QString(QWidget* parent)> BrowseDir;
+};
+
+// "Все таблицы": a click on a grayed box checks it (Qt's cycle would go to unchecked);
+// the window sets the shown state.
+class TSaveAllBox : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    void nextCheckState() override {}
+};
+
+class TSaveForm : public QDialog {
+  public:
+    TSaveForm(int numTabs, SSaveEnv env, QWidget* parent = nullptr);
+
+    // Rebuilds the rows: every row checked, its name for the chosen format.
+    void Refresh(std::vector<SSaveRow> rows);
+    VSaveModel Model;
+    // The files the last save wrote.
+    const std::vector<std::string>& Written() const { return written_; }
+
+    QLineEdit* ED_Dir;
+    QPushButton *BT_Dir, *BT_Save, *BT_Cancel, *BT_Help;
+    QRadioButton *RB_Text, *RB_Html, *RB_Csv;
+    QCheckBox* CK_Comma;
+    QWidget* TFM_Save;
+    TSaveAllBox* CK_All;
+    QScrollArea* SC_Rows;
+    // Per slot (entry 0 and unused slots null).
+    std::vector<QLabel*> LB_Tab;
+    std::vector<QCheckBox*> CK_Tab;
+    std::vector<QLineEdit*> ED_File;
+
+  protected:
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+  private:
+    void SyncRows();
+    void ShowAll();
+    void FormatClicked();
+    void SaveClicked();
+    int Ask(int code, const std::string& param, const std::string& letters);
+    size_t RowOf(int slot) const;
+
+    int numTabs_;
+    SSaveEnv env_;
+    QWidget* rowsBox_;
+    std::vector<std::string> written_;
+    bool syncing_ = false;
+};
+
+}  // namespace korvat

@@ -1,0 +1,173 @@
+#include "results/SaveModel.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "messages/VError.h"
+#include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
+#include "platform/Text.h"
+#include "results/CsvRes.h"
+#include "results/SaveRes.h"
+#include "table/TextMetrics.h"
+#include "table/VTabMemFile.h"
+
+namespace korvat {
+
+namespace {
+
+constexpr int kSectionFile = 2381;
+constexpr int kCannotWrite = 2432;
+constexpr int kNoName = 2434;
+
+std::string SameForm(const std::string& enginePath) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p = NativePath(enginePath);
+    fs::path abs = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    if (ec) abs = fs::absolute(p, ec).lexically_normal();
+    return UpperCase(FromUtf8(abs.generic_string()));
+}
+
+}  // namespace
+
+const char* FormatExt(ResFormat f) {
+    switch (f) {
+        case ResFormat::Html:
+            return ".htm";
+        case ResFormat::Csv:
+            return ".csv";
+        default:
+            return ".txt";
+    }
+}
+
+std::string ProposedName(const std::string& dataPath, ResFormat f) {
+    std::string name = ProposedFileName(dataPath, false);
+    name.resize(name.size() - 4);  // ".txt"
+    return name + FormatExt(f);
+}
+
+void VSaveModel::Refresh(std::vector<SSaveRow> rows) {
+    rows_ = std::move(rows);
+    for (auto& r : rows_) r.Checked = true;
+    checked_ = static_cast<int>(rows_.size());
+    allOn_ = true;
+    SetFormat(format_);
+}
+
+void VSaveModel::SetFormat(ResFormat f) {
+    format_ = f;
+    for (auto& r : rows_) r.Name = ProposedName(r.DataPath, f);
+}
+
+void VSaveModel::SetName(size_t row, std::string name) {
+    if (row < rows_.size()) rows_[row].Name = std::move(name);
+}
+
+void VSaveModel::SetChecked(size_t row, bool on) {
+    if (row >= rows_.size() || rows_[row].Checked == on) return;
+    rows_[row].Checked = on;
+    checked_ += on ? 1 : -1;
+}
+
+VSaveModel::AllState VSaveModel::All() const {
+    if (checked_ == 0) return kUnchecked;
+    if (checked_ == static_cast<int>(rows_.size())) return kChecked;
+    return kGrayed;
+}
+
+void VSaveModel::AllClicked() {
+    // A grayed box becomes checked; otherwise the click turns it over.
+    const bool on = All() == kGrayed ? true : All() != kChecked;
+    for (size_t i = 0; i < rows_.size(); ++i) SetChecked(i, on);
+}
+
+int VSaveModel::Targets(const std::string& folder, std::vector<SSaveTarget>& out,
+                        std::string* param) const {
+    out.clear();
+    std::string dir = folder;
+    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+    for (const auto& r : rows_) {
+        if (!r.Checked) continue;
+        const std::string name(Trim(r.Name));
+        if (name.empty()) {
+            if (param) *param = r.Label;
+            out.clear();
+            return kNoName;
+        }
+        out.push_back({r.Slot, dir + name});
+    }
+    return 0;
+}
+
+std::vector<size_t> VSaveModel::SameFiles(const std::vector<SSaveTarget>& t) {
+    std::vector<size_t> same;
+    std::set<std::string> seen;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (!seen.insert(SameForm(t[i].File)).second) same.push_back(i);
+    return same;
+}
+
+void VSaveModel::MakeUnique(std::vector<SSaveTarget>& t) {
+    std::set<std::string> seen;
+    for (auto& x : t) {
+        std::string file = x.File;
+        const size_t slash = file.find_last_of("/\\");
+        const size_t dot = file.rfind('.');
+        const bool hasExt =
+            dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+        const std::string base = hasExt ? file.substr(0, dot) : file;
+        const std::string ext = hasExt ? file.substr(dot) : std::string();
+        for (int k = 1; seen.count(SameForm(file)) != 0; ++k)
+            file =
+                base + "_" + std::to_string(x.Slot) + (k > 1 ? "_" + std::to_string(k) : "") + ext;
+        seen.insert(SameForm(file));
+        x.File = file;
+    }
+}
+
+int SaveTargets(const std::vector<SSaveTarget>& targets,
+                const std::function<VTabMemFile*(int slot)>& tableOf, ResFormat format,
+                bool mergeKeys, bool decimalComma, const SSaveHooks& hooks, VError& err,
+                std::vector<std::string>& written) {
+    written.clear();
+    // Nothing is written when any target is a file of the section itself.
+    for (const auto& t : targets) {
+        if (hooks.isSectionFile && hooks.isSectionFile(t.File))
+            return err.PutErr(kSectionFile, t.File);
+    }
+    bool all = false;
+    for (const auto& t : targets) {
+        VTabMemFile* table = tableOf ? tableOf(t.Slot) : nullptr;
+        if (!table) continue;
+        if (!all && hooks.replace && (FileExists(t.File) || DirectoryExists(t.File))) {
+            const ReplaceAnswer a = hooks.replace(t.File);
+            if (a == ReplaceAnswer::Cancel) return 0;
+            if (a == ReplaceAnswer::No) continue;
+            all = a == ReplaceAnswer::YesAll;
+        }
+        bool ok = false;
+        errno = 0;
+        if (DirectoryExists(t.File)) {
+            errno = EISDIR;
+        } else if (format == ResFormat::Csv) {
+            ok = SaveCsv(*table, t.File, decimalComma);
+        } else {
+            if (format == ResFormat::Html && table->HeadCells.empty())
+                table->FormHeadDsc(VCellMetrics());
+            ok = SaveResult(*table, t.File, format == ResFormat::Html, mergeKeys);
+        }
+        if (!ok) {
+            const int e = errno;
+            const std::string why = e ? FromUtf8(std::strerror(e)) : std::string();
+            return err.PutErr(kCannotWrite, t.File + std::string(1, err.Separator()) + why);
+        }
+        written.push_back(t.File);
+    }
+    return 0;
+}
+
+}  // namespace korvat

@@ -1,0 +1,94 @@
+// The rules of the save window: one row per used result slot with its check mark and file
+// name, the "all tables" box, the names of each format, and the checks before anything is
+// written (a section's own files, two tables in one file, files that exist).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace korvat {
+
+class VError;
+class VTabMemFile;
+
+enum class ResFormat { Text, Html, Csv };
+
+// The file extension of a format, with its dot.
+const char* FormatExt(ResFormat f);
+// The name part of a data file without its extension (a first-character dot is kept),
+// followed by the format's extension.
+std::string ProposedName(const std::string& dataPath, ResFormat f);
+
+struct SSaveRow {
+    int Slot = 0;
+    std::string Label;     // TSHORT of the slot's section entry (CP1251)
+    std::string DataPath;  // PATHDAT of the entry
+    std::string Name;      // the file name (CP1251)
+    bool Checked = true;
+};
+
+// One file to write.
+struct SSaveTarget {
+    int Slot = 0;
+    std::string File;  // folder + name, engine path
+};
+
+class VSaveModel {
+  public:
+    enum AllState { kUnchecked = 0, kChecked = 1, kGrayed = 2 };
+
+    // Every row checked, its name for the format.
+    void Refresh(std::vector<SSaveRow> rows);
+    const std::vector<SSaveRow>& Rows() const { return rows_; }
+    int Checked() const { return checked_; }
+    // The format buttons: every name made anew (typed names are overwritten).
+    void SetFormat(ResFormat f);
+    ResFormat Format() const { return format_; }
+    void SetName(size_t row, std::string name);
+    // A row's box: the count follows; the all box shows unchecked, checked or grayed.
+    void SetChecked(size_t row, bool on);
+    AllState All() const;
+    // The all box clicked: grayed becomes checked, then every row takes its state.
+    void AllClicked();
+
+    // The targets of the checked rows in slot order. folder: an engine path; empty leaves
+    // the names relative. 0, or a code: 2434 a checked row without a name (param: its
+    // label).
+    int Targets(const std::string& folder, std::vector<SSaveTarget>& out,
+                std::string* param = nullptr) const;
+    // The indexes of targets whose file equals that of an earlier one (compared without
+    // case, with normalised separators).
+    static std::vector<size_t> SameFiles(const std::vector<SSaveTarget>& t);
+    // Gives every repeated file a "_" and its slot number before the extension.
+    static void MakeUnique(std::vector<SSaveTarget>& t);
+
+  private:
+    std::vector<SSaveRow> rows_;
+    int checked_ = 0;
+    bool allOn_ = true;
+    ResFormat format_ = ResFormat::Text;
+};
+
+// The answers of the replace question.
+enum class ReplaceAnswer { Yes, YesAll, No, Cancel };
+
+struct SSaveHooks {
+    // The target is a file of the open section (refused).
+    std::function<bool(const std::string& file)> isSectionFile;
+    // An existing file: may it be replaced?
+    std::function<ReplaceAnswer(const std::string& file)> replace;
+};
+
+// Writes the targets in order. The section's own files are refused before anything is
+// written (2381). A file that exists is replaced only as the question answers (No skips
+// it, Cancel stops). A file that cannot be written stops the saving there (2432 with the
+// system's error); the files written before stay. Every file is written to a temporary
+// file renamed over its name. tableOf gives the slot's result table. 0, or the code issued;
+// written gets the files written.
+int SaveTargets(const std::vector<SSaveTarget>& targets,
+                const std::function<VTabMemFile*(int slot)>& tableOf, ResFormat format,
+                bool mergeKeys, bool decimalComma, const SSaveHooks& hooks, VError& err,
+                std::vector<std::string>& written);
+
+}  // namespace korvat

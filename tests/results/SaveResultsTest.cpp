@@ -1,0 +1,241 @@
+// Saving results: the CSV rows for spreadsheets, the save window's rules (rows, the all
+// box, names per format) and the checks before writing (the section's own files, two
+// tables in one file, existing files, files that cannot be written), and korvat-cli
+// select --format csv.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestUtil.h"
+#include "messages/VError.h"
+#include "platform/Cp1251.h"
+#include "results/CsvRes.h"
+#include "results/SaveModel.h"
+#include "table/VTabMemFile.h"
+
+namespace fs = std::filesystem;
+
+namespace korvat {
+namespace {
+
+// A separated table: key K (3), text NAME (8), value V (6, one decimal).
+VTabMemFile Small(const std::vector<std::string>& utf8Lines, std::vector<SHeadScl> heads = {}) {
+    std::vector<STabFld> f{{"K", 3, 0, 3, 0, 0, "Key"},
+                           {"NAME", 3, 3, 8, 0, 0, "Name"},
+                           {"V", 1, 11, 6, 1, 0, "Value"}};
+    if (heads.empty()) heads = {{1, -1, ""}, {2, 0, "Ключ"}, {2, 1, "Имя"}, {2, 2, "Величина"}};
+    for (auto& h : heads) h.ColName = FromUtf8(h.ColName);  // tables hold CP1251
+    VLines l;
+    for (const auto& s : utf8Lines) l.Add(FromUtf8(s));
+    return VTabMemFile(std::move(l), std::move(f), std::move(heads));
+}
+
+struct CsvCase {
+    const char* name;
+    const char* utf8Line;
+    bool comma;
+    const char* row;
+};
+
+TEST(Csv, RowsOfATableOfCases) {
+    const CsvCase cases[] = {
+        {"plain", "001 Abc       12.5 ", false, "001;Abc;12.5"},
+        {"decimal comma", "001 Abc       12.5 ", true, "001;Abc;12,5"},
+        {"comma only in numbers", "001 a.b.c     -0.5 ", true, "001;a.b.c;-0,5"},
+        {"cyrillic", "002 Москва    7.0  ", false, "002;Москва;7.0"},
+        {"semicolon quoted", "003 a;b        1.0 ", false, "003;\"a;b\";1.0"},
+        {"quotes doubled", "004 say \"hi\"   2.0 ", false, "004;\"say \"\"hi\"\"\";2.0"},
+        {"blank cells", "005              ", false, "005;;"},
+        {"short line", "006", false, "006;;"},
+    };
+    for (const auto& c : cases) {
+        VTabMemFile t = Small({c.utf8Line});
+        EXPECT_EQ(CsvRow(t, t.Lines[0], c.comma), c.row) << c.name;
+    }
+}
+
+TEST(Csv, HeaderJoinsSpanningCaptionsAndTheFileHasAMarkAndOneRowPerLine) {
+    VTabMemFile t = Small({"001 Abc       12.5 ", "001 Abc        3.0 "}, {{1, -1, ""},
+                                                                           {2, 0, "Ключ"},
+                                                                           {2, -1, "Станция"},
+                                                                           {3, 1, "Имя\\полное"},
+                                                                           {3, 2, "Величина; мм"}});
+    EXPECT_EQ(CsvHeader(t), "Ключ;Станция / Имя полное;\"Станция / Величина; мм\"");
+    test::TempDir d;
+    ASSERT_TRUE(SaveCsv(t, d.Engine("r.csv"), true));
+    const std::string text = test::ReadAll(d.Path() / "r.csv");
+    EXPECT_EQ(text,
+              "\xEF\xBB\xBF"
+              "Ключ;Станция / Имя полное;\"Станция / Величина; мм\"\r\n"
+              "001;Abc;12,5\r\n001;Abc;3,0\r\n");
+}
+
+TEST(Csv, ColumnsWithoutAHeaderEntryTakeTheirDescriptionCaption) {
+    VTabMemFile t = Small({"001 Abc       12.5 "}, {{1, -1, ""}, {2, 0, "Ключ"}});
+    EXPECT_EQ(CsvHeader(t), "Ключ;Name;Value");
+}
+
+std::vector<SSaveRow> ThreeRows() {
+    return {{1, "Каталог", "data\\stations.txt", "", false},
+            {3, "Осадки", "data\\osadki.txt", "", false},
+            {4, "Скрытый", "data\\.hidden", "", false}};
+}
+
+TEST(SaveModel, RowsNamesPerFormatAndTheAllBoxOrder) {
+    VSaveModel m;
+    m.Refresh(ThreeRows());
+    ASSERT_EQ(m.Rows().size(), 3u);
+    EXPECT_EQ(m.Checked(), 3);
+    EXPECT_EQ(m.All(), VSaveModel::kChecked);
+    EXPECT_EQ(m.Rows()[1].Name, "osadki.txt");
+    EXPECT_EQ(m.Rows()[2].Name, ".hidden.txt");  // a first-character dot is kept
+    m.SetName(1, "mine.txt");
+    m.SetFormat(ResFormat::Html);
+    EXPECT_EQ(m.Rows()[1].Name, "osadki.htm");  // typed names are overwritten
+    m.SetFormat(ResFormat::Csv);
+    EXPECT_EQ(m.Rows()[0].Name, "stations.csv");
+    m.SetChecked(1, false);
+    EXPECT_EQ(m.Checked(), 2);
+    EXPECT_EQ(m.All(), VSaveModel::kGrayed);
+    m.AllClicked();  // grayed -> checked
+    EXPECT_EQ(m.All(), VSaveModel::kChecked);
+    EXPECT_EQ(m.Checked(), 3);
+    m.AllClicked();  // checked -> unchecked
+    EXPECT_EQ(m.All(), VSaveModel::kUnchecked);
+    EXPECT_EQ(m.Checked(), 0);
+    m.SetChecked(2, true);
+    m.SetChecked(2, true);  // no double count
+    EXPECT_EQ(m.Checked(), 1);
+    // Refreshed: every row checked again.
+    m.Refresh(ThreeRows());
+    EXPECT_EQ(m.All(), VSaveModel::kChecked);
+}
+
+TEST(SaveModel, TargetsAndFilesThatCoincide) {
+    VSaveModel m;
+    m.Refresh({{2, "A", "x\\osadki.txt", "", true}, {5, "B", "y\\OSADKI.dat", "", true}});
+    std::vector<SSaveTarget> t;
+    ASSERT_EQ(m.Targets("out", t), 0);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].File, "out/osadki.txt");
+    const auto same = VSaveModel::SameFiles(t);
+    ASSERT_EQ(same, (std::vector<size_t>{1}));
+    VSaveModel::MakeUnique(t);
+    EXPECT_EQ(t[0].File, "out/osadki.txt");
+    EXPECT_EQ(t[1].File, "out/OSADKI_5.txt");
+    EXPECT_TRUE(VSaveModel::SameFiles(t).empty());
+    m.SetName(0, "  ");
+    std::string label;
+    EXPECT_EQ(m.Targets("out", t, &label), 2434);
+    EXPECT_EQ(label, "A");
+    EXPECT_TRUE(t.empty());
+}
+
+class SaveTargetsTest : public test::ProgramFolderTest {
+  protected:
+    std::string out;
+    VError err{"Pelnor.dll", &out, ';'};
+};
+
+TEST_F(SaveTargetsTest, SectionFilesAreRefusedBeforeAnythingIsWritten) {
+    test::TempDir d;
+    VTabMemFile t = Small({"001 Abc       12.5 "});
+    const std::vector<SSaveTarget> targets{{2, d.Engine("a.txt")}, {3, d.Engine("data.txt")}};
+    SSaveHooks h;
+    h.isSectionFile = [](const std::string& f) { return f.find("data.txt") != std::string::npos; };
+    std::vector<std::string> written;
+    EXPECT_EQ(SaveTargets(
+                  targets, [&](int) { return &t; }, ResFormat::Text, true, false, h, err, written),
+              2381);
+    EXPECT_TRUE(written.empty());
+    EXPECT_FALSE(fs::exists(d.Path() / "a.txt"));
+}
+
+TEST_F(SaveTargetsTest, ExistingFilesAreReplacedOnlyAsTheAnswerSays) {
+    test::TempDir d;
+    VTabMemFile t = Small({"001 Abc       12.5 "});
+    for (const char* n : {"a.txt", "b.txt", "c.txt"}) test::WriteAll(d.Path() / n, "old");
+    const std::vector<SSaveTarget> targets{
+        {2, d.Engine("a.txt")}, {3, d.Engine("b.txt")}, {4, d.Engine("c.txt")}};
+    std::vector<ReplaceAnswer> answers{ReplaceAnswer::No, ReplaceAnswer::YesAll};
+    int asked = 0;
+    SSaveHooks h;
+    h.replace = [&](const std::string&) { return answers[static_cast<size_t>(asked++)]; };
+    std::vector<std::string> written;
+    ASSERT_EQ(SaveTargets(
+                  targets, [&](int) { return &t; }, ResFormat::Text, true, false, h, err, written),
+              0);
+    EXPECT_EQ(asked, 2);  // "yes for all" asks no more
+    EXPECT_EQ(test::ReadAll(d.Path() / "a.txt"), "old");
+    EXPECT_EQ(test::ReadAll(d.Path() / "b.txt"), "001 Abc       12.5 \r\n");
+    EXPECT_EQ(test::ReadAll(d.Path() / "c.txt"), "001 Abc       12.5 \r\n");
+    EXPECT_EQ(written.size(), 2u);
+    // Cancel stops before anything else is written.
+    test::WriteAll(d.Path() / "a.txt", "old");
+    h.replace = [](const std::string&) { return ReplaceAnswer::Cancel; };
+    ASSERT_EQ(SaveTargets(
+                  targets, [&](int) { return &t; }, ResFormat::Csv, true, false, h, err, written),
+              0);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(test::ReadAll(d.Path() / "a.txt"), "old");
+}
+
+TEST_F(SaveTargetsTest, AFileThatCannotBeWrittenStopsThereWithTheSystemsReason) {
+    test::TempDir d;
+    VTabMemFile t = Small({"001 Abc       12.5 "});
+    fs::create_directory(d.Path() / "taken.txt");  // a folder where the file should go
+    const std::vector<SSaveTarget> targets{
+        {2, d.Engine("first.txt")}, {3, d.Engine("missing/x.txt")}, {4, d.Engine("last.txt")}};
+    std::vector<std::string> written;
+    EXPECT_EQ(SaveTargets(
+                  targets, [&](int) { return &t; }, ResFormat::Html, true, false, {}, err, written),
+              2432);
+    EXPECT_EQ(written, (std::vector<std::string>{d.Engine("first.txt")}));
+    EXPECT_TRUE(fs::exists(d.Path() / "first.txt"));
+    EXPECT_FALSE(fs::exists(d.Path() / "last.txt"));
+    EXPECT_NE(out.find("missing"), std::string::npos) << out;
+    EXPECT_NE(out.find(FromUtf8("No such file")), std::string::npos) << out;
+    // Nothing half-written is left behind in the folder.
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(d.Path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u);
+    out.clear();
+    EXPECT_EQ(SaveTargets(
+                  {{2, d.Engine("taken.txt")}}, [&](int) { return &t; }, ResFormat::Csv, true,
+                  false, {}, err, written),
+              2432);
+    EXPECT_TRUE(fs::is_directory(d.Path() / "taken.txt"));
+}
+
+TEST(CsvCli, SelectWritesCsvForSpreadsheets) {
+    test::TempDir d;
+    fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", d.Path() / "demo", fs::copy_options::recursive);
+    fs::create_directory(d.Path() / "out");
+    const auto r = test::RunCliCaptured(
+        {"select", "--db-part", (d.Path() / "demo/meteo/DB_Part.ini").string(), "--keys",
+         (d.Path() / "demo/stations.txt").string(), "--table", "2", "--format", "csv",
+         "--decimal-comma", "--out", (d.Path() / "out").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = test::ReadAll(d.Path() / "out" / "osadki.csv");
+    ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(text.find("\r\n"), std::string::npos);
+    EXPECT_EQ(text.find(". "), std::string::npos);
+    EXPECT_NE(text.find(","), std::string::npos);
+    // The same run as text has as many lines as the CSV has rows after its header.
+    fs::create_directory(d.Path() / "txt");
+    const auto r2 =
+        test::RunCliCaptured({"select", "--db-part", (d.Path() / "demo/meteo/DB_Part.ini").string(),
+                              "--keys", (d.Path() / "demo/stations.txt").string(), "--table", "2",
+                              "--out", (d.Path() / "txt").string()});
+    ASSERT_EQ(r2.status, 0) << r2.err;
+    const std::string plain = test::ReadAll(d.Path() / "txt" / "osadki.txt");
+    auto count = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
+    EXPECT_EQ(count(text), count(plain) + 1);
+    const auto bad =
+        test::RunCliCaptured({"select", "--db-part", (d.Path() / "demo/meteo/DB_Part.ini").string(),
+                              "--all", "--decimal-comma", "--out", (d.Path() / "out").string()});
+    EXPECT_EQ(bad.status, 2);
+}
+
+}  // namespace
+}  // namespace korvat
