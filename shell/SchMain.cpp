@@ -718,7 +718,16 @@ void TSchMainForm::ShowStartPicture() {
 
 void TSchMainForm::FontExecute() {
     TFontsForm dlg(ctx_->VieParm, this, [this](int context) { HelpExecute(context); });
-    Modal([&] { return dlg.exec(); });
+    if (Modal([&] { return dlg.exec(); }) != QDialog::Accepted) return;
+    // The result windows are made again in the new fonts.
+    for (auto& w : resWins_) {
+        if (!w) continue;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            sub->close();
+            delete sub;
+        }
+    }
+    VieResExecute();
 }
 
 void TSchMainForm::SetPrintExecute() {

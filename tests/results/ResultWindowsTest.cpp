@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -580,6 +581,37 @@ TEST_F(ResultWindowTest, AFolderThatIsMissingOrNotInTheCodePageIsReportedAndNoth
     EXPECT_TRUE(written.empty());
     EXPECT_EQ(messages.back().substr(0, 5), "2433 ");
     EXPECT_TRUE(fs::is_empty(out.Path() / "日本"));
+}
+
+TEST_F(ResultWindowTest, FontsOkMakesEveryResultWindowAgainInTheNewFonts) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->Context().ChooseTable(3), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    QPointer<TViewResForm> old2 = w->ResultWindow(2);
+    // The user closed one of them before.
+    delete w->ResultWindow(3)->parentWidget();
+    ASSERT_EQ(Windows().size(), 1u);
+    const int size = w->Context().VieParm.TabFont.Size + 5;
+    CloseModalSoon(true, [&](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "FontsForm");
+        w->Context().VieParm.TabFont.Size = size;  // as the dialog's OK writes it
+    });
+    w->MI_Font->trigger();
+    EXPECT_TRUE(old2.isNull());
+    ASSERT_EQ(Windows().size(), 2u);
+    for (int s : {2, 3}) {
+        TViewResForm* f = w->ResultWindow(s);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Table().TabFont.Size, size);
+        EXPECT_EQ(f->RE_Body->font().pointSize(), size);
+    }
+    // Cancelled: the windows stay as they are.
+    QPointer<TViewResForm> now2 = w->ResultWindow(2);
+    CloseModalSoon(false);
+    w->MI_Font->trigger();
+    EXPECT_EQ(now2.data(), w->ResultWindow(2));
 }
 
 }  // namespace
