@@ -102,7 +102,13 @@ void VSelObjMap::Bind() {
     }
     for (size_t i = 0; i < n; ++i)
         if (objOfLine_[i] >= 0) bound_.push_back(static_cast<uint32_t>(i));
-    cat_.LoadUpper(bound_);
+    // The rows shown keep their order; those the table dropped go.
+    std::vector<uint32_t> shown;
+    for (int r = 0; r < cat_.Rows(VSelObjCat::kUpper); ++r) {
+        const uint32_t line = cat_.LineIndex(VSelObjCat::kUpper, r);
+        if (line < n && objOfLine_[line] >= 0) shown.push_back(line);
+    }
+    if (static_cast<int>(shown.size()) != cat_.Rows(VSelObjCat::kUpper)) cat_.LoadUpper(shown);
 }
 
 int VSelObjMap::ObjectOf(int list, int row) const {
@@ -122,6 +128,30 @@ std::string VSelObjMap::ShapeName(int list, int row) const {
         return key + std::string(Trim(cat_.Cell(list, row, 1)));
     }
     return std::string(Trim(cat_.Cell(list, row, 1)));
+}
+
+void VSelObjMap::KeepRowsInMap() {
+    std::vector<uint32_t> keep;
+    const int n = cat_.Rows(VSelObjCat::kUpper);
+    VShape* layer = frame_.ObjLayer();
+    for (int r = 0; r < n; ++r) {
+        bool in = false;
+        if (frame_.fShape) {
+            if (layer) {
+                const std::string name = ShapeName(VSelObjCat::kUpper, r);
+                const auto& objs = layer->Objects();
+                const auto it = std::lower_bound(
+                    objs.begin(), objs.end(), name,
+                    [](const SObject& o, const std::string& k) { return o.Name < k; });
+                in = it != objs.end() && it->Name == name && frame_.IsObjInMap(it->First);
+            }
+        } else {
+            const int o = ObjectOf(VSelObjCat::kUpper, r);
+            in = o >= 0 && frame_.IsObjInMap(o);
+        }
+        if (in) keep.push_back(cat_.LineIndex(VSelObjCat::kUpper, r));
+    }
+    if (static_cast<int>(keep.size()) != n) cat_.LoadUpper(keep);
 }
 
 void VSelObjMap::ClearMarked() {

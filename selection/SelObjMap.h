@@ -40,6 +40,8 @@ class VSelObjMap {
     // Alt-click: the row's object on the viewed overlay (its track for a dated table).
     void ShowViewed(int list, int row);
     void ClearMarked();  // the marked and viewed overlays
+    // Only the upper rows whose objects lie in the region frame (or the window) stay.
+    void KeepRowsInMap();
 
     // The region and the period of the dialog's groups as the frame's region and filter.
     void RegionToMap(const SRegion& r);

@@ -10,9 +10,11 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "map/MapFrame.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
 #include "platform/Ui.h"
+#include "selection/SelObjMap.h"
 #include "selection/SelObjNavModel.h"
 #include "selection/SelObjParm.h"
 
@@ -87,7 +89,43 @@ void TSelObjNavForm::EnterEntry(int row) {
         ListingFailed();
         return;
     }
+    FilesInMap();
     ShowLevel();
+}
+
+// At the file level only the files of objects on the map (region or window) show.
+void TSelObjNavForm::FilesInMap() {
+    if (!mapLink_ || !nav_.AtFileLevel()) return;
+    mapLink_->KeepRowsInMap();
+    MF_Map->Frame().ClearImg('S');
+    MF_Map->ShowImages();
+}
+
+void TSelObjNavForm::MapIdle() {
+    if (!mapLink_) return;
+    VMapFrame& f = MF_Map->Frame();
+    if (f.iAction != 0) {
+        const int action = f.iAction;
+        if (action == 2 || action == 3) {
+            ClearRegionEditors();
+            f.ClearRegion();
+            f.fRegClr = false;
+        }
+        if (nav_.AtFileLevel()) {
+            if (nav_.Relist() == VSelObjNav::kListingFailed) {
+                ListingFailed();
+                return;
+            }
+            FilesInMap();
+        }
+        if (action == 1 || action == 2) RedrawChosen();
+        f.iAction = 0;
+        ShowLevel();
+    }
+    if (mapLink_->TakeRegionCleared()) ClearRegionEditors();
+    SRegionDec dec;
+    SRegionDegMin dm;
+    if (mapLink_->TakeRegionTexts(dec, dm)) RegionToEditors(dec, dm);
 }
 
 void TSelObjNavForm::UpClick() {

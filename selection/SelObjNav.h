@@ -26,6 +26,8 @@ class TSelObjNavForm : public TSelObjCatForm {
     void UpClick();
     // Shows the level the model stands at.
     void ShowLevel();
+    // The navigation dialog's idle pass over the map frame's requests.
+    void MapIdle() override;
 
     // Ends the program after a listing failure (the main window writes its configuration
     // back first); without it the application's end hook is asked.
@@ -38,6 +40,7 @@ class TSelObjNavForm : public TSelObjCatForm {
   private:
     // A listing failed: the pending error is reported and the program ends.
     void ListingFailed();
+    void FilesInMap();
 
     VSelObjNav& nav_;
     QStringListModel* entries_;

@@ -123,6 +123,11 @@ int VSelObjNav::Enter(int entry) {
     return 0;
 }
 
+int VSelObjNav::Relist() {
+    if (!AtFileLevel()) return 0;
+    return ListFiles(current_) != 0 ? kListingFailed : 0;
+}
+
 int VSelObjNav::Up() {
     if (level_ <= 1) return 0;
     const std::string path = Parent(current_);

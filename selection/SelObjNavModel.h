@@ -38,6 +38,8 @@ class VSelObjNav : public VSelObjCat {
     int Enter(int entry);
     // One level up (SB_UpClick): 0 or kListingFailed.
     int Up();
+    // The file level listed again (the map window changed): 0 or kListingFailed.
+    int Relist();
     bool UpEnabled() const { return level_ > 1; }
     bool IncludeEnabled() const { return AtFileLevel(); }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "selection/SelObjCatModel.h"
 #include "selection/SelObjMap.h"
 #include "selection/SelObjModule.h"
+#include "selection/SelObjNav.h"
 #include "shell/VAppContext.h"
 
 namespace fs = std::filesystem;
@@ -227,6 +229,58 @@ TEST_F(MapWindowTest, DoubleClickOnAnAreaMarksItsStations) {
                            (o >= 0 && Trim(form->Model().Cell(0, r, o)) == name);
         EXPECT_EQ(form->Model().Marked(0, r), match) << r;
     }
+}
+
+TEST_F(MapWindowTest, NavigationDialogFiltersTheFilesByTheWindowAndFillsTheRegionEditors) {
+    Open("Суточные наблюдения");
+    auto* nav = dynamic_cast<TSelObjNavForm*>(form);
+    ASSERT_NE(nav, nullptr);
+    QListView* lb = nav->LB_View;
+    const auto enter = [&](const QString& text) {
+        for (int r = 0; r < lb->model()->rowCount(); ++r)
+            if (lb->model()->index(r, 0).data().toString() == text) {
+                QTest::mouseClick(lb->viewport(), Qt::LeftButton, {},
+                                  lb->visualRect(lb->model()->index(r, 0)).center());
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(enter(U("2000 год")));
+    ASSERT_TRUE(enter(U("03 Март")));
+    ASSERT_EQ(form->Model().Rows(0), 3);
+    const VMapFrame& f = mf->Frame();
+    // A region round the first station only.
+    const int la = form->Model().LatColumn(), lo = form->Model().LonColumn();
+    ASSERT_GE(la, 0);
+    const float lat = std::stof(form->Model().Cell(0, 0, la));
+    const float lon = std::stof(form->Model().Cell(0, 0, lo));
+    const auto px = [&](float x) {
+        return static_cast<int>((x - f.WinW) * f.Width() / (f.WinE - f.WinW));
+    };
+    const auto py = [&](float y) {
+        return static_cast<int>((f.WinN - y) * f.Height() / (f.WinN - f.WinS));
+    };
+    Drag(QPoint(px(lon - 0.2f), py(lat + 0.2f)), QPoint(px(lon + 0.2f), py(lat - 0.2f)));
+    ASSERT_TRUE(f.fRegion);
+    // The frame's edges went into the region editors (decimal, two decimals).
+    EXPECT_FALSE(f.fRegSet);
+    EXPECT_NEAR(std::stoi(form->ME_LaMin->Raw()) / 1000.0, f.RegS, 0.006);
+    EXPECT_NEAR(std::stoi(form->ME_LoMax->Raw()) / 1000.0, f.RegE, 0.006);
+    QTest::mouseClick(mf->SB_Zoom, Qt::LeftButton);
+    EXPECT_EQ(f.iAction, 0);
+    EXPECT_TRUE(form->LV_View->isVisible());
+    ASSERT_GE(form->Model().Rows(0), 1);
+    EXPECT_LT(form->Model().Rows(0), 3);
+    EXPECT_FLOAT_EQ(std::stof(form->Model().Cell(0, 0, la)), lat);  // the station in the region
+    QTest::mouseClick(mf->SB_1_1, Qt::LeftButton);
+    EXPECT_EQ(form->Model().Rows(0), 3);
+    EXPECT_TRUE(form->ME_LaMin->Blank());  // the whole map clears the region
+    // Clearing the region on the map empties the editors.
+    Drag(QPoint(10, 10), QPoint(60, 60));
+    EXPECT_FALSE(form->ME_LaMin->Blank());
+    QTest::mouseClick(mf->SB_ClearRM, Qt::LeftButton);
+    EXPECT_TRUE(form->ME_LaMin->Blank());
+    EXPECT_FALSE(f.fRegClr);
 }
 
 }  // namespace
