@@ -507,17 +507,18 @@ std::string VMapFrame::GetObjName(int32_t colour) const {
     if (!objLayer_) return {};
     const int32_t c = colour & 0xFFFFFF;
     const int32_t v = 0xFFFFFF - c;
-    int32_t key = -1;
     if ((v & 0xFF0000) < 0x400000 && (v & 0xFF00) < 0x4000 && (v & 0xFF) < 0x40)
-        key = v;
-    else if (c >= 0x800000)
-        key = c - 0x800000;
-    else if ((c & 0xFFFF) >= 0x8000)
-        key = c - 0x8000;
-    else if ((c & 0xFF) >= 200)
-        key = c - 200;
-    if (key < 0) return {};
-    return objLayer_->GetName(key);
+        return objLayer_->GetName(v);
+    // The drawing modes add 0x800000 (chosen), 0x8000 (viewed) or 200 (selected) to the
+    // object's colour. A colour whose blue is 128 or more takes the chosen mode's rule
+    // first although it was drawn selected or viewed, so each rule that applies is tried
+    // in turn; the chosen mode's addition that ran past 24 bits is tried last.
+    std::string name;
+    if (c >= 0x800000 && !(name = objLayer_->GetName(c - 0x800000)).empty()) return name;
+    if ((c & 0xFFFF) >= 0x8000 && !(name = objLayer_->GetName(c - 0x8000)).empty()) return name;
+    if ((c & 0xFF) >= 200 && !(name = objLayer_->GetName(c - 200)).empty()) return name;
+    if (c < 0x800000) return objLayer_->GetName(c + 0x800000);
+    return {};
 }
 
 std::string VMapFrame::HintAt(int x, int y) const {

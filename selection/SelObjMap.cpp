@@ -167,15 +167,18 @@ int VSelObjMap::DrawMarked() {
     else
         frame_.ClearMarks();
     const int n = cat_.Rows(VSelObjCat::kUpper);
+    lastPoints_ = 0;
     for (int r = 0; r < n; ++r) {
         if (!cat_.Marked(VSelObjCat::kUpper, r)) continue;
-        bool shown;
+        int drawn;
         if (shape) {
-            shown = frame_.DrawObjName('S', ShapeName(VSelObjCat::kUpper, r), 'R') > 0;
+            drawn = frame_.DrawObjName('S', ShapeName(VSelObjCat::kUpper, r), 'R');
         } else {
             const int o = ObjectOf(VSelObjCat::kUpper, r);
-            shown = o >= 0 && frame_.MarkObj(o) > 0;
+            drawn = o >= 0 ? frame_.MarkObj(o) : 0;
         }
+        lastPoints_ += drawn;
+        const bool shown = drawn > 0;
         if (!shown) cat_.SetMarked(VSelObjCat::kUpper, r, false);
     }
     if (!shape) frame_.DrawMarks('S', parm_.PNTSIZE);
@@ -199,23 +202,26 @@ void VSelObjMap::RedrawChosen() {
         }
     }
     if (!shape) frame_.DrawMarks('C', parm_.PNTSIZE);
+    lastPoints_ = points;
     frame_.nPnt = std::to_string(StrToIntDef(frame_.nPnt, 0) + points);
 }
 
 void VSelObjMap::ShowViewed(int list, int row) {
     frame_.ClearImg('V');
+    lastPoints_ = 0;
     if (frame_.fShape) {
-        frame_.DrawObjName('V', ShapeName(list, row), 'G');
+        lastPoints_ = frame_.DrawObjName('V', ShapeName(list, row), 'G');
         return;
     }
     const int o = ObjectOf(list, row);
     if (o < 0) return;
     if (parm_.NOTRACK) {
         frame_.ClearMarks();
-        frame_.MarkObj(o);
+        lastPoints_ = frame_.MarkObj(o);
         frame_.DrawMarks('V', parm_.PNTSIZE);
     } else {
         frame_.DrawTrack(o, true);
+        lastPoints_ = frame_.CoordTab()->ObjSpan[static_cast<size_t>(o)].second;
     }
 }
 

@@ -56,6 +56,8 @@ class VSelObjMap {
     // The frame's region was cleared since the last call; the flag is reset.
     bool TakeRegionCleared();
 
+    // The points (or point symbols) the last drawing of marked, chosen or viewed rows drew.
+    int LastPoints() const { return lastPoints_; }
     int CountryColumn() const { return countryCol_; }
     int RegionColumn() const { return oblCol_; }
 
@@ -68,6 +70,7 @@ class VSelObjMap {
     std::vector<int> objOfLine_;   // catalogue line -> coordinate-table object, -1 none
     std::vector<uint32_t> bound_;  // the catalogue lines with points (the whole map's list)
     int countryCol_ = -1, oblCol_ = -1;
+    int lastPoints_ = 0;
 };
 
 }  // namespace korvat

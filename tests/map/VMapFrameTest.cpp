@@ -316,7 +316,14 @@ TEST_F(MapFrameTest, DoubleClickPicksTheVectorObjectAndClearsTheRegion) {
     EXPECT_FALSE(bare.MouseDown(1, 1, true));
 }
 
-TEST_F(MapFrameTest, ObjectLayerColoursDecodeToNames) {
+class MapFrameColourTest : public MapFrameTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+// A blue part of 128 or more: the chosen mode's addition runs past 24 bits, and a selected
+// or viewed colour looks like a chosen one at first.
+INSTANTIATE_TEST_SUITE_P(Blues, MapFrameColourTest, ::testing::Values("100", "250"));
+
+TEST_P(MapFrameColourTest, ObjectLayerColoursDecodeToNames) {
     Frame("0,0,10,10", {}, false, {});
     const auto lay = dir.Path() / "layers";
     const test::ShapePair sp = MakeShapes(1, {{{{{3, 3}}}}, {{{{7, 7}}}}});
@@ -326,8 +333,8 @@ TEST_F(MapFrameTest, ObjectLayerColoursDecodeToNames) {
                                            {{"00001", "North"}, {"00002", "South"}}));
     test::WriteAll(dir.Path() / "cat.ini",
                    "[ST]\nName=St\nFileName=st\nKeyName=ST\nKeyLen=5\nObjName=NAME\nRad=3\n"
-                   "PenColor=C: 0 0 0\nBrushColor=N: 10+, 10+, 100#\n");
-    // (A blue part of 128 or more would not survive the chosen mode's added 0x800000.)
+                   "PenColor=C: 0 0 0\nBrushColor=N: 10+, 10+, " +
+                       std::string(GetParam()) + "#\n");
     MemIniFile cat(dir.Engine("cat.ini"));
     f->cSel = f->cChs = f->cVie = f->cBack = 0;
     f->PrepTracks();
@@ -347,6 +354,9 @@ TEST_F(MapFrameTest, ObjectLayerColoursDecodeToNames) {
         EXPECT_EQ(f->GetObjName(At(f->Image('C'), x, y)), name);
         EXPECT_EQ(f->GetObjName(At(f->Image('S'), x, y)), name);
         EXPECT_EQ(f->HintAt(x, y), name);
+        f->ClearImg('V');
+        EXPECT_GE(f->DrawObjName('V', name, 'G'), 1) << name;
+        EXPECT_EQ(f->GetObjName(At(f->Image('V'), x, y)), name);
     }
     EXPECT_EQ(f->GetObjName(0x000010), "");
     EXPECT_TRUE(f->IsObjInMap(0));
