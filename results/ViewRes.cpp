@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -280,21 +281,27 @@ TViewResForm* OpenResultWindow(QMdiArea* mdi, VTabMemFile& table, const SVieParm
     auto* form = new TViewResForm(table, view, std::move(info));
     QMdiSubWindow* sub = mdi->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    // The header's 24 spare pixels hold the body's scroll bar; the body's frame and the
+    // sub-window's frame come on top.
+    const int frameW = std::max(sub->width() - form->width(), 0);
+    const int frameH = std::max(sub->height() - form->height(), 0);
+    const int bar = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, form);
+    const int frame = 2 * form->RE_Body->frameWidth();
+    const int lines = form->RE_Body->sizeHintForColumn(0);  // a whole line with its margins
+    const int body = std::max(form->WantedWidth() + std::max(bar - 24, 0), lines + bar) + frame + 2;
     const QSize area = mdi->viewport()->size();
     int screenW = area.width();
     if (QScreen* s = mdi->screen()) screenW = std::min(screenW, s->availableGeometry().width());
-    const int frameW = sub->width() - sub->contentsRect().width();
-    const int frameH = sub->height() - sub->contentsRect().height();
-    int w = form->WantedWidth() + std::max(frameW, 0);
-    if (w >= screenW) w = std::max(screenW - 8, 100);
-    const int h =
-        std::min(form->WantedHeight() + std::max(frameH, 0), std::max(area.height(), 100));
+    int w = body + frameW;
+    const bool cut = w >= screenW;
+    if (cut) w = std::max(screenW - 8, 100);
+    const int h = std::min(form->WantedHeight() + frameH, std::max(area.height(), 100));
     sub->resize(w, h);
     sub->setFixedWidth(w);
     sub->setMinimumHeight(std::min(h, 120));
     sub->setMaximumHeight(QWIDGETSIZE_MAX);
-    sub->show();
-    if (w == std::max(screenW - 8, 100)) sub->move(4, sub->y());
+    if (cut) sub->move(4, sub->y());
     return form;
 }
 

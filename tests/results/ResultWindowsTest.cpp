@@ -614,5 +614,36 @@ TEST_F(ResultWindowTest, FontsOkMakesEveryResultWindowAgainInTheNewFonts) {
     EXPECT_EQ(now2.data(), w->ResultWindow(2));
 }
 
+TEST_F(ResultWindowTest, AWindowIsAsWideAsItsHeaderOrTheAreaAndTheHeaderScrollsWithTheBody) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(3), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    TViewResForm* f = w->ResultWindow(3);
+    ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    // It fits: the body shows whole lines, nothing to scroll sideways.
+    ASSERT_LT(f->WantedWidth(), w->MdiArea()->viewport()->width());
+    EXPECT_EQ(f->RE_Body->horizontalScrollBar()->maximum(), 0);
+    auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->minimumWidth(), sub->maximumWidth());  // keeps its width
+    // In a narrow area the window is cut to it and the header follows the body.
+    w->resize(420, 700);
+    QApplication::processEvents();
+    w->DelAllExecute();
+    w->VieResExecute();
+    f = w->ResultWindow(3);
+    ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    EXPECT_LE(sub->width(), w->MdiArea()->viewport()->width());
+    QScrollBar* bar = f->RE_Body->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_EQ(f->SC_Head->horizontalScrollBar()->value(), bar->value());
+    EXPECT_GT(bar->value(), 0);
+}
+
 }  // namespace
 }  // namespace korvat
