@@ -23,6 +23,7 @@
 
 #include "TestUtil.h"
 #include "messages/MsgYNC.h"
+#include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
@@ -63,6 +64,13 @@ void WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullptr) {
     t->start();
 }
 
+// A test before may have ended "the program" with QApplication::exit outside any loop;
+// until the application's own loop has run once, every modal loop would return at once.
+void ResetAppLoop() {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    QApplication::exec();
+}
+
 void CloseModalSoon(bool accept, std::function<void(QDialog*)> look = nullptr) {
     WhenModal([accept, look](QDialog* d) {
         if (look) look(d);
@@ -77,11 +85,7 @@ void CloseModalSoon(bool accept, std::function<void(QDialog*)> look = nullptr) {
 class ResultWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // A test before may have ended "the program" with QApplication::exit outside any
-        // loop; until the application's own loop has run once, every modal loop would
-        // return at once.
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
-        QApplication::exec();
+        ResetAppLoop();
         fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
                  fs::copy_options::recursive);
         fs::rename(dir.Path() / "home" / "Korvat.ini",
@@ -643,6 +647,50 @@ TEST_F(ResultWindowTest, AWindowIsAsWideAsItsHeaderOrTheAreaAndTheHeaderScrollsW
     bar->setValue(bar->maximum() / 2);
     EXPECT_EQ(f->SC_Head->horizontalScrollBar()->value(), bar->value());
     EXPECT_GT(bar->value(), 0);
+}
+
+// Two tables whose data files share a base name would go into one file.
+TEST(SaveFormAlone, TwoTablesInOneFileAreAskedAboutBeforeAnythingIsWritten) {
+    test::EnsureGuiApp();
+    ResetAppLoop();
+    std::vector<std::string> lines{"001 a ", "002 b "};
+    VLines l;
+    for (const auto& s : lines) l.Add(s);
+    VTabMemFile t(std::move(l), {{"K", 3, 0, 3, 0, 0, "K"}, {"V", 3, 3, 1, 0, 0, "V"}},
+                  {{1, -1, ""}, {2, 0, "K"}, {2, 1, "V"}});
+    std::string out;
+    VError err("Pelnor.dll", &out, kParmSep);
+    SSaveEnv env;
+    env.Err = &err;
+    env.TableOf = [&](int) { return &t; };
+    env.IsSectionFile = [](const std::string&) { return false; };
+    test::TempDir d;
+    for (QPushButton* TMsgYNCForm::*answer : {&TMsgYNCForm::BT_No, &TMsgYNCForm::BT_Yes}) {
+        TSaveForm f(6, env);
+        f.Refresh({{2, "A", "one\\osadki.txt", "", true}, {4, "B", "two\\OSADKI.txt", "", true}});
+        f.show();
+        f.ED_Dir->setText(QString::fromStdString(d.Path().string()));
+        QString asked;
+        WhenModal(
+            [&](QDialog* q) {
+                auto* box = dynamic_cast<TMsgYNCForm*>(q);
+                if (!box) return q->reject();
+                asked = box->LB_Msg->text();
+                EXPECT_FALSE(box->BT_All->isVisible());
+                QTest::mouseClick(box->*answer, Qt::LeftButton);
+            },
+            &f);
+        QTest::mouseClick(f.BT_Save, Qt::LeftButton);
+        EXPECT_TRUE(asked.contains("OSADKI.txt")) << asked.toStdString();
+        if (answer == &TMsgYNCForm::BT_No) {
+            EXPECT_TRUE(fs::is_empty(d.Path()));
+            EXPECT_TRUE(f.isVisible());
+        } else {
+            EXPECT_TRUE(fs::exists(d.Path() / "osadki.txt"));
+            EXPECT_TRUE(fs::exists(d.Path() / "OSADKI_4.txt"));
+            EXPECT_EQ(f.Written().size(), 2u);
+        }
+    }
 }
 
 }  // namespace
