@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -323,7 +324,6 @@ TEST_F(ResultWindowTest, HeaderClicksSortAscendingThenDescendingAndTheCaretIsSho
         return v;
     };
     ASSERT_GT(t.NLines(), 3);
-    const QString firstBefore = BodyLine(f, 0);
     QTest::mouseClick(panel, Qt::LeftButton);
     auto asc = cells(col);
     EXPECT_TRUE(std::is_sorted(asc.begin(), asc.end()));
@@ -337,7 +337,6 @@ TEST_F(ResultWindowTest, HeaderClicksSortAscendingThenDescendingAndTheCaretIsSho
     EXPECT_EQ(t.MarkedCol, -1);
     QTest::mouseClick(panel, Qt::LeftButton);
     EXPECT_EQ(cells(col), asc);
-    (void)firstBefore;
 
     // The caret: a click at the very start of the body.
     f->RE_Body->resize(400, 200);
@@ -349,6 +348,11 @@ TEST_F(ResultWindowTest, HeaderClicksSortAscendingThenDescendingAndTheCaretIsSho
     QTest::keyClick(f->RE_Body, Qt::Key_Right);
     QTest::keyClick(f->RE_Body, Qt::Key_Right);
     EXPECT_EQ(f->SB_Panels[0]->text(), "2 : 3");
+    // Lines selected with the keyboard are copied as they are shown.
+    QTest::keyClick(f->RE_Body, Qt::Key_Down, Qt::ShiftModifier);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(f->RE_Body, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), BodyLine(f, 1) + "\n" + BodyLine(f, 2));
 }
 
 TEST_F(ResultWindowTest, AHiddenKeyShownMakesHeaderClicksDoNothing) {
@@ -431,6 +435,9 @@ TEST_F(ResultWindowTest, SaveWindowHasARowPerUsedSlotAndTheAllBoxFollowsTheRows)
         for (int s : {1, 3, 4}) EXPECT_EQ(f->CK_Tab[size_t(s)], nullptr) << s;
         EXPECT_EQ(f->ED_File[2]->text(), "osadki.txt");
         EXPECT_EQ(f->ED_File[5]->text(), "periods.txt");
+        // The folder typed is the session's SaveDir (written at exit).
+        f->ED_Dir->setText(U("результаты"));
+        EXPECT_EQ(w->Context().Cfg().SaveDir, FromUtf8("результаты"));
         QTest::mouseClick(f->RB_Html, Qt::LeftButton);
         EXPECT_EQ(f->ED_File[2]->text(), "osadki.htm");
         QTest::mouseClick(f->RB_Csv, Qt::LeftButton);
