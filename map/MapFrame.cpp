@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "map/Layssetup.h"
 #include "platform/QtText.h"
 #include "selection/SelObjParm.h"
 
@@ -200,7 +201,15 @@ void TMF_MapFrame::PictureMouse(int kind, int x, int y, bool right) {
     switch (kind) {
         case 0:
             if (frame_.MouseDown(x, y, right)) {
-                if (LayersDialog && LayersDialog(frame_)) frame_.Redraw();
+                // The scale the layer dialogs show: pixels per degree of latitude.
+                const float dy = frame_.WinN - frame_.WinS;
+                const int scale = dy > 0 ? static_cast<int>(frame_.rMap.Height() / dy) : 0;
+                const bool redraw = LayersDialog ? LayersDialog(frame_)
+                                                 : RunLayersDialog(this, frame_.Err(), scale,
+                                                                   *frame_.Maps().vector);
+                // Drawn again at the present size with fresh overlays; the dialog draws
+                // its stations again (as after any redraw).
+                if (redraw && frame_.Redraw() == 0) frame_.iAction = 4;
                 AfterAction();
             }
             break;

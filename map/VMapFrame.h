@@ -94,6 +94,7 @@ class VMapFrame {
     bool MarksReady() const { return marksReady_; }
     bool Marked(int col, int row) const;
     SMapPair& Maps() { return maps_; }
+    VError* Err() const { return err_; }
     VCoordTab* CoordTab() const { return coords_.get(); }
     VShape* ObjLayer() const { return objLayer_.get(); }
     bool HasVectorLayers() const;
