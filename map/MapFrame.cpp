@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "map/Layssetup.h"
+#include "map/ViewShp.h"
 #include "platform/QtText.h"
 #include "selection/SelObjParm.h"
 
@@ -109,7 +110,12 @@ TMF_MapFrame::TMF_MapFrame(QWidget* parent, VError* err) : QWidget(parent), fram
     MI_ViewShp = PM_Tools->addAction(U("Просмотр шейпа..."));
     MI_ViewShp->setObjectName("MI_ViewShp");
     connect(MI_ViewShp, &QAction::triggered, this, [this] {
-        if (ViewShape) ViewShape();
+        if (ViewShape) {
+            ViewShape();
+            return;
+        }
+        TViewShpForm form(this);
+        form.exec();
     });
     connect(SB_Tools, &QToolButton::clicked, this,
             [this] { PM_Tools->popup(SB_Tools->mapToGlobal(QPoint(0, SB_Tools->height()))); });

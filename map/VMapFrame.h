@@ -89,6 +89,8 @@ class VMapFrame {
 
     // The images (all the same size once a drawing succeeded).
     const QImage& Image(char image) const;
+    // The viewed overlay for drawings of the frame's tools (the shape viewer).
+    QImage& ViewedImage() { return vie_; }
     int Width() const { return map_.width(); }
     int Height() const { return map_.height(); }
     bool MarksReady() const { return marksReady_; }

@@ -10,9 +10,14 @@
 
 #include "TestUtil.h"
 #include "map/Layssetup.h"
+#include "map/MapFixtures.h"
+#include "map/MapFrame.h"
+#include "map/MapImage.h"
 #include "map/SetLayer.h"
 #include "map/VSMap.h"
+#include "map/ViewShp.h"
 #include "messages/VError.h"
+#include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
 #include "platform/QtText.h"
 
@@ -120,6 +125,35 @@ TEST_F(LayerDialogsTest, ANonIntegerIsReportedAndTheDialogStaysOpen) {
     QTest::mouseClick(s.BB_OK, Qt::LeftButton);
     EXPECT_EQ(s.result(), QDialog::Accepted);
     EXPECT_EQ(s.Dsc().FontSize, 10);
+}
+
+TEST_F(LayerDialogsTest, ShapeViewerDrawsTheNamedPointsOnTheViewedOverlay) {
+    TMF_MapFrame mf(nullptr, &err);
+    mf.Frame().rMap = {0, 0, 400, 300};
+    mf.Frame().SetMaps(OpenMaps(*ini, &err));
+    mf.Frame().cBack = 0xFFFF00;
+    ASSERT_EQ(mf.Frame().ShowMap(true), 0) << buf;
+    const VMapFrame& f = mf.Frame();
+    // One point named so in the middle of the map.
+    const float x = (f.WinW + f.WinE) / 2, y = (f.WinS + f.WinN) / 2;
+    const test::ShapePair sp = test::MakeShapes(1, {{{{{x, y}}}}});
+    test::WriteAll(dir.Path() / "z.shp", sp.shp);
+    test::WriteAll(dir.Path() / "z.shx", sp.shx);
+    test::WriteAll(dir.Path() / "z.dbf", test::MakeDbf({{"NAME", 'C', 10}}, {{W("Жуково")}}));
+    TViewShpForm v(&mf);
+    EXPECT_EQ(v.windowTitle(), U("Просмотр шейпа"));
+    EXPECT_EQ(mf.MI_ViewShp->text(), U("Просмотр шейпа..."));
+    v.ED_fnShape->setText("keep");
+    v.ChooseFile = [] { return QString(); };
+    QTest::mouseClick(v.BT_fnShape, Qt::LeftButton);
+    EXPECT_EQ(v.ED_fnShape->text(), U("keep"));  // a cancelled file dialog changes nothing
+    const QString file = QString::fromStdString((dir.Path() / "z.shp").string());
+    v.ChooseFile = [&] { return file; };
+    QTest::mouseClick(v.BT_fnShape, Qt::LeftButton);
+    EXPECT_EQ(v.ED_fnShape->text(), file);
+    EXPECT_EQ(v.OkClick(), 1) << buf;
+    const int px = (f.Width() - 1) / 2, py = (f.Height() - 1) / 2;
+    EXPECT_EQ(mf.IM_Map->Composed().pixel(px, py), qRgb(255, 255, 0));  // the yellow fill
 }
 
 }  // namespace
