@@ -1,14 +1,17 @@
 // Sorting and joining of a table in memory. The sorts order an index of the lines (never
 // the text itself) and are stable, so lines that compare equal keep their file order.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <numeric>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
 #include "table/VTabMemFile.h"
+#include "table/VTabScan.h"
 
 namespace korvat {
 
@@ -41,6 +44,41 @@ bool ParseNumber(std::string_view s, bool integer, double& out) {
 std::string_view At(std::string_view line, size_t at, size_t w) {
     if (at >= line.size()) return {};
     return line.substr(at, w);
+}
+
+// A stable sort of a large index on every core: runs sorted apart, then merged pairwise
+// (a merge keeps the left run's elements before equal ones of the right run, so the order
+// is the one a single stable sort gives). less must be safe to call from several threads.
+template <class Less>
+void StableSortIndex(std::vector<uint32_t>& order, Less less) {
+    const size_t n = order.size();
+    const size_t cores = UsableCores();
+    if (n < (size_t{1} << 16) || cores < 2) {
+        std::stable_sort(order.begin(), order.end(), less);
+        return;
+    }
+    const size_t runs = std::min<size_t>(cores, 16);
+    std::vector<size_t> edge(runs + 1);
+    for (size_t r = 0; r <= runs; ++r) edge[r] = n * r / runs;
+    auto parallel = [](size_t count, auto&& job) {
+        std::vector<std::thread> threads;
+        threads.reserve(count);
+        for (size_t k = 0; k < count; ++k) threads.emplace_back(job, k);
+        for (auto& t : threads) t.join();
+    };
+    parallel(runs, [&](size_t r) {
+        std::stable_sort(order.begin() + edge[r], order.begin() + edge[r + 1], less);
+    });
+    for (size_t width = 1; width < runs; width *= 2) {
+        std::vector<std::array<size_t, 3>> merges;
+        for (size_t r = 0; r + width < runs; r += 2 * width) {
+            merges.push_back({edge[r], edge[r + width], edge[std::min(r + 2 * width, runs)]});
+        }
+        parallel(merges.size(), [&](size_t k) {
+            const auto [lo, mid, hi] = merges[k];
+            std::inplace_merge(order.begin() + lo, order.begin() + mid, order.begin() + hi, less);
+        });
+    }
 }
 
 }  // namespace
@@ -77,7 +115,7 @@ void VTabMemFile::SortByColumn(int column, int sepOfs, bool descending) {
     };
     std::vector<uint32_t> order(n);
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    StableSortIndex(order, [&](uint32_t a, uint32_t b) {
         const int c = cmp(a, b);
         return descending ? c > 0 : c < 0;
     });

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "TestUtil.h"
 #include "platform/NativeFile.h"
 #include "table/FindInSegSL.h"
@@ -64,6 +67,38 @@ TEST_F(TabSortTest, EqualLinesKeepTheirFileOrder) {
     t.Lines.Add("x 1");
     t.SortDataForFld(0, 0);
     EXPECT_EQ(LinesOf(t), (std::vector<std::string>{"x 1", "x 1", "x 1", "y 0"}));
+}
+
+TEST_F(TabSortTest, LargeTablesSortOnEveryCoreInTheOrderOfOneStableSort) {
+    // Enough lines for the sort to run in pieces; few distinct years, so most comparisons
+    // fall back on the whole lines (which begin with a unique serial number).
+    const int n = 200000;
+    std::vector<std::pair<int, int>> want;  // year, serial
+    std::vector<std::string> lines;
+    for (int i = 0; i < n; ++i) {
+        const int serial = static_cast<int>((static_cast<long long>(i) * 7919) % n);
+        const int year = 1950 + (i * 31) % 29;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%06d %4d", serial, year);
+        lines.emplace_back(buf);
+        want.emplace_back(year, serial);
+    }
+    VTabMemFile t = Table({{6, 3}, {4, 0}}, lines);
+    auto check = [&](bool descending) {
+        std::sort(want.begin(), want.end());
+        if (descending) std::reverse(want.begin(), want.end());
+        const auto got = LinesOf(t);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%06d %4d", want[i].second, want[i].first);
+            ASSERT_EQ(got[i], buf) << i << (descending ? " descending" : " ascending");
+        }
+    };
+    t.SortDataForFld(1, 1);
+    check(false);
+    t.SortDataForFldD(1, 1);
+    check(true);
 }
 
 TEST_F(TabSortTest, ObjectListOrderFollowsTheUserNotTheKeys) {
