@@ -295,18 +295,19 @@ int VMapFrame::DrawObjName(char image, const std::string& name, char mode) {
                                      WinS, WinE, WinN);
 }
 
-void VMapFrame::DrawTrack(int object, bool show) {
+int VMapFrame::DrawTrack(int object, bool show) {
     if (!coords_ || vie_.isNull() || object < 0 ||
         object >= static_cast<int>(coords_->ObjSpan.size()))
-        return;
+        return 0;
     const int W = vie_.width(), H = vie_.height();
-    if (!(WinE > WinW) || !(WinN > WinS)) return;
+    if (!(WinE > WinW) || !(WinN > WinS)) return 0;
     const QColor c = ToQColor(show ? cVie : cBack);
     QPainter pt(&vie_);
     pt.setPen(QPen(c, 1));
     pt.setBrush(c);
     const auto [first, count] = coords_->ObjSpan[static_cast<size_t>(object)];
     bool started = false;
+    int shown = 0;
     QPoint last;
     for (int k = 0; k < count; ++k) {
         const size_t at = static_cast<size_t>(first + k);
@@ -319,11 +320,13 @@ void VMapFrame::DrawTrack(int object, bool show) {
         const QPoint q(static_cast<int>(x), static_cast<int>(y));
         if (started) pt.drawLine(last, q);
         started = true;
+        ++shown;
         last = q;
         pt.drawEllipse(QRect(q.x() - 2, q.y() - 2, 5, 5));
     }
     pt.end();
     PutPixel(vie_, 0, H - 1, cBack);
+    return shown;
 }
 
 bool VMapFrame::IsObjInMap(int object) const {

@@ -57,7 +57,8 @@ class VMapFrame {
     int MarkObj(int object);
     void DrawMarks(char image, int size);
     int DrawObjName(char image, const std::string& name, char mode);
-    void DrawTrack(int object, bool show);
+    // Returns the points of the track on the picture.
+    int DrawTrack(int object, bool show);
     bool IsObjInMap(int object) const;
     void SetRegionDeg(float west, float north, float east, float south);
     // Pixel to degrees; stores the mouse coordinates and gives the boxes' texts.

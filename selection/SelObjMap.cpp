@@ -220,8 +220,7 @@ void VSelObjMap::ShowViewed(int list, int row) {
         lastPoints_ = frame_.MarkObj(o);
         frame_.DrawMarks('V', parm_.PNTSIZE);
     } else {
-        frame_.DrawTrack(o, true);
-        lastPoints_ = frame_.CoordTab()->ObjSpan[static_cast<size_t>(o)].second;
+        lastPoints_ = frame_.DrawTrack(o, true);
     }
 }
 

@@ -276,7 +276,7 @@ TEST_F(MapFrameTest, TurnedWorldDrawsWesternTracksEastAndKeepsThemWhenZoomed) {
     EXPECT_FLOAT_EQ(f->WinW, 0);
     EXPECT_FLOAT_EQ(f->WinE, 360);
     const int W = f->Width(), H = f->Height();
-    f->DrawTrack(0, true);
+    EXPECT_EQ(f->DrawTrack(0, true), 2);
     const int x = static_cast<int>(std::trunc(190.0f * W / 360));
     const int y = static_cast<int>(std::trunc((80.0f - 10) * H / 160));
     EXPECT_EQ(At(f->Image('V'), x, y), kGreen);
