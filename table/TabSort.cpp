@@ -236,7 +236,15 @@ int VTabMemFile::JoinLeft(const VTabMemFile& K) {
 
     VLines out;
     const size_t n = Lines.Count();
-    out.Reserve(n, n * (r + kw + 64));
+    // Room for exactly the joined text: every prefix has the catalogue's width, and each
+    // line keeps at most r characters after its key.
+    const size_t prefixWidth = prefixOf({}).size();
+    size_t bytes = n * prefixWidth;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t len = Lines[i].size();
+        bytes += from < len ? std::min(r, len - from) : 0;
+    }
+    out.Reserve(n, bytes);
     size_t kc = 0;  // catalogue cursor: moves forward only
     size_t prefixOf_ = SIZE_MAX;
     int groups = 0;
