@@ -23,6 +23,9 @@ class QVBoxLayout;
 
 namespace korvat {
 
+// A speed button of the selection dialogs: its caption is also its hint.
+QToolButton* SelSpeedButton(const char* name, const char* caption, QWidget* parent);
+
 class SelObjParm;
 class TMaskEdit;
 class VError;

@@ -34,15 +34,6 @@ namespace korvat {
 namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QToolButton* Speed(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(U(caption));
-    b->setToolTip(U(caption));
-    b->setAccessibleName(U(caption));
-    return b;
-}
-
 QTableView* ListView(const char* name, QWidget* parent, const QFont& font) {
     auto* v = new QTableView(parent);
     v->setObjectName(name);
@@ -83,11 +74,11 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
 
     PN_Ctrl = new QWidget(SP_Hor);
     PN_Ctrl->setObjectName("PN_Ctrl");
-    SB_SelAll = Speed("SB_SelAll", "Выделить все", PN_Ctrl);
-    SB_UnSelAll = Speed("SB_UnSelAll", "Отменить выделение", PN_Ctrl);
-    SB_OK = Speed("SB_OK", "Включить в выбранные ", PN_Ctrl);
-    SB_Del = Speed("SB_Del", "Исключить из выбранных", PN_Ctrl);
-    SB_Clear = Speed("SB_Clear", "Очистить выбранное", PN_Ctrl);
+    SB_SelAll = SelSpeedButton("SB_SelAll", "Выделить все", PN_Ctrl);
+    SB_UnSelAll = SelSpeedButton("SB_UnSelAll", "Отменить выделение", PN_Ctrl);
+    SB_OK = SelSpeedButton("SB_OK", "Включить в выбранные ", PN_Ctrl);
+    SB_Del = SelSpeedButton("SB_Del", "Исключить из выбранных", PN_Ctrl);
+    SB_Clear = SelSpeedButton("SB_Clear", "Очистить выбранное", PN_Ctrl);
     LB_Sel = new QLabel(PN_Ctrl);
     LB_Sel->setObjectName("LB_Sel");
     LB_Sel->setStyleSheet("color: red");
