@@ -281,6 +281,7 @@ void TSchMainForm::BuildActions() {
     connect(SaveRes, &QAction::triggered, this, [this] { SaveResExecute(); });
     connect(AC_Help, &QAction::triggered, this, [this] { HelpExecute(0); });
     connect(TB_Check, &QAction::triggered, this, [this] { CheckExecute(); });
+    connect(Visual, &QAction::triggered, this, [this] { VisualExecute(); });
     connect(MI_Auto, &QAction::toggled, this, [this](bool on) {
         // In automatic mode the run leads through the dialogs first.
         ChsExe->setText(on ? U("Выборка из таблиц ...") : U("Выборка из таблиц"));
@@ -411,21 +412,23 @@ SIdleState TSchMainForm::IdleState() const {
         for (size_t k = 1; k < ctx_->ResTabs.size(); ++k) s.NumUsed += ctx_->ResTabs[k].used;
     }
     s.Children = ChildCount();
-    if (resultsValid_) {
-        if (QMdiSubWindow* cur = mdi_->currentSubWindow()) {
-            if (auto* r = qobject_cast<QWidget*>(cur->widget())) {
-                for (size_t k = 1; k < resWins_.size(); ++k) {
-                    if (resWins_[k] && resWins_[k] == r) {
-                        s.Active = ChildKind::Result;
-                        s.ActiveSlot = static_cast<int>(k);
-                        s.ActiveDispKind = ctx_->Section().DbTabs[k - 1].DispKind;
-                    }
-                }
-            }
-        }
+    if (const int k = ActiveResultSlot(); k > 0) {
+        s.Active = ChildKind::Result;
+        s.ActiveSlot = k;
+        s.ActiveDispKind = ctx_->Section().DbTabs[static_cast<size_t>(k) - 1].DispKind;
     }
     s.Suspended = suspended_;
     return s;
+}
+
+int TSchMainForm::ActiveResultSlot() const {
+    if (!resultsValid_) return 0;
+    QMdiSubWindow* cur = mdi_->currentSubWindow();
+    if (!cur || !cur->widget()) return 0;
+    for (size_t k = 1; k < resWins_.size(); ++k) {
+        if (resWins_[k] && resWins_[k] == cur->widget()) return static_cast<int>(k);
+    }
+    return 0;
 }
 
 void TSchMainForm::ApplyActions(const SIdleActions& a) {
@@ -573,7 +576,52 @@ TViewResForm* TSchMainForm::ResultWindow(int slot) const {
     return resWins_[static_cast<size_t>(slot)].data();
 }
 
+QWidget* TSchMainForm::PictureWindow(int slot) const {
+    if (slot <= 0 || static_cast<size_t>(slot) >= pictWins_.size()) return nullptr;
+    return pictWins_[static_cast<size_t>(slot)].data();
+}
+
+void TSchMainForm::ClosePictures(int slot) {
+    for (size_t k = 1; k < pictWins_.size(); ++k) {
+        if (slot > 0 && k != static_cast<size_t>(slot)) continue;
+        QPointer<QWidget> w = pictWins_[k];
+        pictWins_[k] = nullptr;
+        if (!w) continue;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            sub->close();
+            delete sub;
+        } else {
+            delete w.data();
+        }
+    }
+}
+
+QWidget* TSchMainForm::MakePicture(int slot, int dispKind) {
+    (void)slot;
+    (void)dispKind;
+    return nullptr;
+}
+
+void TSchMainForm::VisualExecute() {
+    const int slot = ActiveResultSlot();
+    if (slot < 2) return;
+    const size_t k = static_cast<size_t>(slot);
+    if (pictWins_.size() <= k) pictWins_.resize(k + 1);
+    if (QWidget* w = pictWins_[k]) {
+        // Pressed again: the window that is there comes forward.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            mdi_->setActiveSubWindow(sub);
+        w->setFocus();
+        return;
+    }
+    const int kind = ctx_->Section().DbTabs[k - 1].DispKind;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    pictWins_[k] = MakePicture(slot, kind);
+    QApplication::restoreOverrideCursor();
+}
+
 void TSchMainForm::InvalidateResults() {
+    ClosePictures();
     for (auto& w : resWins_) {
         if (w) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
@@ -680,6 +728,10 @@ void TSchMainForm::VieResExecute() {
             info.Found = ResultGroups(*res[s].table);
         info.Help = [this](int context) { HelpExecute(context); };
         resWins_[s] = OpenResultWindow(mdi_, *res[s].table, ctx_->VieParm, std::move(info));
+        // A result window that goes takes its picture with it.
+        if (TViewResForm* w = resWins_[s])
+            connect(w, &QObject::destroyed, this,
+                    [this, s] { ClosePictures(static_cast<int>(s)); });
     }
     QApplication::restoreOverrideCursor();
 }
@@ -719,7 +771,8 @@ void TSchMainForm::ShowStartPicture() {
 void TSchMainForm::FontExecute() {
     TFontsForm dlg(ctx_->VieParm, this, [this](int context) { HelpExecute(context); });
     if (Modal([&] { return dlg.exec(); }) != QDialog::Accepted) return;
-    // The result windows are made again in the new fonts.
+    // The result windows are made again in the new fonts, without their pictures.
+    ClosePictures();
     for (auto& w : resWins_) {
         if (!w) continue;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {

@@ -81,6 +81,11 @@ class TSchMainForm : public QMainWindow {
     bool ResultsValid() const { return resultsValid_; }
     // The result window of a slot (null when it has none).
     TViewResForm* ResultWindow(int slot) const;
+    // "Визуализировать": the picture of the active result window's table (by the
+    // table's display kind), made or brought forward.
+    void VisualExecute();
+    // The picture window of a slot (null when it has none).
+    QWidget* PictureWindow(int slot) const;
     // Help: the configured help file with the desktop's viewer.
     void HelpExecute(int context);
     // The data check of the open section; the number of faulty files.
@@ -122,6 +127,14 @@ class TSchMainForm : public QMainWindow {
     // results are no longer offered.
     void InvalidateResults();
     int RunAndOpen();
+    // The slot of the active result window, or 0.
+    int ActiveResultSlot() const;
+    // Makes the picture window of a result slot for its display kind, as a child of the
+    // MDI area; null when the kind has no picture or it could not be made (reported).
+    QWidget* MakePicture(int slot, int dispKind);
+    // Picture windows copy what they draw, but they go with their result windows: with
+    // one slot's (slot > 0) or with all of them.
+    void ClosePictures(int slot = 0);
     // Runs a modal dialog with the actions suspended.
     template <class F>
     auto Modal(F&& run) {
@@ -137,6 +150,7 @@ class TSchMainForm : public QMainWindow {
     QMetaObject::Connection idle_;
     QPointer<TPictForm> picture_;
     std::vector<QPointer<TViewResForm>> resWins_;  // per slot; a closed window clears itself
+    std::vector<QPointer<QWidget>> pictWins_;      // per slot, the same way
     bool resultsValid_ = false;
     QPointer<TSaveForm> save_;  // one per open section
     bool firstIdle_ = true;

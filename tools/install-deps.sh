@@ -8,8 +8,9 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcli11-dev clang-format
-  qt6-base-dev qt6-charts-dev libgl-dev
-  libjpeg62-turbo-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
+  libjpeg62-turbo-dev libjpeg-turbo-progs
+  poppler-utils
   fonts-liberation
   binutils-mingw-w64-x86-64
   python3
