@@ -234,48 +234,56 @@ int VTabMemFile::JoinLeft(const VTabMemFile& K) {
         return p;
     };
 
-    VLines out;
     const size_t n = Lines.Count();
-    // Room for exactly the joined text: every prefix has the catalogue's width, and each
-    // line keeps at most r characters after its key.
-    const size_t prefixWidth = prefixOf({}).size();
-    size_t bytes = n * prefixWidth;
-    for (size_t i = 0; i < n; ++i) {
-        const size_t len = Lines[i].size();
-        bytes += from < len ? std::min(r, len - from) : 0;
-    }
-    out.Reserve(n, bytes);
-    size_t kc = 0;  // catalogue cursor: moves forward only
-    size_t prefixOf_ = SIZE_MAX;
+    // Which catalogue line each line joins, found in the table's order: the catalogue
+    // cursor moves forward only, and a key the catalogue lacks gets blank columns.
+    constexpr uint32_t kNone = UINT32_MAX;
+    std::vector<uint32_t> catOf(n, kNone);
+    size_t kc = 0;
+    uint32_t cur = kNone;
     int groups = 0;
-    std::string prefix, line;
     std::string_view lastKey;
     bool haveLast = false;
     for (size_t i = 0; i < n; ++i) {
-        const std::string_view tl = Lines[i];
-        const std::string_view key = At(tl, 0, kw);
+        const std::string_view key = At(Lines[i], 0, kw);
         if (!(NKey > 1 && haveLast && key == lastKey)) {
             size_t c = kc;
             while (c < K.Lines.Count() && At(K.Lines[c], 0, kw) != key) ++c;
             if (c < K.Lines.Count()) {
-                // The prefix of a catalogue line is made once for all its lines.
-                if (c != prefixOf_ || prefix.empty()) prefix = prefixOf(K.Lines[c]);
-                prefixOf_ = c;
+                cur = static_cast<uint32_t>(c);
                 kc = c;
             } else {
-                prefixOf_ = SIZE_MAX;
-                prefix = prefixOf({});  // not in the catalogue: blank columns, cursor stays
+                cur = kNone;  // the cursor stays
             }
             ++groups;
             lastKey = key;
             haveLast = true;
         }
-        line = prefix;
-        if (from < tl.size()) line.append(tl.substr(from, r));
-        out.Add(line);
+        catOf[i] = cur;
     }
+
+    // The prefix of a catalogue line is made once for all its lines; every prefix has the
+    // catalogue's width, and each line keeps at most r characters after its key.
+    const std::string blank = prefixOf({});
+    const size_t pw = blank.size();
+    std::vector<std::string> prefixes(K.Lines.Count());
+    auto tail = [&](size_t len) { return from < len ? std::min(r, len - from) : 0; };
+    // The joined text replaces the kept text chunk by chunk: the two are never held whole.
+    Lines.Rewrite([&](uint32_t i) { return pw + tail(Lines[i].size()); },
+                  [&](uint32_t i, std::string_view old, char* dst) {
+                      const std::string* p = &blank;
+                      if (catOf[i] != kNone) {
+                          std::string& q = prefixes[catOf[i]];
+                          if (q.empty()) q = prefixOf(K.Lines[catOf[i]]);
+                          p = &q;
+                      }
+                      std::memcpy(dst, p->data(), pw);
+                      const size_t t = tail(old.size());
+                      if (t) std::memcpy(dst + pw, old.data() + from, t);
+                  });
+    VLines joined = std::move(Lines);
     JoinLayout(K);
-    SetLines(std::move(out));
+    SetLines(std::move(joined));
     return groups;
 }
 

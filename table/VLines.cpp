@@ -1,5 +1,9 @@
 #include "table/VLines.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -222,6 +226,12 @@ void VLines::ShrinkToFit() {
     buf_.shrink_to_fit();
     off_.shrink_to_fit();
     len_.shrink_to_fit();
+}
+
+void VLines::GiveBackFreed() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void VLines::Clear() {

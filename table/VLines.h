@@ -64,6 +64,12 @@ class VLines {
     template <class F>
     size_t ForEach(F&& f) const;
 
+    // Gives every line i a new text of newLen(i) bytes, written by put(i, old line, room),
+    // chunk by chunk: each chunk's old text goes once its lines are rewritten, so that
+    // the old and the new text are never held whole at once. The order stays.
+    template <class Len, class Put>
+    void Rewrite(Len&& newLen, Put&& put);
+
     // Appends a line (the views handed out before may move).
     void Add(std::string_view line);
     // Appends the lines of another list, taking over its text without copying it.
@@ -105,6 +111,9 @@ class VLines {
     }
     void Load() const;
     void BuildIndex() const;
+    // Returns the pages of freed text to the system: the allocator would keep the holes
+    // an old chunk leaves, which the larger new ones do not fit.
+    static void GiveBackFreed();
 
     mutable std::shared_ptr<const Source> src_;       // the file not read yet
     mutable std::shared_ptr<const ByteBlock> block_;  // lines read from a file
@@ -135,6 +144,45 @@ size_t VLines::ForEach(F&& f) const {
         start = i + 1;
     }
     return count;
+}
+
+template <class Len, class Put>
+void VLines::Rewrite(Len&& newLen, Put&& put) {
+    Ensure();
+    const size_t n = off_.size();
+    const size_t chunks = chunks_.size() + 1;
+    // The lines of each chunk in list order: a counting sort by chunk, since after a sort
+    // the chunks' lines interleave.
+    std::vector<size_t> start(chunks + 1, 0);
+    for (size_t i = 0; i < n; ++i) ++start[(off_[i] >> kChunkShift) + 1];
+    for (size_t c = 0; c < chunks; ++c) start[c + 1] += start[c];
+    std::vector<uint32_t> byChunk(n);
+    {
+        std::vector<size_t> at(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < n; ++i)
+            byChunk[at[off_[i] >> kChunkShift]++] = static_cast<uint32_t>(i);
+    }
+    for (size_t c = 0; c < chunks; ++c) {
+        size_t bytes = 0;
+        for (size_t k = start[c]; k < start[c + 1]; ++k) bytes += newLen(byChunk[k]);
+        std::string text(bytes, '\0');
+        size_t pos = 0;
+        for (size_t k = start[c]; k < start[c + 1]; ++k) {
+            const uint32_t i = byChunk[k];
+            const size_t len = newLen(i);
+            put(i, std::string_view(At(off_[i]), len_[i]), text.data() + pos);
+            off_[i] = (static_cast<uint64_t>(c) << kChunkShift) | pos;
+            len_[i] = static_cast<uint32_t>(len);
+            pos += len;
+        }
+        if (c == 0) {
+            block_.reset();
+            buf_ = std::move(text);
+        } else {
+            chunks_[c - 1] = std::move(text);
+        }
+        GiveBackFreed();
+    }
 }
 
 }  // namespace korvat
