@@ -173,15 +173,18 @@ void VTabMemFile::DelHideKey() {
     const STabFld hf = Flds[static_cast<size_t>(h)];
     const size_t at = static_cast<size_t>(hf.O) + (Separated ? static_cast<size_t>(h) : 0);
     const size_t cut = static_cast<size_t>(hf.W) + (Separated ? 1 : 0);
-    VLines out;
-    out.Reserve(Lines.Count(), Lines.Count() * static_cast<size_t>(std::max(LineLen, 1)));
-    std::string line;
-    for (size_t i = 0; i < Lines.Count(); ++i) {
-        const std::string_view l = Lines[i];
-        line.assign(l.substr(0, std::min(at, l.size())));
-        if (at + cut < l.size()) line.append(l.substr(at + cut));
-        out.Add(line);
-    }
+    // The column is cut out of every line where it stands, chunk by chunk.
+    auto kept = [&](size_t len) {
+        return std::min(at, len) + (at + cut < len ? len - at - cut : 0);
+    };
+    Lines.Rewrite([&](uint32_t i) { return kept(Lines[i].size()); },
+                  [&](uint32_t, std::string_view l, char* dst) {
+                      const size_t head = std::min(at, l.size());
+                      std::memcpy(dst, l.data(), head);
+                      if (at + cut < l.size())
+                          std::memcpy(dst + head, l.data() + at + cut, l.size() - at - cut);
+                  });
+    VLines out = std::move(Lines);
     std::vector<int> keep;
     for (int i = 0; i < NFld(); ++i) {
         if (i != h) keep.push_back(i);
