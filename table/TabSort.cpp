@@ -239,9 +239,13 @@ int VTabMemFile::JoinLeft(const VTabMemFile& K) {
 
     const size_t n = Lines.Count();
     // Which catalogue line each line joins, found in the table's order: the catalogue
-    // cursor moves forward only, and a key the catalogue lacks gets blank columns.
+    // cursor moves forward only, and a key the catalogue lacks gets blank columns. Kept
+    // as runs of lines that join the same one (an object's lines follow each other).
     constexpr uint32_t kNone = UINT32_MAX;
-    std::vector<uint32_t> catOf(n, kNone);
+    struct SRun {
+        uint32_t first, cat;
+    };
+    std::vector<SRun> runs;
     size_t kc = 0;
     uint32_t cur = kNone;
     int groups = 0;
@@ -262,8 +266,19 @@ int VTabMemFile::JoinLeft(const VTabMemFile& K) {
             lastKey = key;
             haveLast = true;
         }
-        catOf[i] = cur;
+        if (runs.empty() || runs.back().cat != cur) runs.push_back({static_cast<uint32_t>(i), cur});
     }
+    // The catalogue line of line i; a chunk's lines come in rising order, so the run of
+    // the line before is tried first.
+    size_t run = 0;
+    auto catOf = [&](uint32_t i) {
+        if (!(runs[run].first <= i && (run + 1 == runs.size() || i < runs[run + 1].first))) {
+            const auto it = std::upper_bound(runs.begin(), runs.end(), i,
+                                             [](uint32_t v, const SRun& x) { return v < x.first; });
+            run = static_cast<size_t>(it - runs.begin()) - 1;
+        }
+        return runs[run].cat;
+    };
 
     // The prefix of a catalogue line is made once for all its lines; every prefix has the
     // catalogue's width, and each line keeps at most r characters after its key.
@@ -275,9 +290,9 @@ int VTabMemFile::JoinLeft(const VTabMemFile& K) {
     Lines.Rewrite([&](uint32_t i) { return pw + tail(Lines[i].size()); },
                   [&](uint32_t i, std::string_view old, char* dst) {
                       const std::string* p = &blank;
-                      if (catOf[i] != kNone) {
-                          std::string& q = prefixes[catOf[i]];
-                          if (q.empty()) q = prefixOf(K.Lines[catOf[i]]);
+                      if (const uint32_t c = catOf(i); c != kNone) {
+                          std::string& q = prefixes[c];
+                          if (q.empty()) q = prefixOf(K.Lines[c]);
                           p = &q;
                       }
                       std::memcpy(dst, p->data(), pw);

@@ -170,6 +170,32 @@ TEST_F(TabSortTest, JoinPutsTheCatalogueColumnsInFront) {
     EXPECT_EQ(t.JoinLeft(keyOnly), 0);
 }
 
+TEST_F(TabSortTest, JoinOfSortedLinesFromManyChunksIsTheJoinOfOneChunk) {
+    // A run's kept lines come in chunks, one per part of the file, and the object order
+    // interleaves them; the joined lines must not depend on where a line's text is.
+    VTabMemFile cat = Table({{2, 3}, {6, 3}}, {"AA Moscow", "CC Oka   ", "BB Tver  ", "DD Lena  "});
+    const std::vector<std::string> lines = {"BB 1990", "AA 1950", "QQ 2000", "CC 1951", "BB 1991",
+                                            "AA 1960", "CC 1952", "DD 1800", "AA 1970", "QQ 2001"};
+    for (int nkey : {1, 2}) {
+        VTabMemFile one = Table({{2, 3}, {4, 0}}, lines, nkey);
+        VTabMemFile many = Table({{2, 3}, {4, 0}}, {}, nkey);
+        VLines parts;
+        for (size_t i = 0; i < lines.size(); i += 3) {
+            VLines part;
+            for (size_t k = i; k < std::min(i + 3, lines.size()); ++k) part.Add(lines[k]);
+            parts.Append(std::move(part));
+        }
+        many.SetLines(std::move(parts));
+        for (VTabMemFile* t : {&one, &many}) t->SortDataForLst(0, "AAQQCCBBDD", 5, nkey, 1);
+        const int groups = one.JoinLeft(cat);
+        EXPECT_EQ(many.JoinLeft(cat), groups);
+        EXPECT_EQ(LinesOf(many), LinesOf(one)) << nkey;
+        // QQ is not in the catalogue: blank columns, and CC after it is still found.
+        EXPECT_EQ(LinesOf(one)[3], std::string(10, ' ') + "2000") << nkey;
+        EXPECT_EQ(LinesOf(one)[5], "CC Oka    1951") << nkey;
+    }
+}
+
 TEST_F(TabSortTest, FindInSegSL) {
     const std::vector<std::string> list = {"11 a", "22", "223 b", "30 c", "41 d", "52 e"};
     EXPECT_EQ(FindInSegSL("22", list, 0, 5), 1);
