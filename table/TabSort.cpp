@@ -148,6 +148,7 @@ void VTabMemFile::SortDataForLst(int keyColumn, std::string_view keyText, int ke
         for (uint32_t r : rank) ++start[r + 1];
         for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
         for (size_t i = 0; i < n; ++i) order[start[rank[i]]++] = static_cast<uint32_t>(i);
+        std::vector<uint32_t>().swap(rank);  // given back before the lines move
         ReorderLines(order);
         return;
     }
@@ -164,6 +165,7 @@ void VTabMemFile::SortDataForLst(int keyColumn, std::string_view keyText, int ke
         }
         return false;
     });
+    std::vector<uint32_t>().swap(rank);
     ReorderLines(order);
 }
 

@@ -181,8 +181,8 @@ void VLines::Append(VLines&& more) {
     Ensure();
     more.Ensure();
     if (more.off_.empty()) return;
-    if (off_.empty()) {
-        *this = std::move(more);
+    if (off_.empty() && off_.capacity() < more.off_.size()) {
+        *this = std::move(more);  // no room reserved for the index: take over more's
         return;
     }
     const uint64_t base = chunks_.size() + 1;  // the chunk number of more's own text
@@ -193,8 +193,11 @@ void VLines::Append(VLines&& more) {
     std::string text = more.block_ ? std::string(more.block_->View()) : std::move(more.buf_);
     chunks_.push_back(std::move(text));
     for (auto& c : more.chunks_) chunks_.push_back(std::move(c));
-    off_.reserve(off_.size() + more.off_.size());
-    len_.reserve(len_.size() + more.len_.size());
+    // Room that grows by doubling: many lists appended one by one must not copy the index
+    // each time.
+    const size_t need = off_.size() + more.off_.size();
+    if (off_.capacity() < need) off_.reserve(std::max(need, 2 * off_.capacity()));
+    if (len_.capacity() < need) len_.reserve(std::max(need, 2 * len_.capacity()));
     for (size_t i = 0; i < more.off_.size(); ++i) {
         const uint64_t o = more.off_[i];
         off_.push_back((((o >> kChunkShift) + base) << kChunkShift) | (o & kPosMask));
@@ -250,14 +253,43 @@ void VLines::Clear() {
 
 void VLines::Permute(const std::vector<uint32_t>& order) {
     Ensure();
-    std::vector<uint64_t> off(order.size());
-    std::vector<uint32_t> len(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        off[i] = off_[order[i]];
-        len[i] = len_[order[i]];
+    std::vector<bool> done(order.size(), false);
+    bool whole = order.size() == off_.size();
+    for (size_t k = 0; whole && k < order.size(); ++k) {
+        whole = order[k] < done.size() && !done[order[k]];
+        if (whole) done[order[k]] = true;
     }
-    off_ = std::move(off);
-    len_ = std::move(len);
+    if (!whole) {
+        // Not a reordering of every line (one dropped or repeated): gathered into a new
+        // index.
+        std::vector<uint64_t> off(order.size());
+        std::vector<uint32_t> len(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            off[i] = off_[order[i]];
+            len[i] = len_[order[i]];
+        }
+        off_ = std::move(off);
+        len_ = std::move(len);
+        return;
+    }
+    // A reordering of every line is done in place, cycle by cycle, so that a large
+    // result's index is not held twice.
+    done.assign(order.size(), false);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (done[i]) continue;
+        const uint64_t off = off_[i];
+        const uint32_t len = len_[i];
+        size_t j = i;
+        while (order[j] != i) {
+            off_[j] = off_[order[j]];
+            len_[j] = len_[order[j]];
+            done[j] = true;
+            j = order[j];
+        }
+        off_[j] = off;
+        len_[j] = len;
+        done[j] = true;
+    }
 }
 
 }  // namespace korvat

@@ -402,6 +402,28 @@ TEST(VLinesAppend, TakesOverTheTextAndKeepsTheOrder) {
     EXPECT_EQ(empty[2], "three");
 }
 
+TEST(VLinesPermute, EveryOrderGivesTheLinesItNames) {
+    const std::vector<std::string> lines = {"a", "bb", "ccc", "dddd", "e", "ff"};
+    const std::vector<std::vector<uint32_t>> orders = {
+        {0, 1, 2, 3, 4, 5},  // as they stand
+        {5, 4, 3, 2, 1, 0},  // pairs swapped
+        {1, 2, 0, 4, 5, 3},  // two cycles of three
+        {3, 0, 5, 1, 2, 4},  // one cycle of all
+        {2, 2, 0, 1, 5, 4},  // a line twice and one missing: not a reordering
+        {4, 1},              // fewer lines
+        {},                  // none
+    };
+    for (const auto& order : orders) {
+        VLines l;
+        for (const auto& x : lines) l.Add(x);
+        l.Permute(order);
+        std::vector<std::string> got, want;
+        for (size_t i = 0; i < l.Count(); ++i) got.emplace_back(l[i]);
+        for (uint32_t o : order) want.push_back(lines[o]);
+        EXPECT_EQ(got, want) << order.size();
+    }
+}
+
 TEST(VLinesRewrite, NewTextForEveryLineInItsOrderWhateverChunkItIsIn) {
     // A list read from a file (its block is chunk 0) with two appended chunks, put out of
     // order so that every chunk's lines interleave. Lines long enough that the old text
@@ -434,7 +456,7 @@ TEST(VLinesRewrite, NewTextForEveryLineInItsOrderWhateverChunkItIsIn) {
     EXPECT_EQ(got, want);
     // The old text is gone: what is held is the new text (a little room per chunk) and
     // the index.
-    EXPECT_LT(a.Bytes(), text + 3 * 16 + 12 * want.size() + 64);
+    EXPECT_LT(a.Bytes(), text + 3 * 16 + 2 * 12 * want.size() + 64);
     a.Add("tail");
     EXPECT_EQ(a.Count(), 7u);
     EXPECT_EQ(a[6], "tail");
