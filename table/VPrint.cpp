@@ -55,6 +55,19 @@ void Box(QPainter& p, int x1, int y1, int x2, int y2) {
     p.drawRect(QRectF(x1, y1, std::max(x2 - x1 - 1, 0), std::max(y2 - y1 - 1, 0)));
 }
 
+// The printer's header: the geometry of the table output for the device, without the band
+// of a record entry that has no caption (on paper it would be an empty framed row).
+std::vector<SHeadCell> PrinterHead(const VTabMemFile& t, const VTextMetrics& m) {
+    std::vector<SHeadCell> cells = t.HeadGeometry(m);
+    if (cells.size() < 2 || cells[0].Fl != -1 || !Trim(cells[0].ColName).empty()) return cells;
+    int band = cells[1].T;
+    for (size_t i = 2; i < cells.size(); ++i) band = std::min(band, cells[i].T);
+    if (band <= 0 || band >= cells[0].H) return cells;
+    for (size_t i = 1; i < cells.size(); ++i) cells[i].T -= band;
+    cells[0].H -= band;
+    return cells;
+}
+
 int HeadWidth(const std::vector<SHeadCell>& cells) { return cells.empty() ? 0 : cells[0].W; }
 int HeadHeight(const std::vector<SHeadCell>& cells) { return cells.empty() ? 0 : cells[0].H; }
 
@@ -244,7 +257,7 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
     const SPageMeasures m = PageMeasures(dev, parm, t);
     const VQtMetrics qm(&dev);
     // The printer's own header geometry: the result window keeps the screen's.
-    const std::vector<SHeadCell> cells = t.HeadGeometry(qm);
+    const std::vector<SHeadCell> cells = PrinterHead(t, qm);
     const int headW = HeadWidth(cells), headH = HeadHeight(cells);
     if (headW > m.wu) return Report(t, kTooWide, number, W("шапка"));
     const std::string text = title.empty() ? t.Title : title;
@@ -355,7 +368,7 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
 
 int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
                 const std::vector<SPrintItem>& items, const std::function<bool()>& beforeBegin) {
-    PreparePrintDevice(device, parm);
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     VPrintJob job(device);
     std::vector<const SPrintParm*> before;
     for (const SPrintItem& it : items) {
@@ -400,6 +413,7 @@ int PrintTablesToPdf(const std::string& path, int dpi, const SPrintParm& parm,
     pdf.setResolution(dpi);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setCreator(QStringLiteral("Korvat"));
+    PreparePrintDevice(pdf, parm);
     const int rc = PrintTables(pdf, parm, items);
     if (rc != 0) return rc;
     buffer.close();

@@ -97,7 +97,8 @@ struct SPrintItem {
     std::string Title;
 };
 
-// The protocol of the print actions: the trial pass of every table first, then, when all
+// The protocol of the print actions (the device's orientation is the caller's; its
+// margins become zero): the trial pass of every table first, then, when all
 // passed, the pages of all of them with one page counter. Returns 0, or the first
 // failure's code; after a failed trial the device was never begun (no page, no file).
 // beforeBegin runs after the trials and before the first page (a file opened there);
@@ -106,9 +107,9 @@ int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
                 const std::vector<SPrintItem>& items,
                 const std::function<bool()>& beforeBegin = {});
 
-// The tables into a PDF file at a resolution, written through a temporary file: a failed
-// trial or write leaves no file and an existing one whole. 0, or the failure's code (the
-// write reported with 2432 through err).
+// The tables into an A4 PDF file at a resolution, in the orientation of the parameters, written
+// through a temporary file: a failed trial or write leaves no file and an existing one whole. 0, or
+// the failure's code (the write reported with 2432 through err).
 int PrintTablesToPdf(const std::string& path, int dpi, const SPrintParm& parm,
                      const std::vector<SPrintItem>& items, VError& err);
 

@@ -198,6 +198,32 @@ TEST_F(PrintTest, TheScreenHeaderStaysAsTheWindowMadeIt) {
     EXPECT_GT(job.Parts[0].W, 10 * screen[0].W);
 }
 
+TEST_F(PrintTest, ARecordEntryWithoutCaptionLeavesNoEmptyRowOnPaper) {
+    SPrintParm p;
+    p.iPrtHead = 2;
+    int rowsTop[2] = {0, 0}, band = 0;
+    for (int captioned : {0, 1}) {
+        Pdf pdf(p);
+        VTabMemFile t = Table(3);
+        t.Heads[0].ColName = captioned ? "Record" : "";
+        t.SetPrint(&p);
+        VPrintJob job(*pdf.writer);
+        int y = 0;
+        ASSERT_EQ(Print(t, job, 1, "", y), 0);
+        const SPageMeasures m = PageMeasures(*pdf.writer, p, t);
+        const auto cells = t.HeadGeometry(VQtMetrics(pdf.writer.get()));
+        const int headTop = static_cast<int>(std::lround(m.yt + m.ht + m.ht * 0.4));
+        rowsTop[captioned] = job.Parts[0].Y - headTop;
+        if (captioned) {
+            EXPECT_EQ(rowsTop[1], cells[0].H);  // the whole header, its caption's band too
+        } else {
+            band = cells[1].T;
+        }
+    }
+    EXPECT_GT(band, 0);
+    EXPECT_EQ(rowsTop[0], rowsTop[1] - band);
+}
+
 TEST_F(PrintTest, AShortTableAfterAnotherMovesToANewPageUnlessItFitsWhole) {
     bool stayed = false, moved = false;
     for (int first = 40; first <= 60; ++first) {
@@ -448,6 +474,80 @@ TEST_F(PrintTest, UnknownFontsAreSubstitutedAndAPdfThatCannotBeWrittenIsReported
               2432);
     EXPECT_EQ(got.rfind("2432 ", 0), 0u) << got;
     EXPECT_NE(got.find("no/such/folder/f.pdf"), std::string::npos) << got;
+}
+
+}  // namespace
+}  // namespace korvat
+
+namespace korvat {
+namespace {
+
+// korvat-cli print on a copy of the demo program folder.
+class PrintCliTest : public test::ProgramFolderTest {
+  protected:
+    void SetUp() override {
+        test::EnsureGuiApp();
+        std::filesystem::copy(std::filesystem::path(KORVAT_BIN) / ".." / "demo",
+                              dir.Path() / "demo", std::filesystem::copy_options::recursive);
+        test::WriteAll(dir.Path() / "land.ini",
+                       "[Printer]\r\nOrient=1\r\nfTabNum=1\r\nmLeft=10\r\n");
+    }
+    test::CliRun Print(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"print",
+                                         "--config",
+                                         (dir.Path() / "demo" / "Korvat.ini").string(),
+                                         "--section",
+                                         "Метеостанции",
+                                         "--keys",
+                                         (dir.Path() / "demo" / "stations.txt").string(),
+                                         "--dpi",
+                                         "300"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return test::RunCliCaptured(args);
+    }
+    std::string Pdf(const char* name) const { return (dir.Path() / name).string(); }
+    test::TempDir dir;
+};
+
+TEST_F(PrintCliTest, EveryResultTableIntoOnePdf) {
+    const auto r = Print({"--printer-ini", Pdf("land.ini"), "--table", "2", "--table", "5", "--pdf",
+                          Pdf("out.pdf")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("2\tМесячные суммы осадков, мм\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("5\tПериоды наблюдений\t"), std::string::npos) << r.out;
+    ASSERT_TRUE(std::filesystem::exists(dir.Path() / "out.pdf"));
+    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const auto pages = PdfPages(dir.Path() / "out.pdf");
+    ASSERT_GE(pages.size(), 2u);
+    // Slot k is table k - 1; the section's titles head the tables.
+    EXPECT_EQ(pages[0].find("Таблица 0"), std::string::npos);
+    EXPECT_NE(pages[0].find("Таблица 1"), std::string::npos);
+    EXPECT_NE(pages[0].find("Месячные суммы осадков, мм"), std::string::npos);
+    EXPECT_NE(pages[1].find("Таблица 1 (продолжение)"), std::string::npos);
+    EXPECT_NE(pages.back().find("Периоды наблюдений"), std::string::npos);
+}
+
+TEST_F(PrintCliTest, ATableWiderThanThePageWritesNothing) {
+    // The twelve months do not fit across a portrait page.
+    const auto r = Print({"--table", "2", "--pdf", Pdf("out.pdf")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("[3003] Таблица 1: шапка шире печатной страницы"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.pdf"));
+}
+
+TEST_F(PrintCliTest, BadFilesAreReported) {
+    auto r = Print({"--printer-ini", Pdf("none.ini"), "--pdf", Pdf("out.pdf")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("[2002]"), std::string::npos) << r.err;
+    r = Print({"--printer-ini", Pdf("land.ini"), "--pdf", Pdf("no/such/out.pdf")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("[2432]"), std::string::npos) << r.err;
+    r = Print({"--pdf", dir.Path().string()});
+    EXPECT_EQ(r.status, 1);
+    r = Print({"--printer-ini", Pdf("land.ini")});
+    EXPECT_EQ(r.status, 2);  // no --pdf
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.pdf"));
 }
 
 }  // namespace
