@@ -175,6 +175,7 @@ TSchMainForm::TSchMainForm(const std::string& programFolder, QWidget* parent,
         hook = [messages](int code, const std::string& text, const MsgLibrary*) {
             messages(code, text);
         };
+    tableMessages_ = hook;
     ctx_ = std::make_unique<VAppContext>(programFolder, std::move(hook));
     ctx_->LoadMainConfig();
     ctx_->StartLog();
@@ -834,7 +835,10 @@ std::vector<SPrintItem> TSchMainForm::PrintItems(bool all) const {
          ++s) {
         if (!resWins_[s] || !ctx_->ResTabs[s].used || !ctx_->ResTabs[s].table) continue;
         if (!all && static_cast<int>(s) != active) continue;
-        items.push_back({ctx_->ResTabs[s].table, static_cast<int>(s) - 1, tabs[s - 1].TITLE});
+        VTabMemFile* t = ctx_->ResTabs[s].table;
+        // A table that does not fit reports where the session's messages go.
+        if (tableMessages_ && t->Err) t->Err->SetWindowHook(tableMessages_);
+        items.push_back({t, static_cast<int>(s) - 1, tabs[s - 1].TITLE});
     }
     return items;
 }
@@ -864,10 +868,13 @@ void TSchMainForm::PreviewExecute(bool all) {
     const auto items = PrintItems(all);
     if (items.empty()) return;
     QPrinter& printer = Printer();
+    Suspend();
     // The trial passes alone: a table that does not fit is reported once, not on every
     // repaint of the preview.
-    if (PrintTables(printer, ctx_->PrintParm, items, [] { return false; }) != 0) return;
-    Suspend();
+    if (PrintTables(printer, ctx_->PrintParm, items, [] { return false; }) != 0) {
+        Resume();
+        return;
+    }
     QPrintPreviewDialog dlg(&printer, this);
     dlg.setObjectName("PreviewDialog");
     dlg.setWindowTitle(U("Предварительный просмотр"));
@@ -894,10 +901,13 @@ int TSchMainForm::PrintPdfTo(const QString& file) {
     if (items.empty()) return 0;
     QString name = file;
     if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) name += QStringLiteral(".pdf");
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int rc = PrintTablesToPdf(FromQString(name), 600, ctx_->PrintParm, items, ctx_->Err());
-    QApplication::restoreOverrideCursor();
-    return rc;
+    return Modal([&] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const int rc =
+            PrintTablesToPdf(FromQString(name), 600, ctx_->PrintParm, items, ctx_->Err());
+        QApplication::restoreOverrideCursor();
+        return rc;
+    });
 }
 
 void TSchMainForm::AboutExecute() {

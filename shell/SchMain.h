@@ -24,6 +24,7 @@ class QToolButton;
 namespace korvat {
 
 class VAppContext;
+class MsgLibrary;
 class TDM_MainSel;
 class TViewResForm;
 class TSaveForm;
@@ -177,6 +178,7 @@ class TSchMainForm : public QMainWindow {
     bool resultsValid_ = false;
     QPointer<TSaveForm> save_;  // one per open section
     std::unique_ptr<QPrinter> printer_;
+    std::function<void(int, const std::string&, const MsgLibrary*)> tableMessages_;
     bool firstIdle_ = true;
     bool firstShown_ = false;
     bool suspended_ = false;
