@@ -14,6 +14,7 @@
 #include "TestUtil.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
+#include "platform/Text.h"
 #include "table/QtMetrics.h"
 #include "table/TextMetrics.h"
 #include "table/VPrint.h"
@@ -422,6 +423,30 @@ TEST_F(PrintTest, PagesReadAsTheLayoutSays) {
         const std::string last = s.substr(s.rfind('\n') + 1);
         EXPECT_TRUE(std::regex_match(last, std::regex(R"(\s{20,}\d+)"))) << last;
         EXPECT_EQ(last.substr(last.find_first_not_of(' ')), std::to_string(i + 1));
+    }
+}
+
+TEST_F(PrintTest, APageNumberAtTheTopHasALineOfItsOwn) {
+    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    test::TempDir dir;
+    SPrintParm p;
+    p.iPrtNumPg = 1;  // top left, where the title and the header start too
+    p.fCenter = false;
+    p.iPrtHead = 0;
+    VTabMemFile a = Table(120, 1, "Precipitation");
+    VError err("Pelnor.dll", kParmSep);
+    ASSERT_EQ(PrintTablesToPdf(dir.Engine("n.pdf"), kDpi, p, {{&a, 1, ""}}, err), 0);
+    const auto pages = PdfPages(dir.Path() / "n.pdf");
+    ASSERT_EQ(pages.size(), 3u);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        std::vector<std::string> lines;
+        for (auto l : Split(pages[i], '\n')) {
+            const auto t = Trim(l);
+            if (!t.empty()) lines.emplace_back(t);
+        }
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], std::to_string(i + 1));
+        EXPECT_EQ(lines[1].rfind(i == 0 ? "Precipitation" : "Value", 0), 0u) << lines[1];
     }
 }
 
