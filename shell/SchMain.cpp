@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -42,6 +46,7 @@
 #include "shell/SetFonts.h"
 #include "shell/VAppContext.h"
 #include "shell/VConfig.h"
+#include "table/VPrint.h"
 
 namespace korvat {
 
@@ -170,6 +175,7 @@ TSchMainForm::TSchMainForm(const std::string& programFolder, QWidget* parent,
         hook = [messages](int code, const std::string& text, const MsgLibrary*) {
             messages(code, text);
         };
+    tableMessages_ = hook;
     ctx_ = std::make_unique<VAppContext>(programFolder, std::move(hook));
     ctx_->LoadMainConfig();
     ctx_->StartLog();
@@ -267,6 +273,9 @@ void TSchMainForm::BuildActions() {
     MI_Font = make("MI_Font", "Шрифты и интервалы", nullptr, -1);
     MI_SetPrint = make("MI_SetPrint", "Настройка печати", nullptr, -1);
     MI_About = make("MI_About", "О программе", nullptr, -1);
+    MI_PreviewAct = make("MI_PreviewAct", "Предварительный просмотр активной таблицы", nullptr, -1);
+    MI_PreviewAll = make("MI_PreviewAll", "Предварительный просмотр всех таблиц", nullptr, -1);
+    MI_PrintPdf = make("MI_PrintPdf", "Печать в PDF...", nullptr, -1);
 
     connect(OpenDB, &QAction::triggered, this, [this] { OpenDBExecute(); });
     connect(Nabl, &QAction::triggered, this, [this] { NablExecute(); });
@@ -282,6 +291,18 @@ void TSchMainForm::BuildActions() {
     connect(AC_Help, &QAction::triggered, this, [this] { HelpExecute(0); });
     connect(TB_Check, &QAction::triggered, this, [this] { CheckExecute(); });
     connect(Visual, &QAction::triggered, this, [this] { VisualExecute(); });
+    connect(PrintAct, &QAction::triggered, this, [this] { PrintActExecute(); });
+    connect(PrintAll, &QAction::triggered, this, [this] { PrintAllExecute(); });
+    connect(MI_PreviewAct, &QAction::triggered, this, [this] { PreviewExecute(false); });
+    connect(MI_PreviewAll, &QAction::triggered, this, [this] { PreviewExecute(true); });
+    connect(MI_PrintPdf, &QAction::triggered, this, [this] { PrintPdfExecute(); });
+    // The preview and the PDF follow the print actions' states.
+    connect(PrintAct, &QAction::changed, MI_PreviewAct,
+            [this] { MI_PreviewAct->setEnabled(PrintAct->isEnabled()); });
+    connect(PrintAll, &QAction::changed, MI_PreviewAll, [this] {
+        MI_PreviewAll->setEnabled(PrintAll->isEnabled());
+        MI_PrintPdf->setEnabled(PrintAll->isEnabled());
+    });
     connect(MI_Auto, &QAction::toggled, this, [this](bool on) {
         // In automatic mode the run leads through the dialogs first.
         ChsExe->setText(on ? U("Выборка из таблиц ...") : U("Выборка из таблиц"));
@@ -302,6 +323,10 @@ void TSchMainForm::BuildMenus() {
     QMenu* print = bar->addMenu(U("Печать"));
     print->setObjectName("ME_Print");
     print->addActions({PrintAct, PrintAll});
+    print->addSeparator();
+    print->addActions({MI_PreviewAct, MI_PreviewAll});
+    print->addSeparator();
+    print->addAction(MI_PrintPdf);
     QMenu* set = bar->addMenu(U("Настройка"));
     set->setObjectName("ME_Settings");
     set->addActions({MI_Auto, MI_NoHideKey, MI_BlankKey});
@@ -785,7 +810,104 @@ void TSchMainForm::FontExecute() {
 
 void TSchMainForm::SetPrintExecute() {
     TPrintParmForm dlg(ctx_->PrintParm, this, [this](int context) { HelpExecute(context); });
-    Modal([&] { return dlg.exec(); });
+    if (Modal([&] { return dlg.exec(); }) == QDialog::Accepted)
+        Printer().setPageOrientation(ctx_->PrintParm.Orient == 1 ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
+}
+
+QPrinter& TSchMainForm::Printer() {
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer_->setPageOrientation(ctx_->PrintParm.Orient == 1 ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
+    }
+    // The print parameters measure the page from its edges.
+    printer_->setFullPage(true);
+    return *printer_;
+}
+
+std::vector<SPrintItem> TSchMainForm::PrintItems(bool all) const {
+    std::vector<SPrintItem> items;
+    if (!resultsValid_ || !ctx_->SectionOpen()) return items;
+    const auto& tabs = ctx_->Section().DbTabs;
+    const int active = ActiveResultSlot();
+    for (size_t s = 1; s < resWins_.size() && s < ctx_->ResTabs.size() && s - 1 < tabs.size();
+         ++s) {
+        if (!resWins_[s] || !ctx_->ResTabs[s].used || !ctx_->ResTabs[s].table) continue;
+        if (!all && static_cast<int>(s) != active) continue;
+        VTabMemFile* t = ctx_->ResTabs[s].table;
+        // A table that does not fit reports where the session's messages go.
+        if (tableMessages_ && t->Err) t->Err->SetWindowHook(tableMessages_);
+        items.push_back({t, static_cast<int>(s) - 1, tabs[s - 1].TITLE});
+    }
+    return items;
+}
+
+void TSchMainForm::PrintActExecute() { PrintWithDialog(false); }
+
+void TSchMainForm::PrintAllExecute() { PrintWithDialog(true); }
+
+void TSchMainForm::PrintWithDialog(bool all) {
+    const auto items = PrintItems(all);
+    if (items.empty()) return;
+    Suspend();
+    QPrinter& printer = Printer();
+    QPrintDialog dlg(&printer, this);
+    dlg.setObjectName("PrintDialog");
+    if (dlg.exec() == QDialog::Accepted) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        printer.setFullPage(true);
+        // The trial passes come first: a table that does not fit prints nothing.
+        PrintTables(printer, ctx_->PrintParm, items);
+        QApplication::restoreOverrideCursor();
+    }
+    Resume();
+}
+
+void TSchMainForm::PreviewExecute(bool all) {
+    const auto items = PrintItems(all);
+    if (items.empty()) return;
+    QPrinter& printer = Printer();
+    Suspend();
+    // The trial passes alone: a table that does not fit is reported once, not on every
+    // repaint of the preview.
+    if (PrintTables(printer, ctx_->PrintParm, items, [] { return false; }) != 0) {
+        Resume();
+        return;
+    }
+    QPrintPreviewDialog dlg(&printer, this);
+    dlg.setObjectName("PreviewDialog");
+    dlg.setWindowTitle(U("Предварительный просмотр"));
+    connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this, &items](QPrinter* p) {
+        p->setFullPage(true);
+        PrintTables(*p, ctx_->PrintParm, items);
+    });
+    dlg.resize(std::min(width(), 1000), std::min(height(), 900));
+    dlg.exec();
+    Resume();
+}
+
+void TSchMainForm::PrintPdfExecute() {
+    if (PrintItems(true).empty()) return;
+    Suspend();
+    const QString file = QFileDialog::getSaveFileName(
+        this, U("Печать в PDF"), ToQString(ctx_->Cfg().SaveDir), U("Документы PDF (*.pdf)"));
+    Resume();
+    if (!file.isEmpty()) PrintPdfTo(file);
+}
+
+int TSchMainForm::PrintPdfTo(const QString& file) {
+    const auto items = PrintItems(true);
+    if (items.empty()) return 0;
+    QString name = file;
+    if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) name += QStringLiteral(".pdf");
+    return Modal([&] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const int rc =
+            PrintTablesToPdf(FromQString(name), 600, ctx_->PrintParm, items, ctx_->Err());
+        QApplication::restoreOverrideCursor();
+        return rc;
+    });
 }
 
 void TSchMainForm::AboutExecute() {

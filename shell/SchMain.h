@@ -17,12 +17,14 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QPrinter;
 class QToolBar;
 class QToolButton;
 
 namespace korvat {
 
 class VAppContext;
+class MsgLibrary;
 class TDM_MainSel;
 class TViewResForm;
 class TSaveForm;
@@ -30,6 +32,7 @@ class TPictForm;
 struct SIdleActions;
 struct SIdleState;
 struct SQueryHooks;
+struct SPrintItem;
 
 class TSchMainForm : public QMainWindow {
   public:
@@ -91,6 +94,20 @@ class TSchMainForm : public QMainWindow {
     // The data check of the open section; the number of faulty files.
     int CheckExecute();
 
+    // "Печать активной таблицы", "Печать всех таблиц": the print dialog, then the trial
+    // passes of the tables and, when all passed, their pages.
+    void PrintActExecute();
+    void PrintAllExecute();
+    // The print preview of the active table or of all tables, on the same pages.
+    void PreviewExecute(bool all);
+    // "Печать в PDF...": all tables into a PDF file (".pdf" added when missing); 0 or the
+    // code of the failure (reported).
+    void PrintPdfExecute();
+    int PrintPdfTo(const QString& file);
+    // The session's printer (its orientation from the print parameters at first use and
+    // after every OK of the print parameters).
+    QPrinter& Printer();
+
     // The first show's work (caption, settings, the section opened at start); called once.
     void FirstShow();
 
@@ -102,6 +119,9 @@ class TSchMainForm : public QMainWindow {
     QMenu* ME_Part;     // "Раздел"
     QToolBar* TB_Main;
     QLabel* STB_Panels[3];
+
+    // The print preview and the PDF, beside the print actions.
+    QAction *MI_PreviewAct, *MI_PreviewAll, *MI_PrintPdf;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -135,6 +155,10 @@ class TSchMainForm : public QMainWindow {
     // Picture windows copy what they draw, but they go with their result windows: with
     // one slot's (slot > 0) or with all of them.
     void ClosePictures(int slot = 0);
+    // What the print actions print: the active result window's table, or the table of
+    // every open result window in slot order.
+    std::vector<SPrintItem> PrintItems(bool all) const;
+    void PrintWithDialog(bool all);
     // Runs a modal dialog with the actions suspended.
     template <class F>
     auto Modal(F&& run) {
@@ -153,6 +177,8 @@ class TSchMainForm : public QMainWindow {
     std::vector<QPointer<QWidget>> pictWins_;      // per slot, the same way
     bool resultsValid_ = false;
     QPointer<TSaveForm> save_;  // one per open section
+    std::unique_ptr<QPrinter> printer_;
+    std::function<void(int, const std::string&, const MsgLibrary*)> tableMessages_;
     bool firstIdle_ = true;
     bool firstShown_ = false;
     bool suspended_ = false;

@@ -31,68 +31,23 @@ std::string Html(std::string_view s) {
     return r;
 }
 
-}  // namespace
-
-void VTabMemFile::FormHeadDsc(const VTextMetrics& m) {
-    const int h = m.Height(HeadFont, W("АБВГДЕ"));
-    const int w = m.Width(HeadFont, "W");
-    HeadCells.clear();
-    for (const SHeadScl& e : Heads) {
-        SHeadCell c;
-        c.Lv = e.Lv;
-        c.Fl = e.Fl;
-        c.ColName = std::string(Trim(e.ColName));
-        const auto lines = Pieces(c.ColName);
-        const int n = static_cast<int>(lines.size());
-        int widest = 0;
-        for (auto l : lines) widest = std::max(widest, m.Width(HeadFont, l));
-        c.W = widest + w;
-        c.H = (n - 1) * IntTT * h / 100 + n * h + IntTL * h * 2 / 100;
-        c.L = 0;
-        HeadCells.push_back(std::move(c));
-    }
-    if (HeadCells.empty()) return;
-    const int u = std::max(m.Width(TabFont, "9"), 1);
-    for (auto& c : HeadCells) {
-        if (c.Fl >= 0 && c.Fl < NFld())
-            c.W = RoundUp(std::max(c.W, (Flds[static_cast<size_t>(c.Fl)].W + 1) * u), u);
-    }
-    int cols = 0, height = 0, width = 0;
-    AlignWidth(0, 0, u, cols, height, width);
-    SetTop(0, 0);
-    HeadCells[0].H = height;
-    const int total = height;
-    for (size_t i = HeadCells.size() - 1; i >= 1; --i) {
-        SHeadCell& c = HeadCells[i];
-        if (c.Fl == -1) {
-            if (i + 1 < HeadCells.size()) c.H = HeadCells[i + 1].T - c.T;
-        } else {
-            c.H = total - c.T;
-        }
-    }
-    int left = 0;
-    for (auto& c : HeadCells) {
-        c.L = left;
-        if (c.Fl != -1) left += c.W;
-    }
-}
-
-int VTabMemFile::AlignWidth(int i, int extra, int u, int& columns, int& height, int& width) {
-    const int n = static_cast<int>(HeadCells.size());
-    SHeadCell& c = HeadCells[static_cast<size_t>(i)];
+int AlignCells(std::vector<SHeadCell>& cells, int i, int extra, int u, int& columns, int& height,
+               int& width) {
+    const int n = static_cast<int>(cells.size());
+    SHeadCell& c = cells[static_cast<size_t>(i)];
     if (c.Fl == -1) {
         const int lv = c.Lv;
         int pass = extra;
         for (int round = 0;; ++round) {
             int j = i + 1, sumW = 0, sumCols = 0, maxH = 0;
-            while (j < n && HeadCells[static_cast<size_t>(j)].Lv > lv) {
+            while (j < n && cells[static_cast<size_t>(j)].Lv > lv) {
                 int cc = 0, hh = 0, ww = 0;
-                j = AlignWidth(j, pass, u, cc, hh, ww);
+                j = AlignCells(cells, j, pass, u, cc, hh, ww);
                 sumW += ww;
                 sumCols += cc;
                 maxH = std::max(maxH, hh);
             }
-            SHeadCell& me = HeadCells[static_cast<size_t>(i)];
+            SHeadCell& me = cells[static_cast<size_t>(i)];
             const int d = me.W - sumW;
             if (d > 0 && sumCols > 0 && round == 0) {
                 // The caption is wider than its columns: every column below takes a share.
@@ -109,39 +64,94 @@ int VTabMemFile::AlignWidth(int i, int extra, int u, int& columns, int& height, 
     }
     // A run of column cells of one level is taken together.
     int j = i, sumW = 0, maxH = 0;
-    while (j < n && HeadCells[static_cast<size_t>(j)].Fl != -1 &&
-           HeadCells[static_cast<size_t>(j)].Lv == c.Lv) {
-        SHeadCell& k = HeadCells[static_cast<size_t>(j)];
+    while (j < n && cells[static_cast<size_t>(j)].Fl != -1 &&
+           cells[static_cast<size_t>(j)].Lv == c.Lv) {
+        SHeadCell& k = cells[static_cast<size_t>(j)];
         k.W += extra;
         sumW += k.W;
         maxH = std::max(maxH, k.H);
         ++j;
     }
-    for (int k = i; k < j; ++k) HeadCells[static_cast<size_t>(k)].H = maxH;
+    for (int k = i; k < j; ++k) cells[static_cast<size_t>(k)].H = maxH;
     columns = j - i;
     height = maxH;
     width = sumW;
     return j;
 }
 
-int VTabMemFile::SetTop(int i, int top) {
-    const int n = static_cast<int>(HeadCells.size());
-    SHeadCell& c = HeadCells[static_cast<size_t>(i)];
+int TopCells(std::vector<SHeadCell>& cells, int i, int top) {
+    const int n = static_cast<int>(cells.size());
+    SHeadCell& c = cells[static_cast<size_t>(i)];
     if (c.Fl == -1) {
         c.T = top;
         int j = i + 1;
-        while (j < n && HeadCells[static_cast<size_t>(j)].Lv > c.Lv)
-            j = SetTop(j, top + HeadCells[static_cast<size_t>(i)].H);
+        while (j < n && cells[static_cast<size_t>(j)].Lv > c.Lv)
+            j = TopCells(cells, j, top + cells[static_cast<size_t>(i)].H);
         return j;
     }
     int j = i;
-    while (j < n && HeadCells[static_cast<size_t>(j)].Fl != -1 &&
-           HeadCells[static_cast<size_t>(j)].Lv == c.Lv) {
-        HeadCells[static_cast<size_t>(j)].T = top;
+    while (j < n && cells[static_cast<size_t>(j)].Fl != -1 &&
+           cells[static_cast<size_t>(j)].Lv == c.Lv) {
+        cells[static_cast<size_t>(j)].T = top;
         ++j;
     }
     return j;
 }
+
+}  // namespace
+
+std::vector<SHeadCell> VTabMemFile::HeadGeometry(const VTextMetrics& m) const {
+    std::vector<SHeadCell> cells;
+    const int h = m.Height(HeadFont, W("АБВГДЕ"));
+    const int w = m.Width(HeadFont, "W");
+    for (const SHeadScl& e : Heads) {
+        SHeadCell c;
+        c.Lv = e.Lv;
+        c.Fl = e.Fl;
+        c.ColName = std::string(Trim(e.ColName));
+        const auto lines = Pieces(c.ColName);
+        const int n = static_cast<int>(lines.size());
+        int widest = 0;
+        for (auto l : lines) widest = std::max(widest, m.Width(HeadFont, l));
+        c.W = widest + w;
+        c.H = (n - 1) * IntTT * h / 100 + n * h + IntTL * h * 2 / 100;
+        c.L = 0;
+        cells.push_back(std::move(c));
+    }
+    if (cells.empty()) return cells;
+    const int u = std::max(m.Width(TabFont, "9"), 1);
+    for (auto& c : cells) {
+        if (c.Fl >= 0 && c.Fl < NFld())
+            c.W = RoundUp(std::max(c.W, (Flds[static_cast<size_t>(c.Fl)].W + 1) * u), u);
+    }
+    int cols = 0, height = 0, width = 0;
+    AlignCells(cells, 0, 0, u, cols, height, width);
+    TopCells(cells, 0, 0);
+    cells[0].H = height;
+    const int total = height;
+    for (size_t i = cells.size() - 1; i >= 1; --i) {
+        SHeadCell& c = cells[i];
+        if (c.Fl == -1) {
+            if (i + 1 < cells.size()) c.H = cells[i + 1].T - c.T;
+        } else {
+            c.H = total - c.T;
+        }
+    }
+    int left = 0;
+    for (auto& c : cells) {
+        c.L = left;
+        if (c.Fl != -1) left += c.W;
+    }
+    return cells;
+}
+
+void VTabMemFile::FormHeadDsc(const VTextMetrics& m) { HeadCells = HeadGeometry(m); }
+
+int VTabMemFile::AlignWidth(int cell, int extra, int unit, int& columns, int& height, int& width) {
+    return AlignCells(HeadCells, cell, extra, unit, columns, height, width);
+}
+
+int VTabMemFile::SetTop(int cell, int top) { return TopCells(HeadCells, cell, top); }
 
 std::vector<std::string> VTabMemFile::BodyLines(const VTextMetrics& m) const {
     const int u = std::max(m.Width(TabFont, "9"), 1);

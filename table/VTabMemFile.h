@@ -102,6 +102,9 @@ class VTabMemFile {
 
     // Output: header cell geometry for a canvas's metrics, the body as text lines, HTML.
     void FormHeadDsc(const VTextMetrics& m);
+    // The same geometry for another canvas, leaving HeadCells (the screen's) as they are:
+    // printing lays out its own header without disturbing the result window's.
+    std::vector<SHeadCell> HeadGeometry(const VTextMetrics& m) const;
     int AlignWidth(int cell, int extra, int unit, int& columns, int& height, int& width);
     int SetTop(int cell, int top);
     std::vector<std::string> BodyLines(const VTextMetrics& m) const;

@@ -1,0 +1,431 @@
+#include "table/VPrint.h"
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "messages/VError.h"
+#include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
+#include "platform/QtFonts.h"
+#include "platform/QtText.h"
+#include "platform/Text.h"
+#include "table/QtMetrics.h"
+
+namespace korvat {
+
+namespace {
+
+constexpr int kTooWide = 3003;
+constexpr int kTooTall = 2450;
+constexpr int kNoDevice = 2451;
+constexpr int kCannotWrite = 2432;
+
+int Dots(int mm, int r) { return static_cast<int>(std::lround(mm * r / 25.4)); }
+
+// Points to dots as an integer multiply-divide, rounded.
+int PointDots(int pt, int r) { return (pt * r + 36) / 72; }
+
+int Report(const VTabMemFile& t, int code, int number, const std::string& text) {
+    if (t.Err) t.Err->MsgErr(code, number, text);
+    return code;
+}
+
+// The pieces of a title; an empty title has none.
+std::vector<std::string_view> TitleLines(const std::string& title) {
+    if (title.empty()) return {};
+    return Split(title, '\\');
+}
+
+// Text placed by its top, as the layout measures it (Qt draws at the baseline).
+void DrawTop(QPainter& p, const QFontMetrics& fm, int x, int y, std::string_view text) {
+    p.drawText(x, y + fm.ascent(), ToQString(text));
+}
+
+// A rectangle covering x1 ... x2 - 1 and y1 ... y2 - 1, filled with the brush.
+void Box(QPainter& p, int x1, int y1, int x2, int y2) {
+    p.drawRect(QRectF(x1, y1, std::max(x2 - x1 - 1, 0), std::max(y2 - y1 - 1, 0)));
+}
+
+// The printer's header: the geometry of the table output for the device, without the band
+// of a record entry that has no caption (on paper it would be an empty framed row).
+std::vector<SHeadCell> PrinterHead(const VTabMemFile& t, const VTextMetrics& m) {
+    std::vector<SHeadCell> cells = t.HeadGeometry(m);
+    if (cells.size() < 2 || cells[0].Fl != -1 || !Trim(cells[0].ColName).empty()) return cells;
+    int band = cells[1].T;
+    for (size_t i = 2; i < cells.size(); ++i) band = std::min(band, cells[i].T);
+    if (band <= 0 || band >= cells[0].H) return cells;
+    for (size_t i = 1; i < cells.size(); ++i) cells[i].T -= band;
+    cells[0].H -= band;
+    return cells;
+}
+
+int HeadWidth(const std::vector<SHeadCell>& cells) { return cells.empty() ? 0 : cells[0].W; }
+int HeadHeight(const std::vector<SHeadCell>& cells) { return cells.empty() ? 0 : cells[0].H; }
+
+int BriefHeight(const VTabMemFile& t, const VTextMetrics& m) {
+    const int a = m.Height(t.HeadFont, "A");
+    return a + t.IntTL * a / 100;
+}
+
+// The height the page number takes at the top or bottom of a page.
+int PageNumberHeight(const VTabMemFile& t, const VTextMetrics& m) {
+    return m.Height(t.TabFont, "0123456789");
+}
+
+// One printed row: every column with its separator centred in its cell's field of
+// unit-wide characters.
+std::string RowText(const VTabMemFile& t, const std::vector<SHeadCell>& cells, int unit,
+                    std::string_view line) {
+    std::string row;
+    for (const SHeadCell& c : cells) {
+        if (c.Fl < 0 || c.Fl >= t.NFld()) continue;
+        const STabFld& f = t.Flds[static_cast<size_t>(c.Fl)];
+        const size_t at = static_cast<size_t>(f.O) + (t.Separated ? static_cast<size_t>(c.Fl) : 0);
+        std::string text(at < line.size()
+                             ? line.substr(at, static_cast<size_t>(f.W) + (t.Separated ? 1 : 0))
+                             : std::string_view());
+        const int field = c.W / unit;
+        const int len = static_cast<int>(text.size());
+        if (len < field) {
+            const int left = (field - len + 1) / 2;
+            text = std::string(static_cast<size_t>(left), ' ') + text +
+                   std::string(static_cast<size_t>(field - len - left), ' ');
+        }
+        row += text;
+    }
+    return row;
+}
+
+}  // namespace
+
+SPageMeasures PageMeasures(const QPaintDevice& d, const SPrintParm& parm, const VTabMemFile& t) {
+    SPageMeasures m;
+    m.rx = std::max(d.logicalDpiX(), 1);
+    m.ry = std::max(d.logicalDpiY(), 1);
+    m.pageW = d.width();
+    m.pageH = d.height();
+    m.xl = Dots(parm.mLeft, m.rx);
+    m.wu = m.pageW - m.xl - Dots(parm.mRight, m.rx);
+    m.yt = Dots(parm.mTop, m.ry);
+    m.yb = m.pageH - Dots(parm.mBottom, m.ry);
+    m.ht = static_cast<int>(std::lround(PointDots(t.TitFont.Size, m.ry) * 1.4));
+    m.hr = std::max(static_cast<int>(std::lround(PointDots(t.TabFont.Size, m.ry) * 1.4)), 1);
+    m.penHead = std::max(parm.dHead * m.rx / 254, 1);
+    m.penFrame = std::max(parm.dFrame * m.rx / 254, 1);
+    return m;
+}
+
+void PreparePrintDevice(QPagedPaintDevice& device, const SPrintParm& parm) {
+    device.setPageOrientation(parm.Orient == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+VPrintJob::VPrintJob(QPagedPaintDevice& device) : device_(device) {}
+
+VPrintJob::~VPrintJob() { End(); }
+
+bool VPrintJob::Begin() {
+    if (painter_) return true;
+    auto p = std::make_unique<QPainter>();
+    if (!p->begin(&device_)) return false;
+    painter_ = std::move(p);
+    page_ = 1;
+    return true;
+}
+
+void VPrintJob::NewPage() {
+    if (!painter_) return;
+    device_.newPage();
+    ++page_;
+}
+
+bool VPrintJob::End() {
+    if (ended_) return painter_ != nullptr;
+    ended_ = true;
+    return painter_ && painter_->end();
+}
+
+void OutHead(const VTabMemFile& t, const std::vector<SHeadCell>& cells, QPainter& p,
+             const SPageMeasures& m, int x, int& y) {
+    const QFont font = ToQFont(t.HeadFont);
+    const QFontMetrics fm(font, p.device());
+    const VQtMetrics qm(p.device());
+    p.setFont(font);
+    p.setBrush(Qt::white);
+    p.setPen(QPen(Qt::black, m.penHead));
+    const int a = qm.Height(t.HeadFont, "A");
+    for (size_t i = 1; i < cells.size(); ++i) {
+        const SHeadCell& c = cells[i];
+        int x1 = x + c.L, y1 = y + c.T;
+        const int x2 = x1 + c.W, y2 = y1 + c.H;
+        // Neighbouring cells share their rules.
+        if (c.L > 0) --x1;
+        if (c.T > 0) --y1;
+        Box(p, x1, y1, x2, y2);
+        const auto lines = Split(c.ColName, '\\');
+        const int n = static_cast<int>(lines.size());
+        const int block = t.IntTT * (n - 1) * a / 100 + n * a;
+        const int step = t.IntTT * a / 100 + a;
+        int ty = y + c.T + (c.H - block) / 2;
+        for (auto l : lines) {
+            const int lw = qm.Width(t.HeadFont, l);
+            DrawTop(p, fm, x + c.L + (c.W - lw) / 2, ty, l);
+            ty += step;
+        }
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, m.penFrame));
+    p.drawRect(QRectF(x, y, HeadWidth(cells), HeadHeight(cells)));
+    y += HeadHeight(cells);
+}
+
+void OutBriefHead(const VTabMemFile& t, const std::vector<SHeadCell>& cells, QPainter& p,
+                  const SPageMeasures& m, int x, int& y) {
+    const QFont font = ToQFont(t.HeadFont);
+    const QFontMetrics fm(font, p.device());
+    const VQtMetrics qm(p.device());
+    p.setFont(font);
+    p.setBrush(Qt::white);
+    p.setPen(QPen(Qt::black, m.penHead));
+    const int a = qm.Height(t.HeadFont, "A");
+    const int rh = BriefHeight(t, qm);
+    for (const SHeadCell& c : cells) {
+        if (c.Fl < 0) continue;
+        int x1 = x + c.L, y1 = y;
+        if (c.L > 0) --x1;
+        if (c.T > 0) --y1;
+        Box(p, x1, y1, x + c.L + c.W, y + rh);
+        const std::string num = std::to_string(c.Fl + 1);
+        DrawTop(p, fm, x + c.L + (c.W - qm.Width(t.HeadFont, num)) / 2, y + (rh - a) / 2, num);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, m.penFrame));
+    p.drawRect(QRectF(x, y, HeadWidth(cells), rh));
+    y += rh;
+}
+
+void OutTabl(const VTabMemFile& t, const std::vector<SHeadCell>& cells, QPainter& p,
+             const SPageMeasures& m, int x, int& y, int first, int last) {
+    last = std::min(last, t.NLines() - 1);
+    if (first < 0 || first > last) return;
+    const QFont font = ToQFont(t.TabFont);
+    const QFontMetrics fm(font, p.device());
+    const VQtMetrics qm(p.device());
+    p.setFont(font);
+    p.setBrush(Qt::white);
+    const int pw = m.penFrame;
+    p.setPen(QPen(Qt::black, pw));
+    const int bottom = y + (last - first + 1) * m.hr + pw;
+    Box(p, x, y, x + HeadWidth(cells), bottom);
+    const int a = std::max(qm.Width(t.TabFont, "A"), 1);
+    // The key columns: their text in a line, and the fields they fill in a printed row.
+    size_t keyText = 0, keyField = 0;
+    for (int c = 0; c < t.NKey && c < t.NFld(); ++c)
+        keyText += static_cast<size_t>(t.Flds[static_cast<size_t>(c)].W) + (t.Separated ? 1 : 0);
+    for (const SHeadCell& c : cells) {
+        if (c.Fl < 0) continue;
+        if (c.Fl >= t.NKey) break;
+        keyField += static_cast<size_t>(c.W / a);
+    }
+    std::string_view prevKey;
+    for (int r = first; r <= last; ++r) {
+        const std::string_view line = t.Lines[static_cast<size_t>(r)];
+        std::string row = RowText(t, cells, a, line);
+        // A key repeated from the row above is shown once; every page shows its first.
+        const std::string_view key = line.substr(0, std::min(keyText, line.size()));
+        if (keyText > 0 && r > first && key.size() == keyText && key == prevKey)
+            row.replace(0, std::min(keyField, row.size()), std::min(keyField, row.size()), ' ');
+        prevKey = key;
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        DrawTop(p, fm, x + a / 2, y + a / 2 + (r - first) * m.hr, row);
+    }
+    y = bottom + pw;
+}
+
+int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, int& y) {
+    const SPrintParm parm = t.PrintParm ? *t.PrintParm : SPrintParm{};
+    QPagedPaintDevice& dev = job.Device();
+    const SPageMeasures m = PageMeasures(dev, parm, t);
+    const VQtMetrics qm(&dev);
+    // The printer's own header geometry: the result window keeps the screen's.
+    const std::vector<SHeadCell> cells = PrinterHead(t, qm);
+    const int headW = HeadWidth(cells), headH = HeadHeight(cells);
+    if (headW > m.wu) return Report(t, kTooWide, number, W("шапка"));
+    const std::string text = title.empty() ? t.Title : title;
+    const auto lines = TitleLines(text);
+    const int k = static_cast<int>(lines.size());
+    int tw = 0;
+    for (auto l : lines) tw = std::max(tw, qm.Width(t.TitFont, l));
+    if (tw > m.wu) return Report(t, kTooWide, number, W("заголовок"));
+
+    const int rows = t.NLines();
+    const bool numTop = parm.iPrtNumPg == 1 || parm.iPrtNumPg == 3;
+    const bool numBottom = parm.iPrtNumPg == 2 || parm.iPrtNumPg == 4;
+    const int numH = PageNumberHeight(t, qm);
+    // The page number keeps a line of its own: rows end above a number at the bottom,
+    // a table starting at the top begins below a number there.
+    const int rowsBottom = numBottom ? m.yb - numH : m.yb;
+    const int numberLine = parm.fTabNum ? m.ht : 0;
+    const int brief = parm.iPrtHead == 1 ? BriefHeight(t, qm) : 0;
+    // Everything above the rows on the table's first page (continuation pages need less).
+    auto above = [&](int top) {
+        return static_cast<int>(std::lround(top + numberLine + k * m.ht + m.ht * 0.4)) + headH +
+               brief;
+    };
+    const int pageTop = m.yt + (numTop ? numH : 0);
+    // On an empty page at least one row (or, for an empty table, the header) must fit, or
+    // the pages would never advance.
+    if (above(pageTop) + (rows > 0 ? m.hr : 0) > rowsBottom)
+        return Report(t, kTooTall, number, std::string());
+    if (y == -1) return 0;
+
+    // Where the table starts.
+    if (y == 0 || !job.Begun()) {
+        if (!job.Begin()) return Report(t, kNoDevice, number, std::string());
+        y = m.yt;
+    } else if (parm.fNewPage) {
+        job.NewPage();
+        y = m.yt;
+    } else {
+        y = static_cast<int>(std::lround(y + m.ht * 1.4));
+        const int want = above(y) + (rows < 7 ? rows : 3) * m.hr;
+        if (want > rowsBottom) {
+            job.NewPage();
+            y = m.yt;
+        }
+    }
+
+    QPainter& p = job.Painter();
+    const QFont titFont = ToQFont(t.TitFont), tabFont = ToQFont(t.TabFont);
+    const QFontMetrics tfm(titFont, &dev), bfm(tabFont, &dev);
+    int r = 0;
+    for (int page = 0;; ++page) {
+        if (page > 0) {
+            job.NewPage();
+            y = m.yt;
+        }
+        const bool atTop = y == m.yt;
+        if (parm.iPrtNumPg > 0 && atTop) {
+            const std::string num = std::to_string(job.Page());
+            const int nw = qm.Width(t.TabFont, num);
+            const int nx = parm.iPrtNumPg <= 2 ? m.xl : m.xl + m.wu - nw;
+            p.setFont(tabFont);
+            p.setPen(Qt::black);
+            DrawTop(p, bfm, nx, numTop ? m.yt : m.yb - numH, num);
+            if (numTop) y += numH;
+        }
+        p.setFont(titFont);
+        p.setPen(Qt::black);
+        if (parm.fTabNum) {
+            std::string s = W("Таблица ") + std::to_string(number);
+            if (page > 0) s += W(" (продолжение)");
+            const int sw = qm.Width(t.TitFont, s);
+            const int c = std::max(tw, headW);
+            const int sx = parm.fCenter ? (m.wu - c) / 2 + m.xl + c - sw : m.xl + c - sw;
+            DrawTop(p, tfm, sx, y, s);
+            y += m.ht;
+        }
+        if (page == 0) {
+            for (auto l : lines) {
+                const int lw = qm.Width(t.TitFont, l);
+                DrawTop(p, tfm, parm.fCenter ? (m.wu - lw) / 2 + m.xl : m.xl, y, l);
+                y += m.ht;
+            }
+        }
+        y = static_cast<int>(std::lround(y + m.ht * 0.4));
+        const int x = parm.fCenter ? (m.wu - headW) / 2 + m.xl : m.xl;
+        SPrintedPart part;
+        part.Page = job.Page();
+        part.Table = number;
+        part.Head = page == 0 || parm.iPrtHead == 0;
+        part.Brief = parm.iPrtHead == 1;
+        if (part.Head) OutHead(t, cells, p, m, x, y);
+        if (part.Brief) OutBriefHead(t, cells, p, m, x, y);
+        const int n = std::max(std::min((rowsBottom - y) / m.hr, rows - r), 0);
+        part.First = r;
+        part.Last = r + n - 1;
+        part.X = x;
+        part.Y = y;
+        part.W = headW;
+        job.Parts.push_back(part);
+        if (n > 0) OutTabl(t, cells, p, m, x, y, r, r + n - 1);
+        r += n;
+        // An empty table prints its title and header once; a page that started at the top
+        // always holds a row (the check above), so the loop always ends.
+        if (r >= rows || (n == 0 && atTop)) break;
+    }
+    return 0;
+}
+
+int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
+                const std::vector<SPrintItem>& items, const std::function<bool()>& beforeBegin) {
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    VPrintJob job(device);
+    std::vector<const SPrintParm*> before;
+    for (const SPrintItem& it : items) {
+        before.push_back(it.Table ? it.Table->PrintParm : nullptr);
+        if (it.Table) it.Table->SetPrint(&parm);
+    }
+    auto restore = [&] {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].Table) items[i].Table->SetPrint(before[i]);
+    };
+    // Every table is tried (each failure reported) before anything is printed.
+    int rc = 0, tried = 0;
+    for (const SPrintItem& it : items) {
+        if (!it.Table) continue;
+        ++tried;
+        int y = -1;
+        const int r = Print(*it.Table, job, it.Number, it.Title, y);
+        if (r != 0 && rc == 0) rc = r;
+    }
+    if (rc != 0 || tried == 0 || (beforeBegin && !beforeBegin())) {
+        restore();
+        return rc;
+    }
+    int y = 0;
+    for (const SPrintItem& it : items) {
+        if (!it.Table) continue;
+        rc = Print(*it.Table, job, it.Number, it.Title, y);
+        if (rc != 0) break;
+    }
+    const bool ended = job.End();
+    restore();
+    if (rc == 0 && !ended) rc = kNoDevice;
+    return rc;
+}
+
+int PrintTablesToPdf(const std::string& path, int dpi, const SPrintParm& parm,
+                     const std::vector<SPrintItem>& items, VError& err) {
+    RegisterFontSubstitutions();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(dpi);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setCreator(QStringLiteral("Korvat"));
+    PreparePrintDevice(pdf, parm);
+    const int rc = PrintTables(pdf, parm, items);
+    if (rc != 0) return rc;
+    buffer.close();
+    errno = 0;
+    if (!WriteFileBytes(path, std::string_view(buffer.data().constData(),
+                                               static_cast<size_t>(buffer.data().size())))) {
+        const int e = errno;
+        const std::string why = e ? FromUtf8(std::strerror(e)) : std::string();
+        err.PutErr(kCannotWrite, path + std::string(1, err.Separator()) + why);
+        return kCannotWrite;
+    }
+    return 0;
+}
+
+}  // namespace korvat

@@ -1,0 +1,244 @@
+// The print actions of the main window, driven offscreen: the print dialog, a job that a
+// failed trial stops before any file exists, the preview on the same pages, and PDF files.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "TestUtil.h"
+#include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
+#include "platform/QtText.h"
+#include "results/ViewRes.h"
+#include "selection/SelObjCat.h"
+#include "selection/SelObjCatModel.h"
+#include "selection/SelObjModule.h"
+#include "selection/VMainSel.h"
+#include "shell/SchMain.h"
+#include "shell/SelDBPart.h"
+#include "shell/VAppContext.h"
+
+namespace fs = std::filesystem;
+
+namespace korvat {
+namespace {
+
+// Runs look on the next visible modal dialog once it runs its own loop.
+void WhenModal(std::function<void(QDialog*)> look) {
+    auto* t = new QTimer;
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, [t, look] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        look(d);
+    });
+    t->start();
+}
+
+bool HavePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
+
+std::string PdfText(const fs::path& pdf) {
+    const fs::path txt = pdf.string() + ".txt";
+    const std::string cmd = "pdftotext -layout '" + pdf.string() + "' '" + txt.string() + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    return test::ReadAll(txt);
+}
+
+int PdfPages(const std::string& text) {
+    int n = 0;
+    for (char c : text) n += c == '\f';
+    return n;
+}
+
+class PrintWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // A test before may have ended "the program" outside any loop.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        QApplication::exec();
+        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
+                 fs::copy_options::recursive);
+        fs::rename(dir.Path() / "home" / "Korvat.ini",
+                   dir.Path() / "home" / (ProgramFileName() + ".ini"));
+        w = std::make_unique<TSchMainForm>(
+            dir.Engine("home") + "/", nullptr, [this](int code, const std::string& text) {
+                messages.push_back(std::to_string(code) + " " + ToUtf8(text));
+            });
+        w->resize(1200, 900);
+        w->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(w->Context().SectionOpen());
+        // Three stations, the precipitation (twelve months wide) and the periods.
+        w->MI_Auto->setChecked(false);
+        VSelObjCat& m = w->Selection()->Sel().Model();
+        m.Clear();
+        for (int r : {0, 1, 2}) {
+            m.UnSelectAll();
+            m.SetMarked(VSelObjCat::kUpper, r, true);
+            m.Include();
+        }
+        w->Selection()->Sel().LastOk = true;
+        ASSERT_EQ(w->Context().ChooseTable(2), 0);
+        ASSERT_EQ(w->Context().ChooseTable(5), 0);
+        ASSERT_EQ(w->ChsExeExecute(), 0);
+        ASSERT_NE(w->ResultWindow(2), nullptr);
+        ASSERT_NE(w->ResultWindow(5), nullptr);
+        w->UpdateActions();
+        messages.clear();
+    }
+    void TearDown() override { w.reset(); }
+
+    void Activate(int slot) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->ResultWindow(slot)->parentWidget());
+        w->MdiArea()->setActiveSubWindow(sub);
+        QApplication::processEvents();
+    }
+    // The session's printer writes a PDF file, as the print dialog's "print to file" does.
+    fs::path ToFile(const char* name) {
+        const fs::path out = dir.Path() / name;
+        w->Printer().setOutputFormat(QPrinter::PdfFormat);
+        w->Printer().setOutputFileName(QString::fromStdString(out.string()));
+        return out;
+    }
+
+    test::TempDir dir;
+    std::vector<std::string> messages;
+    std::unique_ptr<TSchMainForm> w;
+};
+
+TEST_F(PrintWindowTest, PrintAllPrintsEveryOpenTableAfterTheDialog) {
+    w->Context().PrintParm.Orient = 1;  // the months fit across a landscape page
+    w->Context().PrintParm.fTabNum = true;
+    const fs::path out = ToFile("all.pdf");
+    ASSERT_TRUE(w->PrintAll->isEnabled());
+    QString shown;
+    bool exitDuring = true;
+    WhenModal([&](QDialog* d) {
+        shown = d->objectName();
+        exitDuring = w->Exit->isEnabled();
+        d->accept();
+    });
+    w->PrintAll->trigger();
+    EXPECT_EQ(shown, "PrintDialog");
+    EXPECT_FALSE(exitDuring);  // suspended for the whole print
+    EXPECT_TRUE(w->Exit->isEnabled());
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(w->Printer().pageLayout().orientation(), QPageLayout::Landscape);
+    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::string text = PdfText(out);
+    const auto& tabs = w->Context().Section().DbTabs;
+    EXPECT_NE(text.find("Таблица 1"), std::string::npos);
+    EXPECT_NE(text.find("Таблица 4"), std::string::npos);
+    EXPECT_NE(text.find(ToUtf8(tabs[1].TITLE)), std::string::npos);
+    EXPECT_NE(text.find(ToUtf8(tabs[4].TITLE)), std::string::npos);
+}
+
+TEST_F(PrintWindowTest, AFailedTrialPrintsNothingAndCreatesNoFile) {
+    // Portrait: the twelve months of the precipitation do not fit.
+    const fs::path out = ToFile("none.pdf");
+    WhenModal([](QDialog* d) { d->accept(); });
+    w->PrintAll->trigger();
+    EXPECT_FALSE(fs::exists(out));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "3003 Таблица 1: шапка шире печатной страницы");
+    // The narrow table alone prints.
+    Activate(5);
+    messages.clear();
+    WhenModal([](QDialog* d) { d->accept(); });
+    w->PrintAct->trigger();
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    ASSERT_TRUE(fs::exists(out));
+    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::string text = PdfText(out);
+    EXPECT_NE(text.find(ToUtf8(w->Context().Section().DbTabs[4].TITLE)), std::string::npos);
+    EXPECT_EQ(text.find(ToUtf8(w->Context().Section().DbTabs[1].TITLE)), std::string::npos);
+}
+
+TEST_F(PrintWindowTest, TheDialogCancelledPrintsNothing) {
+    w->Context().PrintParm.Orient = 1;
+    const fs::path out = ToFile("cancel.pdf");
+    WhenModal([](QDialog* d) { d->reject(); });
+    w->PrintAll->trigger();
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(PrintWindowTest, PreviewShowsThePagesOfTheActiveOrOfAllTables) {
+    w->Context().PrintParm.Orient = 1;
+    w->Context().PrintParm.fNewPage = true;  // one table, at least one page each
+    Activate(5);
+    int active = -1, all = -1;
+    QString shown;
+    WhenModal([&](QDialog* d) {
+        shown = d->objectName();
+        if (auto* p = d->findChild<QPrintPreviewWidget*>()) active = p->pageCount();
+        d->reject();
+    });
+    w->MI_PreviewAct->trigger();
+    EXPECT_EQ(shown, "PreviewDialog");
+    EXPECT_EQ(active, 1);  // three stations' periods
+    WhenModal([&](QDialog* d) {
+        if (auto* p = d->findChild<QPrintPreviewWidget*>()) all = p->pageCount();
+        d->reject();
+    });
+    w->MI_PreviewAll->trigger();
+    EXPECT_GE(all, 2);
+    EXPECT_EQ(messages, std::vector<std::string>{});
+    // Portrait: the precipitation is refused once, and no preview opens.
+    w->Context().PrintParm.Orient = 0;
+    w->Printer().setPageOrientation(QPageLayout::Portrait);
+    bool opened = false;
+    WhenModal([&](QDialog* d) {
+        opened = d->objectName() == "PreviewDialog";
+        d->reject();
+    });
+    w->MI_PreviewAll->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(PrintWindowTest, PdfOfAllTablesInTheOrientationOfThePrintParameters) {
+    w->Context().PrintParm.Orient = 1;
+    ASSERT_TRUE(w->MI_PrintPdf->isEnabled());
+    EXPECT_EQ(w->PrintPdfTo(QString::fromStdString((dir.Path() / "tables").string())), 0);
+    ASSERT_TRUE(fs::exists(dir.Path() / "tables.pdf"));  // the extension added
+    // A folder that does not exist is reported.
+    EXPECT_EQ(w->PrintPdfTo(QString::fromStdString((dir.Path() / "no" / "t.pdf").string())), 2432);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("2432 ", 0), 0u);
+    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::string text = PdfText(dir.Path() / "tables.pdf");
+    EXPECT_GE(PdfPages(text), 1);
+    // A4 across: 842 by 595 points.
+    const std::string info =
+        "pdfinfo '" + (dir.Path() / "tables.pdf").string() + "' | grep -q 'Page size: *842 x 595'";
+    EXPECT_EQ(std::system(info.c_str()), 0);
+    EXPECT_NE(text.find(ToUtf8(w->Context().Section().DbTabs[1].TITLE)), std::string::npos);
+    EXPECT_NE(text.find(ToUtf8(w->Context().Section().DbTabs[4].TITLE)), std::string::npos);
+}
+
+TEST_F(PrintWindowTest, PreviewAndPdfFollowThePrintActions) {
+    EXPECT_TRUE(w->MI_PreviewAct->isEnabled());
+    EXPECT_TRUE(w->MI_PreviewAll->isEnabled());
+    w->DelAllExecute();
+    w->UpdateActions();
+    EXPECT_FALSE(w->PrintAll->isEnabled());
+    EXPECT_FALSE(w->MI_PreviewAct->isEnabled());
+    EXPECT_FALSE(w->MI_PreviewAll->isEnabled());
+    EXPECT_FALSE(w->MI_PrintPdf->isEnabled());
+}
+
+}  // namespace
+}  // namespace korvat
