@@ -2,7 +2,10 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "charts/VFulGap.h"
 
@@ -28,8 +31,17 @@ TColLegendForm::TColLegendForm(QWidget* parent) : QDialog(parent) {
 
 void TColLegendForm::ShowNear(QWidget* owner) {
     if (owner) {
-        const QPoint at = owner->mapToGlobal(QPoint(0, owner->height()));
-        move(at.x(), at.y() + 4);
+        QPoint at = owner->mapToGlobal(QPoint(0, owner->height() + 4));
+        // Below its owner when there is room, else at the screen's bottom edge.
+        if (const QScreen* s = owner->screen()) {
+            const QRect room = s->availableGeometry();
+            const QSize size = frameGeometry().size().expandedTo(sizeHint() + QSize(8, 30));
+            at.setX(std::clamp(at.x(), room.left(),
+                               std::max(room.right() - size.width(), room.left())));
+            at.setY(std::clamp(at.y(), room.top(),
+                               std::max(room.bottom() - size.height(), room.top())));
+        }
+        move(at);
     }
     show();
     raise();

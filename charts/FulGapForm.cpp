@@ -1,17 +1,24 @@
 #include "charts/FulGapForm.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
-#include <QInputDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "charts/ColLegend.h"
 #include "charts/OptsFG.h"
@@ -48,11 +55,21 @@ void TFgPicture::leaveEvent(QEvent* e) {
     QWidget::leaveEvent(e);
 }
 
+void TFgPicture::wheelEvent(QWheelEvent* e) {
+    if (OnWheel) {
+        OnWheel(e);
+    } else {
+        QWidget::wheelEvent(e);
+    }
+}
+
 TFulGapForm::TFulGapForm(SFulGapTable periods, SFulGapTable gaps, std::string dispParm, int keyLen,
                          const QFont& tabFont, VConfig& cfg, VError* err, const QString& caption,
                          QWidget* parent)
-    : QWidget(parent), err_(err) {
+    : QWidget(parent), err_(err), cfg_(cfg) {
     setObjectName("TFulGapForm");
+    // Arrows, pages and Home/End scroll the diagram.
+    setFocusPolicy(Qt::StrongFocus);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     fg_ = std::make_unique<VFulGap>(std::move(periods), std::move(gaps), std::move(dispParm),
@@ -66,6 +83,7 @@ TFulGapForm::TFulGapForm(SFulGapTable periods, SFulGapTable gaps, std::string di
     auto act = [&](const char* name, const QString& text, void (TFulGapForm::*slot)()) {
         QAction* a = TB_Main->addAction(text);
         a->setObjectName(name);
+        a->setIconText(text);  // a tool button would drop the "..." of the caption
         a->setToolTip(text);
         connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
         return a;
@@ -77,6 +95,10 @@ TFulGapForm::TFulGapForm(SFulGapTable periods, SFulGapTable gaps, std::string di
     TB_Main->addSeparator();
     SelStations =
         act("SelStations", QStringLiteral("Отобрать станции..."), &TFulGapForm::SelStationsExecute);
+    LB_Kept = new QLabel(this);
+    LB_Kept->setObjectName("LB_Kept");
+    LB_Kept->setContentsMargins(8, 0, 8, 0);
+    TB_Main->addWidget(LB_Kept);
 
     VFulGap* fg = fg_.get();
     IM_H_Stn = new TFgPicture([fg](QRect) { return fg->RenderKeyHeader(); }, this);
@@ -130,6 +152,8 @@ TFulGapForm::TFulGapForm(SFulGapTable periods, SFulGapTable gaps, std::string di
             QToolTip::showText(IM_FulGap->mapToGlobal(hintPos_), text, IM_FulGap);
         }
     });
+    for (TFgPicture* pic : {IM_H_Stn, IM_H_FulGap, IM_Stn, IM_FulGap})
+        pic->OnWheel = [this](QWheelEvent* e) { wheelEvent(e); };
     IM_FulGap->OnMove = [this](QPoint p) {
         hintPos_ = p;
         if (p.x() < 0) {
@@ -176,7 +200,8 @@ void TFulGapForm::Layout(bool first) {
     const int maxV = g.DiagHeight() - visH;
     SB_V->setRange(0, std::max(maxV, 0));
     SB_V->setSingleStep(g.Rows() > 0 ? (g.DiagHeight() - 6) / std::max(g.Rows(), 1) : 1);
-    SB_V->setPageStep(10 * SB_V->singleStep());
+    // A page is what the window shows, less one row to keep the eye's place.
+    SB_V->setPageStep(std::max(visH - SB_V->singleStep(), SB_V->singleStep()));
     SB_V->setEnabled(maxV > 0);
     Scrolled();
     IM_H_Stn->update();
@@ -212,7 +237,11 @@ QString TFulGapForm::HintAt(QPoint local) {
 void TFulGapForm::GetColLegExecute() { legend_->ShowNear(this); }
 
 void TFulGapForm::OptsExecute() {
-    if (opts_->exec() == QDialog::Accepted) Build(false);
+    if (opts_->exec() != QDialog::Accepted) return;
+    // The year at the left edge stays there when the scale or the limits change.
+    const int year = fg_->Y0() + SB_H->value() / std::max(fg_->YearWidth(), 1);
+    Build(false);
+    SB_H->setValue(std::max(year - fg_->Y0(), 0) * fg_->YearWidth());
 }
 
 void TFulGapForm::SaveExecute() {
@@ -224,6 +253,14 @@ void TFulGapForm::SaveExecute() {
     sd.setAcceptMode(QFileDialog::AcceptSave);
     sd.setNameFilters({bmp, jpg, png});
     sd.setDefaultSuffix("bmp");
+    sd.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
+    sd.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
+    sd.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файла:"));
+    sd.setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));
+    sd.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+    // The folder of the last picture, else the result folder.
+    const QString dir = !saveDir_.isEmpty() ? saveDir_ : ToQString(cfg_.SaveDir);
+    if (!dir.isEmpty() && QDir(dir).exists()) sd.setDirectory(dir);
     connect(&sd, &QFileDialog::filterSelected, &sd, [&sd, jpg, png](const QString& f) {
         // The extension follows the chosen filter.
         sd.setDefaultSuffix(f == jpg ? "jpg" : f == png ? "png" : "bmp");
@@ -238,7 +275,7 @@ void TFulGapForm::SaveExecute() {
             path.chop(4);
         path += want;
     }
-    SaveTo(path);
+    if (SaveTo(path)) saveDir_ = QFileInfo(path).absolutePath();
 }
 
 bool TFulGapForm::SaveTo(const QString& path) {
@@ -254,13 +291,93 @@ bool TFulGapForm::SaveTo(const QString& path) {
 }
 
 void TFulGapForm::SelStationsExecute() {
-    bool ok = false;
-    const int pc =
-        QInputDialog::getInt(this, QStringLiteral("Отобрать станции"),
-                             QStringLiteral("Полнота данных не менее, %"), 90, 0, 100, 1, &ok);
-    if (!ok) return;
-    fg_->MarkComplete(pc);
+    QDialog d(this);
+    d.setObjectName("TSelStations");
+    d.setWindowTitle(QStringLiteral("Отобрать станции"));
+    auto* grid = new QGridLayout(&d);
+    auto* label = new QLabel(QStringLiteral("Полнота данных не менее, %"), &d);
+    grid->addWidget(label, 0, 0);
+    auto* ed = new QSpinBox(&d);
+    ed->setObjectName("ED_Percent");
+    ed->setRange(0, 100);
+    ed->setValue(lastPercent_);
+    label->setBuddy(ed);
+    grid->addWidget(ed, 0, 1);
+    const VFulGap& g = *fg_;
+    auto* years = new QLabel(
+        g.Years() > 0 ? QStringLiteral("в %1–%2 годах").arg(g.Y0()).arg(g.Y1()) : QString(), &d);
+    grid->addWidget(years, 1, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &d);
+    ok->setObjectName("BT_Ok");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Отмена"), &d);
+    cancel->setObjectName("BT_Cancel");
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+    // Wide enough for its caption in the frame's title.
+    d.setMinimumWidth(std::max(d.sizeHint().width(), 280));
+    ed->selectAll();
+    if (d.exec() != QDialog::Accepted) return;
+    lastPercent_ = ed->value();
+    KeepStations(lastPercent_);
+}
+
+int TFulGapForm::KeepStations(int pc) {
+    const int n = fg_->MarkComplete(pc);
+    LB_Kept->setText(QStringLiteral("Отобрано станций: %1 (не менее %2%)").arg(n).arg(pc));
     IM_Stn->update();
+    return n;
+}
+
+void TFulGapForm::keyPressEvent(QKeyEvent* e) {
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    QScrollBar* const v = SB_V;
+    QScrollBar* const h = SB_H;
+    switch (e->key()) {
+        case Qt::Key_Up:
+            v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            break;
+        case Qt::Key_Down:
+            v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            break;
+        case Qt::Key_PageUp:
+            v->triggerAction(QAbstractSlider::SliderPageStepSub);
+            break;
+        case Qt::Key_PageDown:
+            v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            break;
+        case Qt::Key_Left:
+            h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            break;
+        case Qt::Key_Right:
+            h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            break;
+        case Qt::Key_Home:
+            (ctrl ? v : h)->setValue(0);
+            break;
+        case Qt::Key_End:
+            (ctrl ? v : h)->setValue((ctrl ? v : h)->maximum());
+            break;
+        default:
+            QWidget::keyPressEvent(e);
+            return;
+    }
+    e->accept();
+}
+
+void TFulGapForm::wheelEvent(QWheelEvent* e) {
+    // The wheel scrolls the rows, with Shift (or a sideways wheel) the years.
+    QPoint d = e->angleDelta();
+    if (e->modifiers() & Qt::ShiftModifier) d = QPoint(d.y(), d.x());
+    const int rows = SB_V->singleStep() * 3;
+    if (d.y() != 0) SB_V->setValue(SB_V->value() - d.y() * rows / 120);
+    if (d.x() != 0) SB_H->setValue(SB_H->value() - d.x() * SB_H->singleStep() / 120);
+    e->accept();
 }
 
 }  // namespace korvat

@@ -11,8 +11,10 @@
 #include "charts/VFulGap.h"
 
 class QAction;
+class QLabel;
 class QScrollBar;
 class QTimer;
+class QWheelEvent;
 class QToolBar;
 
 namespace korvat {
@@ -29,11 +31,13 @@ class TFgPicture : public QWidget {
     void SetOffset(QPoint o);
     QPoint Offset() const { return off_; }
     std::function<void(QPoint)> OnMove;  // mouse moves, in widget coordinates
+    std::function<void(QWheelEvent*)> OnWheel;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
   private:
     std::function<QImage(QRect)> render_;
@@ -60,6 +64,8 @@ class TFulGapForm : public QWidget {
     void OptsExecute();
     void SaveExecute();
     void SelStationsExecute();
+    // Marks the stations whose completeness is at least pc percent; their number.
+    int KeepStations(int pc);
     // Saves the whole picture; the format by the extension. False when it could not be written.
     bool SaveTo(const QString& path);
     // The hint at a point of IM_FulGap as the timer would show it; the text shown.
@@ -73,8 +79,13 @@ class TFulGapForm : public QWidget {
     TColLegendForm* Legend() const { return legend_; }
     TOptsFGForm* OptsForm() const { return opts_; }
 
+    // Stations kept by the last "Отобрать станции..." (empty before).
+    QLabel* LB_Kept;
+
   protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
   private:
     void Scrolled();
@@ -87,6 +98,9 @@ class TFulGapForm : public QWidget {
     QPoint hintPos_;
     QString hint_;
     QSize room_{1272, 900};
+    VConfig& cfg_;
+    QString saveDir_;
+    int lastPercent_ = 90;  // the folder of the last picture saved
 };
 
 }  // namespace korvat

@@ -235,7 +235,8 @@ SFulGapMetrics SFulGapMetrics::Of(const QFont& tabFont) {
     SFulGapMetrics m;
     m.Tab = NoAntialias(tabFont);
     m.Small = NoAntialias(QFont("MS Sans Serif"));
-    m.Small.setPointSize(6);
+    // In pixels: a small point size left labels of five-pixel digits on screens of 96 dpi.
+    m.Small.setPixelSize(10);
     const QFontMetrics fm(m.Tab);
     m.H = std::max(fm.height(), 2);
     m.W = std::max(fm.horizontalAdvance(QStringLiteral("0")), 1);
@@ -672,9 +673,16 @@ QImage VFulGap::RenderYears(int x, int w) const {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(m_.Small);
+    // The largest labels that fit a year: narrow years (2 pixels a month) get smaller ones.
+    QFont small = m_.Small;
+    const int most = std::max(small.pixelSize(), 6);
+    for (int px = most; px >= 6; --px) {
+        small.setPixelSize(px);
+        if (QFontMetrics(small).horizontalAdvance(QStringLiteral("0000")) <= 12 * d_ - 2) break;
+    }
+    p.setFont(small);
     p.setPen(Qt::black);
-    const QFontMetrics fm(m_.Small);
+    const QFontMetrics fm(small);
     const int labelW = fm.horizontalAdvance(QStringLiteral("0000"));
     const int j0 = std::max(0, x / yw - 1), j1 = std::min(years_, (x + w) / yw + 1);
     for (int j = j0; j <= j1; ++j) {
@@ -727,7 +735,7 @@ QImage VFulGap::RenderRowKeys(int y, int h) const {
 
 QImage VFulGap::Legend() {
     QFont f = NoAntialias(QFont("MS Sans Serif"));
-    f.setPointSize(6);
+    f.setPixelSize(10);
     const QFontMetrics fm(f);
     const int th = fm.height();
     const int height = 2 * th + 8;

@@ -1,11 +1,17 @@
 // The completeness diagram window offscreen: its controls, frozen headers, hint, options
 // and saving.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +65,12 @@ TEST(FulGapFormTest, ControlsAreNamedAndCaptioned) {
     EXPECT_EQ(w->SelStations->text(), QStringLiteral("Отобрать станции..."));
     for (const char* n : {"IM_H_Stn", "IM_H_FulGap", "IM_Stn", "IM_FulGap", "SB_V", "SB_H"})
         EXPECT_NE(w->findChild<QWidget*>(n), nullptr) << n;
+    // What the tool bar shows keeps the caption whole, its "..." too.
+    for (QAction* a : {w->GetColLeg, w->Opts, w->Save, w->SelStations}) {
+        auto* b = qobject_cast<QToolButton*>(w->TB_Main->widgetForAction(a));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), a->text());
+    }
     EXPECT_EQ(w->Legend()->windowTitle(), QStringLiteral("Цветовая легенда"));
     EXPECT_EQ(w->OptsForm()->windowTitle(), QStringLiteral("Настройка"));
 }
@@ -82,6 +94,54 @@ TEST(FulGapFormTest, ScrollingMovesTheDiagramUnderFrozenHeaders) {
     const QImage want =
         w->Diagram().RenderDiagram(3 * w->Diagram().YearWidth(), 50, shown.width(), shown.height());
     EXPECT_EQ(shown, want);
+}
+
+TEST(FulGapFormTest, KeysAndTheWheelScrollTheDiagram) {
+    VConfig cfg;
+    auto w = MakeForm(cfg);
+    w->show();
+    const int row = w->SB_V->singleStep(), year = w->Diagram().YearWidth();
+    QTest::keyClick(w.get(), Qt::Key_Down);
+    EXPECT_EQ(w->SB_V->value(), row);
+    QTest::keyClick(w.get(), Qt::Key_PageDown);
+    // A page is the rows shown less one.
+    EXPECT_EQ(w->SB_V->value(), row + w->IM_FulGap->height() - row);
+    QTest::keyClick(w.get(), Qt::Key_Right);
+    QTest::keyClick(w.get(), Qt::Key_Right);
+    EXPECT_EQ(w->SB_H->value(), 2 * year);
+    QTest::keyClick(w.get(), Qt::Key_End);
+    EXPECT_EQ(w->SB_H->value(), w->SB_H->maximum());
+    QTest::keyClick(w.get(), Qt::Key_Home);
+    EXPECT_EQ(w->SB_H->value(), 0);
+    QTest::keyClick(w.get(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w->SB_V->value(), w->SB_V->maximum());
+    QTest::keyClick(w.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w->SB_V->value(), 0);
+    EXPECT_EQ(w->IM_FulGap->Offset(), QPoint(0, 0));
+    // One notch down over the diagram: three rows; with Shift: one year.
+    const QPointF at(10, 10);
+    QWheelEvent down(at, w->IM_FulGap->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->IM_FulGap, &down);
+    EXPECT_EQ(w->SB_V->value(), 3 * row);
+    QWheelEvent side(at, w->IM_FulGap->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->IM_FulGap, &side);
+    EXPECT_EQ(w->SB_H->value(), year);
+    EXPECT_EQ(w->IM_FulGap->Offset(), QPoint(year, 3 * row));
+}
+
+TEST(FulGapFormTest, ChangedOptionsKeepTheYearAtTheLeft) {
+    VConfig cfg;
+    auto w = MakeForm(cfg);
+    w->show();
+    w->SB_H->setValue(30 * w->Diagram().YearWidth());  // 1930 at the left
+    TOptsFGForm* o = w->OptsForm();
+    o->UD_DMes->setValue(5);
+    QTimer::singleShot(0, o, [o] { o->BT_OkClick(); });
+    w->OptsExecute();
+    ASSERT_EQ(w->Diagram().D(), 5);
+    EXPECT_EQ(w->SB_H->value(), 30 * w->Diagram().YearWidth());
 }
 
 TEST(FulGapFormTest, HintReadsTheCellUnderTheMouse) {
@@ -156,6 +216,9 @@ TEST(FulGapFormTest, StationsKeptAreMarked) {
     EXPECT_EQ(w->Diagram().MarkComplete(99), 200);
     EXPECT_TRUE(w->Diagram().RowMarked(0));
     EXPECT_EQ(w->Diagram().MarkComplete(100), 0);
+    // The window says how many it kept.
+    EXPECT_EQ(w->KeepStations(99), 200);
+    EXPECT_EQ(w->LB_Kept->text(), QStringLiteral("Отобрано станций: 200 (не менее 99%)"));
 }
 
 }  // namespace
