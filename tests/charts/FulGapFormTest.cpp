@@ -185,6 +185,14 @@ TEST(FulGapFormTest, OptionsWriteDMesAndBuildAgain) {
     EXPECT_EQ(o->Opts().First, 1940);
 }
 
+TEST(FulGapFormTest, PixelsAMonthSetOutsideTheRangeAreKeptInIt) {
+    VConfig cfg;
+    cfg.dMes = 0;
+    auto w = MakeForm(cfg);
+    EXPECT_EQ(w->OptsForm()->Opts().DMes, 2);
+    EXPECT_EQ(w->Diagram().YearWidth(), 25);
+}
+
 TEST(FulGapFormTest, SavesBmpJpegAndPng) {
     VConfig cfg;
     auto w = MakeForm(cfg);

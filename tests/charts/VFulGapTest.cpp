@@ -200,6 +200,36 @@ TEST(VFulGapTest, CountLinesAreCappedAtTheLastColour) {
     EXPECT_EQ(g.Cell(0, 1972, 0), 5);
 }
 
+TEST(VFulGapTest, CountLinesOfMonthsOutsideTheYearPaintNothing) {
+    VFulGap g(Periods({"AAAAA 1960 01 1975 12 "}),
+              Listed({ListLine("AAAAA", 1973, "00:02", "10", "Счёт", ""),
+                      ListLine("AAAAA", 1974, "11:14", "10", "Счёт", "")}),
+              "1,1", 5, Metrics(), nullptr);
+    g.Build({});
+    for (int m = 0; m < 12; ++m) {
+        EXPECT_EQ(g.Cell(0, 1973, m), VFulGap::kPresentCode) << m;
+        EXPECT_EQ(g.Cell(0, 1974, m), VFulGap::kPresentCode) << m;
+    }
+}
+
+TEST(VFulGapTest, PeriodMonthsOutsideTheYearStayInTheirYears) {
+    VFulGap g(
+        Periods({"AAAAA 1958 01 1964 12 ", "BBBBB 1960 00 1962 13 ", "CCCCC 1958 13 1964 00 "}),
+        Monthly({}), "1,0", 5, Metrics(), nullptr);
+    g.Build({});
+    ASSERT_EQ(g.Y0(), 1958);
+    // Month 0 reads as January, 13 as December: neither reaches a neighbouring year.
+    EXPECT_EQ(g.Cell(1, 1959, 11), VFulGap::kBlankCode);
+    EXPECT_EQ(g.Cell(1, 1960, 0), VFulGap::kPresentCode);
+    EXPECT_EQ(g.Cell(1, 1962, 11), VFulGap::kPresentCode);
+    EXPECT_EQ(g.Cell(1, 1963, 0), VFulGap::kBlankCode);
+    // At the diagram's own edges too.
+    EXPECT_EQ(g.Cell(2, 1958, 11), VFulGap::kPresentCode);
+    EXPECT_EQ(g.Cell(2, 1958, 10), VFulGap::kBlankCode);
+    EXPECT_EQ(g.Cell(2, 1964, 0), VFulGap::kPresentCode);
+    EXPECT_EQ(g.Cell(2, 1964, 1), VFulGap::kBlankCode);
+}
+
 TEST(VFulGapTest, ListedYearsAndMonthsStayWithinTheDiagram) {
     VFulGap g(Periods({"AAAAA 1960 01 1965 12 ", "BBBBB 1960 01 1965 12 "}),
               Listed({ListLine("AAAAA", 1961, "", "", "Годы:", "1962:1963", '3'),
@@ -215,8 +245,10 @@ TEST(VFulGapTest, ListedYearsAndMonthsStayWithinTheDiagram) {
     EXPECT_EQ(g.Cell(0, 1964, 10), 99);
     EXPECT_EQ(g.Cell(0, 1964, 11), 99);
     EXPECT_EQ(g.Cell(0, 1965, 4), 99);  // ":5" reads as 5
-    // Month 13 and 14 do not reach the next year.
+    // Month 13 and 14 do not reach the next year, nor 0 the whole one.
     EXPECT_EQ(g.Cell(0, 1965, 0), VFulGap::kPresentCode);
+    EXPECT_EQ(g.Cell(0, 1964, 0), VFulGap::kPresentCode);
+    EXPECT_EQ(g.Cell(0, 1964, 5), VFulGap::kPresentCode);
     const QPoint p = At(g, 0, 1964, 1);
     EXPECT_EQ(ToUtf8(g.Hint(p.x(), p.y()))
                   .rfind("Год 1964, Месяц 2\nОтсутствующих месяцев:1 (100%)\n", 0),
