@@ -8,10 +8,11 @@
 #include "platform/GuiEnv.h"
 
 int main(int argc, char** argv) {
-    // Only drawing maps and printing need fonts, and fonts need a GUI application; the other
-    // commands start faster without one.
+    // Only drawing maps and diagrams and printing need fonts, and fonts need a GUI
+    // application; the other commands start faster without one.
     std::unique_ptr<QGuiApplication> app;
-    if (argc > 1 && (std::string_view(argv[1]) == "map" || std::string_view(argv[1]) == "print")) {
+    const std::string_view command = argc > 1 ? std::string_view(argv[1]) : std::string_view();
+    if (command == "map" || command == "print" || command == "diagram") {
         korvat::PrepareGuiEnvironment();
         static int qtArgc = 1;
         app = std::make_unique<QGuiApplication>(qtArgc, argv);

@@ -26,6 +26,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     cli::AddStations(app, env);
     cli::AddNavigate(app, env);
     cli::AddPrint(app, env);
+    cli::AddDiagram(app, env);
+    cli::AddCompleteness(app, env);
     if (argc > 1 && argv[1][0] != '-') {
         try {
             app.get_subcommand(argv[1]);

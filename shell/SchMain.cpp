@@ -18,12 +18,14 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
+#include "charts/FulGapForm.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
@@ -622,9 +624,36 @@ void TSchMainForm::ClosePictures(int slot) {
 }
 
 QWidget* TSchMainForm::MakePicture(int slot, int dispKind) {
-    (void)slot;
-    (void)dispKind;
-    return nullptr;
+    switch (dispKind) {
+        case 0: {
+            // The completeness diagram: the periods of the slot, the gaps n slots later.
+            const auto& res = ctx_->ResTabs;
+            const size_t k = static_cast<size_t>(slot);
+            if (k >= res.size() || !res[k].table) return nullptr;
+            const SDbTab& e = ctx_->Section().DbTabs[k - 1];
+            int n = 0, t = 0;
+            SFulGapTable gaps;
+            if (ParseFulGapParm(e.DispParm, n, t) && k + static_cast<size_t>(n) < res.size() &&
+                res[k + static_cast<size_t>(n)].table) {
+                const SResTab& g = res[k + static_cast<size_t>(n)];
+                gaps = SFulGapTable::Of(*g.table, g.used);
+            }
+            QString caption = windowTitle();
+            if (TViewResForm* rw = ResultWindow(slot)) caption = rw->windowTitle();
+            auto* w =
+                new TFulGapForm(SFulGapTable::Of(*res[k].table, res[k].used), std::move(gaps),
+                                e.DispParm, ctx_->Section().ObjKeyLng,
+                                ToQFont(ctx_->VieParm.TabFont), ctx_->Cfg(), &ctx_->Err(), caption);
+            w->SetRoom(QSize(screen() ? screen()->availableGeometry().width() : 1280,
+                             mdi_->viewport()->height()));
+            QMdiSubWindow* sub = mdi_->addSubWindow(w);
+            w->Place();
+            sub->show();
+            return w;
+        }
+        default:
+            return nullptr;
+    }
 }
 
 void TSchMainForm::VisualExecute() {

@@ -1,0 +1,68 @@
+// korvat-cli completeness: per station, how complete its observations are in its periods.
+#include <cstdio>
+#include <memory>
+
+#include "cli/FulGapRun.h"
+#include "platform/Cp1251.h"
+#include "shell/VAppContext.h"
+
+namespace korvat::cli {
+
+namespace {
+
+struct CompletenessArgs : FulGapArgs {
+    std::string format = "text";
+};
+
+std::string Fixed(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
+}
+
+int RunCompleteness(const CompletenessArgs& a, Env& env) {
+    if (a.format != "text" && a.format != "csv")
+        return Usage(env, "completeness", "--format is text or csv");
+    std::unique_ptr<VAppContext> ctx;
+    std::unique_ptr<VFulGap> fg;
+    if (const int rc = RunFulGap(a, env, "completeness", false, ctx, fg); rc != 0) return rc;
+    const std::string unit = ToUtf8(FgUnitGenitive(fg->T()));
+    const bool csv = a.format == "csv";
+    const char sep = csv ? ';' : '\t';
+    env.out << "key" << sep << "expected" << sep << "missing" << sep << "surplus" << sep
+            << "percent"
+            << (csv ? ""
+                    : "\t(" + unit + ", " + std::to_string(fg->Y0()) + "-" +
+                          std::to_string(fg->Y1()) + ")")
+            << "\n";
+    for (const SFgCompleteness& c : fg->Completeness()) {
+        PutText(env.out, c.Key);
+        env.out << sep << c.Expected << sep << Fixed(c.Missing) << sep << c.Surplus << sep
+                << Fixed(c.Percent) << "\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+void AddCompleteness(CLI::App& app, Env& env) {
+    auto a = std::make_shared<CompletenessArgs>();
+    CLI::App* sub = app.add_subcommand(
+        "completeness",
+        "Run a selection with a periods table and its gap table and print per station the\n"
+        "observations expected in its periods (months, years, days or terms, by the gap type),\n"
+        "those missing, the cells with surplus data and the percentage complete.");
+    std::shared_ptr<CondOptions> conds;
+    a->Add(sub, conds);
+    sub->add_option("--format", a->format, "text or csv (default text)");
+    sub->callback([a, conds, &env] {
+        std::string problem;
+        if (!conds->Collect(a->conds, problem)) {
+            env.status = Usage(env, "completeness", problem);
+            return;
+        }
+        Guarded(env, "completeness", [&] { return RunCompleteness(*a, env); });
+    });
+}
+
+}  // namespace korvat::cli

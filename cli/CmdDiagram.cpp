@@ -1,0 +1,214 @@
+// korvat-cli diagram: the data completeness diagram of a selection saved as a picture.
+#include <memory>
+
+#include "cli/FulGapRun.h"
+#include "platform/Cp1251.h"
+#include "platform/QtFonts.h"
+#include "platform/Text.h"
+#include "query/TabBase.h"
+#include "selection/SelObjCatModel.h"
+#include "shell/SelDBPart.h"
+#include "shell/VAppContext.h"
+
+namespace korvat::cli {
+
+void FulGapArgs::Add(CLI::App* sub, std::shared_ptr<CondOptions>& c) {
+    section.Add(sub);
+    sub->add_option("--keys", keyFile, "file of station keys, one a line, in the order wanted");
+    sub->add_option("--key", keys, "a station key (repeatable)")->allow_extra_args(false);
+    sub->add_flag("--all", all, "every station of the catalogue");
+    sub->add_option("--items", items,
+                    "elements of a slot: SLOT:NAME[,NAME...] (slot 0: catalogue attributes "
+                    "joined in front)")
+        ->allow_extra_args(false);
+    c = std::make_shared<CondOptions>();
+    c->Add(sub, "SLOT:COLUMN:TEXT");
+    marking.Add(sub, "--station-cond", "--station-link");
+    sub->add_flag("--no-hide-key", noHideKey, "keep hidden key columns");
+    sub->add_option("--slot", slot,
+                    "slot of the periods table (default: the first whose DISPLAY is FullLac)");
+    sub->add_option("--dmes", dmes, "pixels per month, 2 to 10 (default: [Opt] dMes, else 3)");
+    sub->add_option("--years", years, "year limits FIRST,LAST");
+}
+
+int RunFulGap(const FulGapArgs& a, Env& env, const std::string& cmd, bool fonts,
+              std::unique_ptr<VAppContext>& ctx, std::unique_ptr<VFulGap>& fg) {
+    if ((a.all ? 1 : 0) + (a.keyFile.empty() ? 0 : 1) + (a.keys.empty() ? 0 : 1) +
+            (a.marking.Given() ? 1 : 0) !=
+        1) {
+        return Usage(env, cmd,
+                     "give the stations with one of --keys, --key, --all or the marking options");
+    }
+    SFulGapOpts opts;
+    if (!a.years.empty()) {
+        const auto parts = Split(a.years, ',');
+        const auto f = parts.size() == 2 ? StrToInt(Trim(parts[0])) : std::nullopt;
+        const auto l = parts.size() == 2 ? StrToInt(Trim(parts[1])) : std::nullopt;
+        if (!f || !l) return Usage(env, cmd, "--years wants FIRST,LAST: " + a.years);
+        opts.Limit = true;
+        opts.First = *f;
+        opts.Last = *l;
+    }
+    if (a.dmes != 0 && (a.dmes < 2 || a.dmes > 10)) return Usage(env, cmd, "--dmes is 2 to 10");
+    ctx = MakeContext(env);
+    if (const int rc = a.section.Open(*ctx, env, cmd); rc != 0) return rc;
+    opts.DMes = a.dmes ? a.dmes : ctx->Cfg().dMes;
+    VDbSection& sec = ctx->Section();
+    VTabSet& set = ctx->TabSet();
+    int slot = a.slot;
+    if (slot == 0) {
+        for (int k = 2; k < set.NumTabs && slot == 0; ++k)
+            if (sec.DbTabs[static_cast<size_t>(k - 1)].DispKind == 0) slot = k;
+        if (slot == 0) {
+            env.err << "korvat-cli " << cmd << ": the section has no table shown as a "
+                    << "completeness diagram\n";
+            return kFailed;
+        }
+    }
+    if (slot < 2 || slot >= set.NumTabs || !ctx->Choosable(slot))
+        return Usage(env, cmd, "no periods table in slot " + std::to_string(slot));
+    const SDbTab& e = sec.DbTabs[static_cast<size_t>(slot - 1)];
+    int n = 0, t = 0;
+    if (ParseFulGapParm(e.DispParm, n, t) && slot + n < set.NumTabs && ctx->Choosable(slot + n)) {
+        if (ctx->ChooseTable(slot + n) != 0) return kFailed;
+    }
+    if (ctx->ChooseTable(slot) != 0) return kFailed;
+
+    SKeyList keys;
+    if (a.all) {
+        keys = ctx->AllKeys();
+    } else if (a.marking.Given()) {
+        VSelObjCat m(*sec.Catalog, sec.Parm.get(), "", true, &ctx->Err());
+        if (const int rc = a.marking.Apply(m, *ctx, env, cmd); rc != 0) return rc;
+        m.Include();
+        keys = ctx->ResolveKeys(m.ChosenKeys());
+    } else {
+        std::vector<std::string> entries;
+        if (!a.keyFile.empty() && ctx->ReadKeyFile(ArgPath(a.keyFile), entries) != 0)
+            return kFailed;
+        for (const auto& k : a.keys) entries.push_back(std::string(Trim(FromUtf8(k))));
+        keys = ctx->ResolveKeys(entries);
+    }
+    for (const auto& k : keys.Unknown)
+        env.err << "korvat-cli " << cmd << ": the catalogue has no station " << ToUtf8(k)
+                << "; left out\n";
+    if (keys.Keys.empty()) {
+        env.err << "korvat-cli " << cmd << ": no station left to select\n";
+        return kFailed;
+    }
+    for (const auto& it : a.items) {
+        const size_t colon = it.find(':');
+        const auto s = colon == std::string::npos ? std::nullopt : StrToInt(it.substr(0, colon));
+        if (!s || *s < 0 || *s >= set.NumTabs || (*s > 0 && !set.UseTab[static_cast<size_t>(*s)]))
+            return Usage(env, cmd, "--items wants SLOT:NAME,... of a chosen slot: " + it);
+        std::vector<std::string> list;
+        for (auto nm : Split(it.substr(colon + 1), ',')) list.push_back(FromUtf8(nm));
+        if (!ctx->SetItems(*s, list).empty())
+            return Usage(env, cmd, "slot " + std::to_string(*s) + " lacks an element of " + it);
+    }
+    for (const auto& c : a.conds) {
+        const auto parts = Split(c.text, ':');
+        const auto s = parts.size() >= 3 ? StrToInt(parts[0]) : std::nullopt;
+        if (!s || *s < 0 || *s >= set.NumTabs || (*s > 0 && !set.UseTab[static_cast<size_t>(*s)]))
+            return Usage(env, cmd, "--cond wants SLOT:COLUMN:TEXT of a chosen slot: " + c.text);
+        const size_t first = c.text.find(':'), second = c.text.find(':', first + 1);
+        const int rc = ctx->AddCondition(*s, FromUtf8(c.text.substr(first + 1, second - first - 1)),
+                                         FromUtf8(c.text.substr(second + 1)), c.link);
+        if (rc != 0) {
+            env.err << "korvat-cli " << cmd << ": the condition is refused: " << c.text << "\n";
+            return kFailed;
+        }
+    }
+    if (ctx->Run(keys.Keys, a.noHideKey) != 0) return kFailed;
+
+    const auto& res = ctx->ResTabs;
+    SFulGapTable gaps;
+    if (n > 0 && static_cast<size_t>(slot + n) < res.size() &&
+        res[static_cast<size_t>(slot + n)].table)
+        gaps = SFulGapTable::Of(*res[static_cast<size_t>(slot + n)].table,
+                                res[static_cast<size_t>(slot + n)].used);
+    const SResTab& p = res[static_cast<size_t>(slot)];
+    SFulGapMetrics m;
+    if (fonts) {
+        RegisterFontSubstitutions();
+        m = SFulGapMetrics::Of(ToQFont(ctx->VieParm.TabFont));
+    }
+    fg = std::make_unique<VFulGap>(SFulGapTable::Of(*p.table, p.used), std::move(gaps), e.DispParm,
+                                   sec.ObjKeyLng, m, &ctx->Err());
+    fg->Build(opts);
+    return 0;
+}
+
+namespace {
+
+struct DiagramArgs : FulGapArgs {
+    std::string out, legendOut, hint;
+};
+
+int RunDiagram(const DiagramArgs& a, Env& env) {
+    if (a.out.empty() && a.legendOut.empty() && a.hint.empty())
+        return Usage(env, "diagram", "give --out, --legend-out or --hint");
+    int hx = 0, hy = 0;
+    if (!a.hint.empty()) {
+        const auto parts = Split(a.hint, ',');
+        const auto x = parts.size() == 2 ? StrToInt(Trim(parts[0])) : std::nullopt;
+        const auto y = parts.size() == 2 ? StrToInt(Trim(parts[1])) : std::nullopt;
+        if (!x || !y) return Usage(env, "diagram", "--hint wants X,Y: " + a.hint);
+        hx = *x;
+        hy = *y;
+    }
+    std::unique_ptr<VAppContext> ctx;
+    std::unique_ptr<VFulGap> fg;
+    if (const int rc = RunFulGap(a, env, "diagram", true, ctx, fg); rc != 0) return rc;
+    if (!a.out.empty()) {
+        const std::string path = ArgPath(a.out);
+        bool cut = false;
+        if (!SaveFulGapPicture(fg->Composite(&cut), path, FulGapFormatOf(path))) {
+            env.err << "korvat-cli diagram: the picture could not be written: " << a.out << "\n";
+            return kFailed;
+        }
+        if (cut) env.err << "korvat-cli diagram: the picture is too large; cut to its first part\n";
+    }
+    if (!a.legendOut.empty()) {
+        const std::string path = ArgPath(a.legendOut);
+        if (!SaveFulGapPicture(VFulGap::Legend(), path, FulGapFormatOf(path))) {
+            env.err << "korvat-cli diagram: the legend could not be written: " << a.legendOut
+                    << "\n";
+            return kFailed;
+        }
+    }
+    if (!a.hint.empty()) {
+        const std::string h = fg->Hint(hx, hy);
+        PutText(env.out, h);
+        env.out << "\n";
+    }
+    env.out << "rows " << fg->Rows() << ", years " << fg->Y0() << "-" << fg->Y1() << ", picture "
+            << fg->KeyWidth() + fg->DiagWidth() << "x"
+            << VFulGap::Legend().height() + fg->HeadHeight() + fg->DiagHeight() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+void AddDiagram(CLI::App& app, Env& env) {
+    auto a = std::make_shared<DiagramArgs>();
+    CLI::App* sub = app.add_subcommand(
+        "diagram",
+        "Run a selection with a periods table and its gap table and save the data completeness\n"
+        "diagram (legend, headers, row keys and cells) as a 24-bit BMP, a JPEG or a PNG.");
+    std::shared_ptr<CondOptions> conds;
+    a->Add(sub, conds);
+    sub->add_option("--out", a->out, "the picture: FILE.bmp, FILE.jpg or FILE.png");
+    sub->add_option("--legend-out", a->legendOut, "the colour legend as a picture");
+    sub->add_option("--hint", a->hint, "print the hint at the diagram's pixel X,Y");
+    sub->callback([a, conds, &env] {
+        std::string problem;
+        if (!conds->Collect(a->conds, problem)) {
+            env.status = Usage(env, "diagram", problem);
+            return;
+        }
+        Guarded(env, "diagram", [&] { return RunDiagram(*a, env); });
+    });
+}
+
+}  // namespace korvat::cli
