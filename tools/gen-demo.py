@@ -145,7 +145,7 @@ RECORD G;                     // Пропуски|Пропуски наблюд�
   KEY(I) ST FA(5) PA(5);      // Индекс
   KEY(I) God FA(4) PF(4);     // Год
   GRP M;                      // Месяц|Пропущено сроков
-    IND(12) I PF(3);          // I  II III IV V  VI VIIVIIIX  X  XI XII
+    IND(12) I PF(3);          // 1  2  3  4  5  6  7  8  9  10 11 12
     MIT N FA(3) PF(3);        // *Пропуски
   END M;
 END G;
