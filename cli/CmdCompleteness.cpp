@@ -52,12 +52,11 @@ void AddCompleteness(CLI::App& app, Env& env) {
         "Run a selection with a periods table and its gap table and print per station the\n"
         "observations expected in its periods (months, years, days or terms, by the gap type),\n"
         "those missing, the cells with surplus data and the percentage complete.");
-    std::shared_ptr<CondOptions> conds;
-    a->Add(sub, conds);
+    a->AddFulGap(sub);
     sub->add_option("--format", a->format, "text or csv (default text)");
-    sub->callback([a, conds, &env] {
+    sub->callback([a, &env] {
         std::string problem;
-        if (!conds->Collect(a->conds, problem)) {
+        if (!a->Collect(problem)) {
             env.status = Usage(env, "completeness", problem);
             return;
         }

@@ -12,19 +12,8 @@
 
 namespace korvat::cli {
 
-void FulGapArgs::Add(CLI::App* sub, std::shared_ptr<CondOptions>& c) {
-    section.Add(sub);
-    sub->add_option("--keys", keyFile, "file of station keys, one a line, in the order wanted");
-    sub->add_option("--key", keys, "a station key (repeatable)")->allow_extra_args(false);
-    sub->add_flag("--all", all, "every station of the catalogue");
-    sub->add_option("--items", items,
-                    "elements of a slot: SLOT:NAME[,NAME...] (slot 0: catalogue attributes "
-                    "joined in front)")
-        ->allow_extra_args(false);
-    c = std::make_shared<CondOptions>();
-    c->Add(sub, "SLOT:COLUMN:TEXT");
-    marking.Add(sub, "--station-cond", "--station-link");
-    sub->add_flag("--no-hide-key", noHideKey, "keep hidden key columns");
+void FulGapArgs::AddFulGap(CLI::App* sub) {
+    Add(sub, false);
     sub->add_option("--slot", slot,
                     "slot of the periods table (default: the first whose DISPLAY is FullLac)");
     sub->add_option("--dmes", dmes, "pixels per month, 2 to 10 (default: [Opt] dMes, else 3)");
@@ -33,12 +22,7 @@ void FulGapArgs::Add(CLI::App* sub, std::shared_ptr<CondOptions>& c) {
 
 int RunFulGap(const FulGapArgs& a, Env& env, const std::string& cmd, bool fonts,
               std::unique_ptr<VAppContext>& ctx, std::unique_ptr<VFulGap>& fg) {
-    if ((a.all ? 1 : 0) + (a.keyFile.empty() ? 0 : 1) + (a.keys.empty() ? 0 : 1) +
-            (a.marking.Given() ? 1 : 0) !=
-        1) {
-        return Usage(env, cmd,
-                     "give the stations with one of --keys, --key, --all or the marking options");
-    }
+    if (const int rc = CheckStationSource(a, env, cmd); rc != 0) return rc;
     SFulGapOpts opts;
     if (!a.years.empty()) {
         const auto parts = Split(a.years, ',');
@@ -75,50 +59,8 @@ int RunFulGap(const FulGapArgs& a, Env& env, const std::string& cmd, bool fonts,
     if (ctx->ChooseTable(slot) != 0) return kFailed;
 
     SKeyList keys;
-    if (a.all) {
-        keys = ctx->AllKeys();
-    } else if (a.marking.Given()) {
-        VSelObjCat m(*sec.Catalog, sec.Parm.get(), "", true, &ctx->Err());
-        if (const int rc = a.marking.Apply(m, *ctx, env, cmd); rc != 0) return rc;
-        m.Include();
-        keys = ctx->ResolveKeys(m.ChosenKeys());
-    } else {
-        std::vector<std::string> entries;
-        if (!a.keyFile.empty() && ctx->ReadKeyFile(ArgPath(a.keyFile), entries) != 0)
-            return kFailed;
-        for (const auto& k : a.keys) entries.push_back(std::string(Trim(FromUtf8(k))));
-        keys = ctx->ResolveKeys(entries);
-    }
-    for (const auto& k : keys.Unknown)
-        env.err << "korvat-cli " << cmd << ": the catalogue has no station " << ToUtf8(k)
-                << "; left out\n";
-    if (keys.Keys.empty()) {
-        env.err << "korvat-cli " << cmd << ": no station left to select\n";
-        return kFailed;
-    }
-    for (const auto& it : a.items) {
-        const size_t colon = it.find(':');
-        const auto s = colon == std::string::npos ? std::nullopt : StrToInt(it.substr(0, colon));
-        if (!s || *s < 0 || *s >= set.NumTabs || (*s > 0 && !set.UseTab[static_cast<size_t>(*s)]))
-            return Usage(env, cmd, "--items wants SLOT:NAME,... of a chosen slot: " + it);
-        std::vector<std::string> list;
-        for (auto nm : Split(it.substr(colon + 1), ',')) list.push_back(FromUtf8(nm));
-        if (!ctx->SetItems(*s, list).empty())
-            return Usage(env, cmd, "slot " + std::to_string(*s) + " lacks an element of " + it);
-    }
-    for (const auto& c : a.conds) {
-        const auto parts = Split(c.text, ':');
-        const auto s = parts.size() >= 3 ? StrToInt(parts[0]) : std::nullopt;
-        if (!s || *s < 0 || *s >= set.NumTabs || (*s > 0 && !set.UseTab[static_cast<size_t>(*s)]))
-            return Usage(env, cmd, "--cond wants SLOT:COLUMN:TEXT of a chosen slot: " + c.text);
-        const size_t first = c.text.find(':'), second = c.text.find(':', first + 1);
-        const int rc = ctx->AddCondition(*s, FromUtf8(c.text.substr(first + 1, second - first - 1)),
-                                         FromUtf8(c.text.substr(second + 1)), c.link);
-        if (rc != 0) {
-            env.err << "korvat-cli " << cmd << ": the condition is refused: " << c.text << "\n";
-            return kFailed;
-        }
-    }
+    if (const int rc = ResolveStations(a, *ctx, env, cmd, keys); rc != 0) return rc;
+    if (const int rc = PrepareQuery(a, *ctx, env, cmd); rc != 0) return rc;
     if (ctx->Run(keys.Keys, a.noHideKey) != 0) return kFailed;
 
     const auto& res = ctx->ResTabs;
@@ -196,14 +138,13 @@ void AddDiagram(CLI::App& app, Env& env) {
         "diagram",
         "Run a selection with a periods table and its gap table and save the data completeness\n"
         "diagram (legend, headers, row keys and cells) as a 24-bit BMP, a JPEG or a PNG.");
-    std::shared_ptr<CondOptions> conds;
-    a->Add(sub, conds);
+    a->AddFulGap(sub);
     sub->add_option("--out", a->out, "the picture: FILE.bmp, FILE.jpg or FILE.png");
     sub->add_option("--legend-out", a->legendOut, "the colour legend as a picture");
     sub->add_option("--hint", a->hint, "print the hint at the diagram's pixel X,Y");
-    sub->callback([a, conds, &env] {
+    sub->callback([a, &env] {
         std::string problem;
-        if (!conds->Collect(a->conds, problem)) {
+        if (!a->Collect(problem)) {
             env.status = Usage(env, "diagram", problem);
             return;
         }

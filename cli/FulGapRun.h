@@ -7,22 +7,17 @@
 #include <vector>
 
 #include "charts/VFulGap.h"
-#include "cli/CliCommon.h"
-#include "cli/Marking.h"
+#include "cli/RunArgs.h"
 
 namespace korvat::cli {
 
-struct FulGapArgs {
-    SectionArgs section;
-    std::string keyFile;
-    std::vector<std::string> keys, items;
-    std::vector<CondArg> conds;
-    bool all = false, noHideKey = false;
-    MarkingOptions marking;
+struct FulGapArgs : RunArgs {
     int slot = 0;  // 0: the first slot whose picture is the diagram
     int dmes = 0;  // 0: [Opt] dMes of the configuration
     std::string years;
-    void Add(CLI::App* sub, std::shared_ptr<CondOptions>& conds);
+    // The run's options (without --table: the periods slot and its gap slot are chosen)
+    // and the diagram's.
+    void AddFulGap(CLI::App* sub);
 };
 
 // Runs the selection and builds the diagram (fonts: draw with the table font, else only
