@@ -90,6 +90,7 @@ SChartTable CopyChartTable(const VTabMemFile& t, int slot, std::string_view tsho
     c.Disp.VMax = -1000000.0;
     const size_t n = t.Lines.Count();
     const int nkey = std::clamp(t.NKey, 0, t.NFld());
+    for (int k = 0; k < nkey; ++k) c.KeyCaps.push_back(t.Flds[static_cast<size_t>(k)].FullName);
     c.Keys.reserve(n);
     c.Values.reserve(n);
     for (size_t i = 0; i < n; ++i) {

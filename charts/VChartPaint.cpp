@@ -60,6 +60,12 @@ std::optional<PictureFormat> PictureFormatOf(std::string_view path) {
     return std::nullopt;
 }
 
+std::string FileForFormat(const std::string& name, PictureFormat f) {
+    if (name.empty() || PictureFormatOf(name) == f) return name;
+    const char* ext = f == PictureFormat::Bmp ? ".bmp" : f == PictureFormat::Png ? ".png" : ".svg";
+    return name + ext;
+}
+
 void PaintChart(QPainter& p, QSize size, const VChartModel& m, const QFont& font) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(QRect(QPoint(0, 0), size), Qt::white);

@@ -22,6 +22,10 @@ enum class PictureFormat { Bmp, Png, Svg };
 // By the extension, in any letter case; none for any other.
 std::optional<PictureFormat> PictureFormatOf(std::string_view path);
 
+// The file name a save dialog gives, with the extension of the chosen filter: kept when it
+// is already there (in any letter case), added otherwise.
+std::string FileForFormat(const std::string& name, PictureFormat f);
+
 // Lines and bars over the axes, in an area of that size.
 void PaintChart(QPainter& p, QSize size, const VChartModel& m, const QFont& font);
 

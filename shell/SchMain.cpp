@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "charts/TabChart.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
@@ -597,9 +598,38 @@ void TSchMainForm::ClosePictures(int slot) {
 }
 
 QWidget* TSchMainForm::MakePicture(int slot, int dispKind) {
-    (void)slot;
-    (void)dispKind;
-    return nullptr;
+    const size_t k = static_cast<size_t>(slot);
+    if (k >= ctx_->ResTabs.size() || !ctx_->ResTabs[k].table) return nullptr;
+    switch (dispKind) {
+        case 1: {
+            // The chart copies its tables: it never reads a result window or table later.
+            const std::vector<SDbTab>& tabs = ctx_->Section().DbTabs;
+            SChartSource src;
+            src.Main = CopyChartTable(*ctx_->ResTabs[k].table, slot, tabs[k - 1].TSHORT,
+                                      tabs[k - 1].DispParm);
+            if (TViewResForm* r = ResultWindow(slot)) src.Caption = r->windowTitle();
+            src.TabFont = ctx_->VieParm.TabFont;
+            src.Err = &ctx_->Err();
+            src.Help = [this](int context) { HelpExecute(context); };
+            src.Modal = [this](const std::function<int()>& run) { return Modal(run); };
+            src.Others = [this, slot] {
+                std::vector<SChartTable> out;
+                const auto& res = ctx_->ResTabs;
+                for (size_t s = 1; s < res.size(); ++s) {
+                    const SDbTab& e = ctx_->Section().DbTabs[s - 1];
+                    if (static_cast<int>(s) == slot || !res[s].used || !res[s].table ||
+                        !ResultWindow(static_cast<int>(s)) || e.DispKind != 1)
+                        continue;
+                    out.push_back(
+                        CopyChartTable(*res[s].table, static_cast<int>(s), e.TSHORT, e.DispParm));
+                }
+                return out;
+            };
+            return OpenChartWindow(mdi_, std::move(src));
+        }
+        default:
+            return nullptr;
+    }
 }
 
 void TSchMainForm::VisualExecute() {
