@@ -19,8 +19,8 @@ class TLineLegendForm : public QWidget {
     // Where row i lies in PN_Img (and its label beside it).
     QRect RowRect(int i) const;
 
-    QLabel* LB_Hide;  // the model of the labels' font
-    QWidget* PN_Img;
+    QLabel* LB_Hide = nullptr;  // the model of the labels' font
+    QWidget* PN_Img = nullptr;
     std::vector<QLabel*> Labels;
 
   private:

@@ -459,9 +459,14 @@ void TSchMainForm::Resume() {
 }
 
 void TSchMainForm::CloseChildren() {
-    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+    // A closing window may take others with it (a result window its picture, a chart its
+    // legend): each is looked at through a guard.
+    std::vector<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* w : mdi_->subWindowList()) windows.emplace_back(w);
+    for (const QPointer<QMdiSubWindow>& w : windows) {
+        if (!w) continue;
         w->close();
-        delete w;
+        delete w.data();
     }
 }
 
