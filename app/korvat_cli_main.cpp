@@ -8,10 +8,10 @@
 #include "platform/GuiEnv.h"
 
 int main(int argc, char** argv) {
-    // Only drawing maps needs fonts, and fonts need a GUI application; the other commands
-    // start faster without one.
+    // Only drawing maps and charts needs fonts, and fonts need a GUI application; the other
+    // commands start faster without one.
     std::unique_ptr<QGuiApplication> app;
-    if (argc > 1 && std::string_view(argv[1]) == "map") {
+    if (argc > 1 && (std::string_view(argv[1]) == "map" || std::string_view(argv[1]) == "chart")) {
         korvat::PrepareGuiEnvironment();
         static int qtArgc = 1;
         app = std::make_unique<QGuiApplication>(qtArgc, argv);

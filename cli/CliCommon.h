@@ -87,6 +87,7 @@ void AddDbf(CLI::App& app, Env& env);
 void AddMap(CLI::App& app, Env& env);
 void AddStations(CLI::App& app, Env& env);
 void AddNavigate(CLI::App& app, Env& env);
+void AddChart(CLI::App& app, Env& env);
 
 // A command's work, guarded: memory running out or an unexpected fault becomes a message
 // and status 1 instead of an abort.

@@ -25,6 +25,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     cli::AddMap(app, env);
     cli::AddStations(app, env);
     cli::AddNavigate(app, env);
+    cli::AddChart(app, env);
     if (argc > 1 && argv[1][0] != '-') {
         try {
             app.get_subcommand(argv[1]);
