@@ -50,7 +50,9 @@ TNewTabForm::TNewTabForm(const std::vector<std::string>& names, VError* err,
     connect(BB_Help, &QPushButton::clicked, this, [help] {
         if (help) help(0);
     });
-    resize(std::max(sizeHint().width(), 560), 320);
+    // Wide enough for the whole caption in the title bar.
+    const int title = fontMetrics().horizontalAdvance(windowTitle()) + 140;
+    resize(std::max({sizeHint().width(), 560, title}), 320);
 }
 
 void TNewTabForm::LB_TabsClick() {

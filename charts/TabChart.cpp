@@ -423,6 +423,13 @@ void TChartForm::TB_LegendClick() {
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
         sub->resize(std::max(sub->width(), 420), sub->sizeHint().height());
+        // Beside the chart when there is room, and never outside the area.
+        const QSize area = mdi->viewport()->size();
+        const int x = own->geometry().right() + 4 + sub->width() <= area.width()
+                          ? own->geometry().right() + 4
+                          : area.width() - sub->width();
+        sub->move(std::max(x, 0),
+                  std::clamp(own->y(), 0, std::max(area.height() - sub->height(), 0)));
     } else {
         legend->setParent(this, Qt::Tool);
         legend->show();
