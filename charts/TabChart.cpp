@@ -275,9 +275,13 @@ void TChartForm::ShowRadial() {
     RadImage->setPixmap(QPixmap::fromImage(rad_->Image()));
 }
 
-void TChartForm::Refresh() {
+void TChartForm::Refresh(bool reset) {
     QChart* chart = Chart1->chart();
-    chart->removeAllSeries();
+    if (reset) {
+        chart->removeAllSeries();
+        runs_.clear();
+        bars_[0] = bars_[1] = nullptr;
+    }
     if (model_.Kind() == ChartKind::Radial) {
         ShowRadial();
         rows_->Changed();
@@ -286,47 +290,64 @@ void TChartForm::Refresh() {
     axisY2_->setVisible(model_.Right().Used);
     SetValueAxis(axisY_, model_.Left());
     SetValueAxis(axisY2_, model_.Right());
-    QBarSeries* bars[2] = {nullptr, nullptr};
     const auto& all = model_.Series();
+    // Lines: the new series are made, every one shown or hidden as the model says.
     for (size_t i = 0; i < all.size(); ++i) {
         const SChartSeries& s = all[i];
-        if (!s.Active) continue;
-        QValueAxis* y = s.Right ? axisY2_ : axisY_;
-        const int index = static_cast<int>(i);
-        if (s.Kind == ChartKind::Bar) {
-            auto* set = new QBarSet(QString());
-            set->setBrush(QBrush(ToColor(s.Color), HatchOf(s.Style)));
-            set->setPen(QPen(Qt::black, 1));
-            for (const auto& v : s.Y) set->append(v ? *v : 0.0);  // an empty cell: no bar
-            QBarSeries*& b = bars[s.Right ? 1 : 0];
-            if (!b) b = new QBarSeries;
-            b->append(set);
-            connect(set, &QBarSet::clicked, this, [this, index](int) { SeriesClick(index); });
-            continue;
-        }
-        // Qt Charts has no null point: one line per run of non-empty cells, all alike.
-        QLineSeries* run = nullptr;
-        for (size_t k = 0; k <= s.Y.size(); ++k) {
-            if (k == s.Y.size() || !s.Y[k]) {
-                if (run) {
-                    chart->addSeries(run);
-                    run->attachAxis(axisX_);
-                    run->attachAxis(y);
-                    run = nullptr;
+        if (i >= runs_.size()) {
+            runs_.emplace_back();
+            if (s.Kind != ChartKind::Bar) {
+                // Qt Charts has no null point: one line per run of non-empty cells, all alike.
+                QValueAxis* y = s.Right ? axisY2_ : axisY_;
+                const int index = static_cast<int>(i);
+                QLineSeries* run = nullptr;
+                for (size_t k = 0; k <= s.Y.size(); ++k) {
+                    if (k == s.Y.size() || !s.Y[k]) {
+                        if (run) {
+                            chart->addSeries(run);
+                            run->attachAxis(axisX_);
+                            run->attachAxis(y);
+                            runs_.back().push_back(run);
+                            run = nullptr;
+                        }
+                        continue;
+                    }
+                    if (!run) {
+                        run = new QLineSeries;
+                        run->setPen(QPen(ToColor(s.Color), s.Width, PenOf(s.Style)));
+                        run->setPointsVisible(false);
+                        connect(run, &QLineSeries::clicked, this,
+                                [this, index] { SeriesClick(index); });
+                    }
+                    run->append(model_.X(static_cast<int>(k)), *s.Y[k]);
                 }
-                continue;
             }
-            if (!run) {
-                run = new QLineSeries;
-                run->setPen(QPen(ToColor(s.Color), s.Width, PenOf(s.Style)));
-                run->setPointsVisible(false);
-                connect(run, &QLineSeries::clicked, this, [this, index] { SeriesClick(index); });
-            }
-            run->append(model_.X(static_cast<int>(k)), *s.Y[k]);
+        }
+        for (QAbstractSeries* r : runs_[i]) r->setVisible(s.Active);
+    }
+    // Bars: the bar series made again with the active rows, side by side.
+    for (int side = 0; side < 2; ++side) {
+        if (bars_[side]) {
+            chart->removeSeries(bars_[side]);
+            delete bars_[side];
+            bars_[side] = nullptr;
         }
     }
+    for (size_t i = 0; i < all.size(); ++i) {
+        const SChartSeries& s = all[i];
+        if (!s.Active || s.Kind != ChartKind::Bar) continue;
+        auto* set = new QBarSet(QString());
+        set->setBrush(QBrush(ToColor(s.Color), HatchOf(s.Style)));
+        set->setPen(QPen(Qt::black, 1));
+        for (const auto& v : s.Y) set->append(v ? *v : 0.0);  // an empty cell: no bar
+        QBarSeries*& b = bars_[s.Right ? 1 : 0];
+        if (!b) b = new QBarSeries;
+        b->append(set);
+        const int index = static_cast<int>(i);
+        connect(set, &QBarSet::clicked, this, [this, index](int) { SeriesClick(index); });
+    }
     for (int side = 0; side < 2; ++side) {
-        QBarSeries* b = bars[side];
+        QBarSeries* b = bars_[side];
         if (!b) continue;
         // Each bar 8 pixels wide, the bars of one x side by side.
         const double perColumn =
@@ -347,10 +368,15 @@ void TChartForm::LV_ViewClick(int row) {
 }
 
 void TChartForm::TB_PaintAllClick() {
-    model_.PaintAll();
+    model_.PaintAll(kMaxPaintAll);
     hintShown_ = false;
     hint_.clear();
-    Refresh();
+    Refresh(true);
+    if (model_.Rows() > kMaxPaintAll && src_.Err) {
+        src_.Err->PutErr(2461, std::to_string(kMaxPaintAll) +
+                                   std::string(1, src_.Err->Separator()) +
+                                   std::to_string(model_.Rows()));
+    }
 }
 
 void TChartForm::TB_ClearClick() {
@@ -358,7 +384,7 @@ void TChartForm::TB_ClearClick() {
     hintShown_ = false;
     hint_.clear();
     QToolTip::hideText();
-    Refresh();
+    Refresh(true);
 }
 
 void TChartForm::SeriesClick(int series) {
@@ -402,7 +428,7 @@ void TChartForm::TB_Tab2Click() {
         if (rejected > 0 && src_.Err) src_.Err->PutErr(2357, std::to_string(rejected));
         hintShown_ = false;
         hint_.clear();
-        Refresh();
+        Refresh(true);
         if (legend_) TB_LegendClick();  // the legend names the new choice
     }
     TB_Legend->setEnabled(model_.AddedCount() > 0);

@@ -19,6 +19,8 @@
 #include "platform/FontDesc.h"
 
 class QAction;
+class QAbstractSeries;
+class QBarSeries;
 class QLabel;
 class QMdiArea;
 class QToolBar;
@@ -98,8 +100,14 @@ class TChartForm : public QWidget {
     QAction* TB_Save;
     QLabel* RadImage = nullptr;  // the radial picture laid over the chart
 
+    // "Нарисовать все" draws at most this many rows in the window: Qt Charts takes
+    // seconds per thousand series to let them go again.
+    static constexpr int kMaxPaintAll = 400;
+
   private:
-    void Refresh();
+    // Shows the model's series: the new ones are added, the others shown or hidden; with
+    // reset everything is made again.
+    void Refresh(bool reset = false);
     void ShowRadial();
     SChartSource src_;
     VChartModel model_;
@@ -109,6 +117,8 @@ class TChartForm : public QWidget {
     QValueAxis* axisY2_;
     QCategoryAxis* axisX_;
     QValueAxis* axisBars_;
+    std::vector<std::vector<QAbstractSeries*>> runs_;  // per model series: its lines
+    QBarSeries* bars_[2] = {nullptr, nullptr};         // left and right axis
     QString hint_;
     bool hintShown_ = false;
     QPointer<TLineLegendForm> legend_;

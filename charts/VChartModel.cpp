@@ -262,9 +262,10 @@ VChartModel::Click VChartModel::ClickRow(int r) {
     return show ? Click::Shown : Click::Hidden;
 }
 
-void VChartModel::PaintAll() {
+void VChartModel::PaintAll(int limit) {
     Clear();
-    for (int r = 0; r < Rows(); ++r) ClickRow(r);
+    const int n = limit < 0 ? Rows() : std::min(limit, Rows());
+    for (int r = 0; r < n; ++r) ClickRow(r);
 }
 
 std::string VChartModel::Hint(int series) const {

@@ -102,7 +102,8 @@ class VChartModel {
     enum class Click { None, Built, Hidden, Shown };
     // A click on row r of the list: draws it, hides it, or shows it again.
     Click ClickRow(int r);
-    void PaintAll();
+    // Clears, then clicks every row in order (at most `limit` of them).
+    void PaintAll(int limit = -1);
     void Clear();
 
     int RowColor(int r) const;  // palette index, or -1 (not drawn)

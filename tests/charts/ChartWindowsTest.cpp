@@ -88,10 +88,12 @@ class ChartWindowTest : public ::testing::Test {
     }
     int Lines(TChartForm* f) {
         int n = 0;
-        for (auto* s : f->Chart1->chart()->series()) n += qobject_cast<QLineSeries*>(s) != nullptr;
+        for (auto* s : f->Chart1->chart()->series())
+            n += qobject_cast<QLineSeries*>(s) != nullptr && s->isVisible();
         return n;
     }
     void ClickRow(TChartForm* f, int row) {
+        f->LV_View->scrollTo(f->LV_View->model()->index(row, 0));
         const QRect r = f->LV_View->visualRect(f->LV_View->model()->index(row, 0));
         QTest::mouseClick(f->LV_View->viewport(), Qt::LeftButton, {}, r.center());
     }
@@ -161,6 +163,9 @@ TEST_F(ChartWindowTest, ARowClickDrawsHidesAndShowsItsLineSplitAtEmptyCells) {
     EXPECT_EQ(swatch(1).toImage(), off);
     ClickRow(f, 1);  // shown again: the same colour, not the next one
     EXPECT_EQ(Lines(f), 2);
+    // The same lines, not new ones.
+    EXPECT_EQ(f->Chart1->chart()->series().size(), 2);
+    EXPECT_EQ(f->Chart1->chart()->series()[0], a);
     EXPECT_EQ(swatch(1).toImage(), on);
     ClickRow(f, 0);
     EXPECT_EQ(Lines(f), 3);
@@ -172,6 +177,22 @@ TEST_F(ChartWindowTest, ARowClickDrawsHidesAndShowsItsLineSplitAtEmptyCells) {
     f->TB_PaintAll->trigger();
     EXPECT_EQ(Lines(f), 3);
     EXPECT_EQ(f->Model().RowColor(0), 0);
+}
+
+TEST_F(ChartWindowTest, DrawAllStopsAtItsLimitInTheWindowAndSaysSo) {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < TChartForm::kMaxPaintAll + 3; ++i)
+        rows.push_back({std::to_string(i % 1000), "1", "2"});
+    const VTabMemFile t = Table(2, rows);
+    TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:2 \"mm\""));
+    ASSERT_NE(f, nullptr);
+    f->TB_PaintAll->trigger();
+    EXPECT_EQ(Lines(f), TChartForm::kMaxPaintAll);
+    EXPECT_TRUE(Has(2461));
+    EXPECT_EQ(f->Model().RowColor(TChartForm::kMaxPaintAll), -1);
+    // A row beyond it is still drawn by its click.
+    ClickRow(f, TChartForm::kMaxPaintAll + 1);
+    EXPECT_EQ(Lines(f), TChartForm::kMaxPaintAll + 1);
 }
 
 TEST_F(ChartWindowTest, BarsOfARowStandSideBySideInOneBarSeries) {
