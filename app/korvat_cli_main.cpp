@@ -8,11 +8,11 @@
 #include "platform/GuiEnv.h"
 
 int main(int argc, char** argv) {
-    // Only drawing maps and diagrams and printing need fonts, and fonts need a GUI
+    // Only drawing maps, charts and diagrams and printing need fonts, and fonts need a GUI
     // application; the other commands start faster without one.
     std::unique_ptr<QGuiApplication> app;
     const std::string_view command = argc > 1 ? std::string_view(argv[1]) : std::string_view();
-    if (command == "map" || command == "print" || command == "diagram") {
+    if (command == "map" || command == "print" || command == "diagram" || command == "chart") {
         korvat::PrepareGuiEnvironment();
         static int qtArgc = 1;
         app = std::make_unique<QGuiApplication>(qtArgc, argv);

@@ -283,7 +283,7 @@ bool TFulGapForm::SaveTo(const QString& path) {
     bool cut = false;
     const QImage img = fg_->Composite(&cut);
     if (!SaveFulGapPicture(img, p, FulGapFormatOf(p))) {
-        if (err_) err_->PutErr(2476, p);
+        if (err_) err_->PutErr(2460, p);  // the picture was not written
         return false;
     }
     if (cut && err_) err_->PutErr(2475, p);

@@ -90,6 +90,7 @@ void AddNavigate(CLI::App& app, Env& env);
 void AddPrint(CLI::App& app, Env& env);
 void AddDiagram(CLI::App& app, Env& env);
 void AddCompleteness(CLI::App& app, Env& env);
+void AddChart(CLI::App& app, Env& env);
 
 // A command's work, guarded: memory running out or an unexpected fault becomes a message
 // and status 1 instead of an abort.

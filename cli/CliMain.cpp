@@ -28,6 +28,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     cli::AddPrint(app, env);
     cli::AddDiagram(app, env);
     cli::AddCompleteness(app, env);
+    cli::AddChart(app, env);
     if (argc > 1 && argv[1][0] != '-') {
         try {
             app.get_subcommand(argv[1]);

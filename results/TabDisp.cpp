@@ -1,6 +1,8 @@
 #include "results/TabDisp.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/QtText.h"
@@ -74,6 +76,20 @@ STabDisp BuildDisp(const VTabMemFile& table, std::string_view dispParm) {
     return d;
 }
 
+std::optional<double> DispNumber(std::string_view cell) {
+    cell = TrimBlanks(cell);
+    if (cell.empty() || cell.size() > 64) return std::nullopt;
+    std::string num(cell);
+    std::replace(num.begin(), num.end(), ',', '.');
+    const char* first = num.data();
+    const char* last = num.data() + num.size();
+    if (*first == '+') ++first;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::fixed);
+    if (ec != std::errc() || end != last || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 int DispRange(const VTabMemFile& table, STabDisp& d) {
     d.VMin = 1000000.0;
     d.VMax = -1000000.0;
@@ -82,18 +98,15 @@ int DispRange(const VTabMemFile& table, STabDisp& d) {
         const std::string_view line = table.Lines[i];
         for (int c : d.Cols) {
             if (c < 0 || c >= table.NFld()) continue;
-            const std::string cell(TrimBlanks(Cell(table, line, c)));
+            const std::string_view cell = TrimBlanks(Cell(table, line, c));
             if (cell.empty()) continue;
-            std::string num = cell;
-            std::replace(num.begin(), num.end(), ',', '.');
-            char* end = nullptr;
-            const double v = std::strtod(num.c_str(), &end);
-            if (end == num.c_str() || *end != '\0') {
+            const std::optional<double> v = DispNumber(cell);
+            if (!v) {
                 ++bad;
                 continue;
             }
-            d.VMin = std::min(d.VMin, v);
-            d.VMax = std::max(d.VMax, v);
+            d.VMin = std::min(d.VMin, *v);
+            d.VMax = std::max(d.VMax, *v);
         }
     }
     return bad;

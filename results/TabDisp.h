@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ struct STabDisp {
 // The columns drawn are the ones after the key columns, as many as the range holds, but
 // never past the table's last column; a range that runs backwards draws none.
 STabDisp BuildDisp(const VTabMemFile& table, std::string_view dispParm);
+// A cell as a number: blanks around it are skipped, the decimal separator is a point (a
+// comma is taken as one), never the locale's; blank, "-" or any other text is none.
+std::optional<double> DispNumber(std::string_view cell);
 // VMin and VMax over every line and drawn column. Returns the number of cells that are not
 // numbers (skipped; blank cells are not counted).
 int DispRange(const VTabMemFile& table, STabDisp& d);

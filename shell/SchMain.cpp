@@ -26,6 +26,7 @@
 #include <QUrl>
 
 #include "charts/FulGapForm.h"
+#include "charts/TabChart.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
@@ -485,9 +486,14 @@ void TSchMainForm::Resume() {
 }
 
 void TSchMainForm::CloseChildren() {
-    for (QMdiSubWindow* w : mdi_->subWindowList()) {
+    // A closing window may take others with it (a result window its picture, a chart its
+    // legend): each is looked at through a guard.
+    std::vector<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* w : mdi_->subWindowList()) windows.emplace_back(w);
+    for (const QPointer<QMdiSubWindow>& w : windows) {
+        if (!w) continue;
         w->close();
-        delete w;
+        delete w.data();
     }
 }
 
@@ -624,12 +630,12 @@ void TSchMainForm::ClosePictures(int slot) {
 }
 
 QWidget* TSchMainForm::MakePicture(int slot, int dispKind) {
+    const size_t k = static_cast<size_t>(slot);
+    if (k >= ctx_->ResTabs.size() || !ctx_->ResTabs[k].table) return nullptr;
     switch (dispKind) {
         case 0: {
             // The completeness diagram: the periods of the slot, the gaps n slots later.
             const auto& res = ctx_->ResTabs;
-            const size_t k = static_cast<size_t>(slot);
-            if (k >= res.size() || !res[k].table) return nullptr;
             const SDbTab& e = ctx_->Section().DbTabs[k - 1];
             int n = 0, t = 0;
             SFulGapTable gaps;
@@ -650,6 +656,32 @@ QWidget* TSchMainForm::MakePicture(int slot, int dispKind) {
             w->Place();
             sub->show();
             return w;
+        }
+        case 1: {
+            // The chart copies its tables: it never reads a result window or table later.
+            const std::vector<SDbTab>& tabs = ctx_->Section().DbTabs;
+            SChartSource src;
+            src.Main = CopyChartTable(*ctx_->ResTabs[k].table, slot, tabs[k - 1].TSHORT,
+                                      tabs[k - 1].DispParm);
+            if (TViewResForm* r = ResultWindow(slot)) src.Caption = r->windowTitle();
+            src.TabFont = ctx_->VieParm.TabFont;
+            src.Err = &ctx_->Err();
+            src.Help = [this](int context) { HelpExecute(context); };
+            src.Modal = [this](const std::function<int()>& run) { return Modal(run); };
+            src.Others = [this, slot] {
+                std::vector<SChartTable> out;
+                const auto& res = ctx_->ResTabs;
+                for (size_t s = 1; s < res.size(); ++s) {
+                    const SDbTab& e = ctx_->Section().DbTabs[s - 1];
+                    if (static_cast<int>(s) == slot || !res[s].used || !res[s].table ||
+                        !ResultWindow(static_cast<int>(s)) || e.DispKind != 1)
+                        continue;
+                    out.push_back(
+                        CopyChartTable(*res[s].table, static_cast<int>(s), e.TSHORT, e.DispParm));
+                }
+                return out;
+            };
+            return OpenChartWindow(mdi_, std::move(src));
         }
         default:
             return nullptr;

@@ -102,6 +102,27 @@ TEST(DispRange, TheDrawnColumnsOfSeparatedLines) {
     EXPECT_DOUBLE_EQ(all.VMax, 99.9);
 }
 
+TEST(DispRange, OnlyPlainDecimalNumbersCount) {
+    // "inf", "nan", hex and exponents are not how a table writes a value; a dash is a gap.
+    VTabMemFile t = Monthly(3, {"001  inf  nan 0x7F ", "002    - 1e30  2.5 ", "003 +1.5 -0.5 3,25 ",
+                                "004 1.5.   -   .5  "});
+    STabDisp d = BuildDisp(t, "\"x\" 1:3 \"y\"");
+    EXPECT_EQ(DispRange(t, d), 7);  // ".5" is a number
+    EXPECT_DOUBLE_EQ(d.VMin, -0.5);
+    EXPECT_DOUBLE_EQ(d.VMax, 3.25);
+}
+
+TEST(DispNumber, CellsAsNumbers) {
+    EXPECT_EQ(DispNumber(" 12.5 "), 12.5);
+    EXPECT_EQ(DispNumber("-3"), -3.0);
+    EXPECT_EQ(DispNumber("7,25"), 7.25);
+    EXPECT_FALSE(DispNumber(""));
+    EXPECT_FALSE(DispNumber("   "));
+    EXPECT_FALSE(DispNumber("-"));
+    EXPECT_FALSE(DispNumber("12a"));
+    EXPECT_FALSE(DispNumber("infinity"));
+}
+
 TEST(ResultGroups, OnePerObjectWithMoreKeysElseOnePerLine) {
     VTabMemFile one = Monthly(1, {"001 1.0  ", "001 2.0  ", "002 3.0  "}, 1);
     EXPECT_EQ(ResultGroups(one), 3);

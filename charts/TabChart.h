@@ -1,0 +1,131 @@
+// The chart window of a result table: the rows listed by their keys with colour swatches,
+// a click draws, hides or shows a row as a line, bars or a radial outline; tables like it
+// added on the left or right axis, the legend, hints on a series click, and saving.
+#pragma once
+
+#include <QChartView>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/VChartModel.h"
+#include "charts/VChartPaint.h"
+#include "charts/VRadPicture.h"
+#include "platform/FontDesc.h"
+
+class QAction;
+class QAbstractSeries;
+class QBarSeries;
+class QLabel;
+class QMdiArea;
+class QToolBar;
+class QTreeView;
+class QValueAxis;
+class QCategoryAxis;
+
+namespace korvat {
+
+class VError;
+class TLineLegendForm;
+class TChartRows;
+
+// What a chart window is given: copies only, so that it depends on no result window.
+struct SChartSource {
+    SChartTable Main;
+    QString Caption;  // the result window's caption
+    SFontDesc TabFont;
+    VError* Err = nullptr;
+    // Copies of the other result tables with a chart description (the window keeps those
+    // it may offer).
+    std::function<std::vector<SChartTable>()> Others;
+    std::function<void(int)> Help;
+    // Runs a modal dialog (the main window suspends its actions around it).
+    std::function<int(const std::function<int()>&)> Modal;
+};
+
+class TChartView : public QChartView {
+  public:
+    using QChartView::QChartView;
+    std::function<void()> Clicked;
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+class TChartForm : public QWidget {
+  public:
+    explicit TChartForm(SChartSource src, QWidget* parent = nullptr);
+    ~TChartForm() override;
+
+    VChartModel& Model() { return model_; }
+    const VRadPicture& Radial() const { return *rad_; }
+    int Slot() const { return model_.Main().Slot; }
+
+    void LV_ViewClick(int row);
+    void TB_PaintAllClick();
+    void TB_ClearClick();
+    void TB_Tab2Click();
+    void TB_LegendClick();
+    void TB_SaveClick();
+    // A click on the series of that index in the model.
+    void SeriesClick(int series);
+    void Chart1Click();
+    QString HintText() const { return hint_; }
+    bool HintShown() const { return hintShown_; }
+    // Saves what the window shows (the radial picture for a radial chart); reports 2460
+    // when the file cannot be written.
+    bool SaveTo(const QString& file, PictureFormat f);
+    // The picture of the chart as it is shown.
+    QImage ChartImage();
+    TLineLegendForm* Legend() const;
+    // The save dialog: a file name (empty when cancelled) and its format by the filter.
+    std::function<QString(QWidget*, PictureFormat&)> AskFile;
+    // The added tables' dialog, run by Modal: the chosen entries of the offered names, or
+    // none when cancelled. By default TNewTabForm.
+    std::function<std::optional<std::vector<int>>(const std::vector<std::string>&)> AskTables;
+
+    TChartView* Chart1;
+    QWidget* PN_1L;
+    QToolBar* TB_Tools;
+    QTreeView* LV_View;
+    QAction* TB_PaintAll;
+    QAction* TB_Clear;
+    QAction* TB_Tab2;
+    QAction* TB_Legend;
+    QAction* TB_Save;
+    QLabel* RadImage = nullptr;  // the radial picture laid over the chart
+
+    // "Нарисовать все" draws at most this many rows in the window: Qt Charts takes
+    // seconds per thousand series to let them go again.
+    static constexpr int kMaxPaintAll = 400;
+
+  private:
+    // Shows the model's series: the new ones are added, the others shown or hidden; with
+    // reset everything is made again.
+    void Refresh(bool reset = false);
+    void ShowRadial();
+    SChartSource src_;
+    VChartModel model_;
+    std::unique_ptr<VRadPicture> rad_;
+    TChartRows* rows_;
+    QValueAxis* axisY_;
+    QValueAxis* axisY2_;
+    QCategoryAxis* axisX_;
+    QValueAxis* axisBars_;
+    std::vector<std::vector<QAbstractSeries*>> runs_;  // per model series: its lines
+    QBarSeries* bars_[2] = {nullptr, nullptr};         // left and right axis
+    QString hint_;
+    bool hintShown_ = false;
+    QPointer<TLineLegendForm> legend_;
+};
+
+// Makes the chart window of a table as a child of the MDI area and shows it; null after
+// reporting 2359 when the table has no rows.
+TChartForm* OpenChartWindow(QMdiArea* mdi, SChartSource src);
+
+}  // namespace korvat

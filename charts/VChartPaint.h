@@ -1,0 +1,42 @@
+// The chart of a VChartModel painted without any chart library (korvat-cli has no
+// widgets), and pictures saved as BMP, PNG or SVG by the file's extension.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QSize>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QPainter;
+
+namespace korvat {
+
+class VChartModel;
+class VRadPicture;
+
+enum class PictureFormat { Bmp, Png, Svg };
+// By the extension, in any letter case; none for any other.
+std::optional<PictureFormat> PictureFormatOf(std::string_view path);
+
+// The file name a save dialog gives, with the extension of the chosen filter: kept when it
+// is already there (in any letter case), added otherwise.
+std::string FileForFormat(const std::string& name, PictureFormat f);
+
+// Lines and bars over the axes, in an area of that size.
+void PaintChart(QPainter& p, QSize size, const VChartModel& m, const QFont& font);
+
+// The file at an engine path, written whole or not at all; false when it cannot be written.
+bool SavePicture(const QImage& img, std::string_view path, PictureFormat f);
+// An SVG file of that size whose content paint draws.
+bool SaveSvg(std::string_view path, QSize size, const std::function<void(QPainter&)>& paint);
+
+// What the chart window saves: the radial picture for a radial chart (at the picture's own
+// size), else the chart at that size.
+bool SaveChart(const VChartModel& m, const VRadPicture* radial, QSize size, std::string_view path,
+               PictureFormat f, const QFont& font);
+
+}  // namespace korvat

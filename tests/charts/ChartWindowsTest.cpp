@@ -1,0 +1,481 @@
+// The chart window, the added tables' dialog and the legend, driven offscreen: rows drawn,
+// hidden and shown by clicks, lines split at empty cells, bars side by side, the radial
+// picture saved before any row is drawn, saving by the filter, added tables and the
+// legend; and the main window's Visual opening one chart per result window.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLabel>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <filesystem>
+
+#include "TestUtil.h"
+#include "charts/LineLegend.h"
+#include "charts/NewTabForChart.h"
+#include "charts/TabChart.h"
+#include "messages/VError.h"
+#include "platform/BmpFile.h"
+#include "platform/Cp1251.h"
+#include "platform/QtText.h"
+#include "results/ViewRes.h"
+#include "selection/SelObjCat.h"
+#include "selection/SelObjCatModel.h"
+#include "selection/SelObjModule.h"
+#include "shell/SchMain.h"
+#include "shell/VAppContext.h"
+#include "table/VTabMemFile.h"
+
+namespace fs = std::filesystem;
+
+namespace korvat {
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// A separated table of one key column (3 wide) and `values` value columns (5 wide).
+VTabMemFile Table(int values, const std::vector<std::vector<std::string>>& rows) {
+    std::vector<STabFld> f{{"ST", 3, 0, 3, 0, 0, "Index"}};
+    std::vector<SHeadScl> h{{1, -1, ""}, {2, 0, "Index"}};
+    for (int i = 1; i <= values; ++i) {
+        f.push_back({"M" + std::to_string(i), 1, 0, 5, 1, 0, "m" + std::to_string(i)});
+        h.push_back({2, i, "m" + std::to_string(i)});
+    }
+    for (size_t i = 0, o = 0; i < f.size(); o += static_cast<size_t>(f[i].W), ++i)
+        f[i].O = static_cast<int>(o);
+    VLines l;
+    for (const auto& cells : rows) {
+        std::string line;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const size_t w = i == 0 ? 3 : 5;
+            line += std::string(w - std::min(w, cells[i].size()), ' ') + cells[i] + ' ';
+        }
+        l.Add(line);
+    }
+    VTabMemFile t(std::move(l), std::move(f), std::move(h));
+    t.NKey = 1;
+    return t;
+}
+
+class ChartWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::EnsureGuiApp();
+        mdi.resize(1200, 900);
+        mdi.show();
+    }
+    SChartSource Source(const VTabMemFile& t, const char* parm, int slot = 2,
+                        const char* tshort = "Main") {
+        SChartSource s;
+        s.Main = CopyChartTable(t, slot, tshort, parm);
+        s.Caption = QStringLiteral("  01 - chart");
+        s.Err = &err;
+        return s;
+    }
+    int Lines(TChartForm* f) {
+        int n = 0;
+        for (auto* s : f->Chart1->chart()->series())
+            n += qobject_cast<QLineSeries*>(s) != nullptr && s->isVisible();
+        return n;
+    }
+    void ClickRow(TChartForm* f, int row) {
+        f->LV_View->scrollTo(f->LV_View->model()->index(row, 0));
+        const QRect r = f->LV_View->visualRect(f->LV_View->model()->index(row, 0));
+        QTest::mouseClick(f->LV_View->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    bool Has(int code) const { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+    QMdiArea mdi;
+    std::vector<int> codes;
+    VError err{"Pelnor.dll", kParmSep,
+               [this](int code, const std::string&, const MsgLibrary*) { codes.push_back(code); }};
+    test::TempDir dir;
+};
+
+TEST_F(ChartWindowTest, ControlsAndCaptions) {
+    const VTabMemFile t = Table(3, {{"001", "1", "2", "3"}, {"002", "4", "", "6"}});
+    TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:3 \"mm\""));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "  01 - chart");
+    const struct {
+        const char* name;
+        const char* text;
+    } actions[] = {{"TB_PaintAll", "Нарисовать все"},
+                   {"TB_Clear", "Удалить все графики"},
+                   {"TB_Tab2", "Настройка"},
+                   {"TB_Legend", "Обозначения"},
+                   {"TB_Save", "Сохранить"}};
+    for (const auto& a : actions) {
+        auto* act = f->findChild<QAction*>(a.name);
+        ASSERT_NE(act, nullptr) << a.name;
+        EXPECT_EQ(act->text(), U(a.text));
+    }
+    EXPECT_FALSE(f->TB_Legend->isEnabled());
+    for (const char* n : {"Chart1", "PN_1L", "TB_Tools", "LV_View"})
+        EXPECT_NE(f->findChild<QWidget*>(n), nullptr) << n;
+    EXPECT_EQ(f->LV_View->model()->rowCount(), 2);
+    EXPECT_EQ(f->LV_View->model()->columnCount(), 1);  // the key columns
+    EXPECT_EQ(f->LV_View->model()->headerData(0, Qt::Horizontal).toString(), "Index");
+    EXPECT_EQ(f->LV_View->model()->index(1, 0).data().toString(), "002");
+    EXPECT_FALSE(f->Chart1->chart()->legend()->isVisible());
+}
+
+TEST_F(ChartWindowTest, ARowClickDrawsHidesAndShowsItsLineSplitAtEmptyCells) {
+    const VTabMemFile t = Table(4, {{"001", "1", "2", "3", "4"}, {"002", "4", "", "6", "7"}});
+    TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:4 \"mm\""));
+    ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    auto swatch = [&](int row) {
+        return qvariant_cast<QPixmap>(f->LV_View->model()->index(row, 0).data(Qt::DecorationRole));
+    };
+    const QImage off = swatch(1).toImage();
+    ClickRow(f, 1);
+    // The empty second cell splits the row's line in two runs with the same pen.
+    ASSERT_EQ(Lines(f), 2);
+    auto* a = qobject_cast<QLineSeries*>(f->Chart1->chart()->series()[0]);
+    auto* b = qobject_cast<QLineSeries*>(f->Chart1->chart()->series()[1]);
+    EXPECT_EQ(a->count(), 1);
+    EXPECT_EQ(a->at(0), QPointF(1, 4));
+    EXPECT_EQ(b->count(), 2);
+    EXPECT_EQ(b->at(0), QPointF(3, 6));
+    EXPECT_EQ(a->pen(), b->pen());
+    EXPECT_EQ(a->pen().color(), QColor(0, 0x80, 0));
+    EXPECT_EQ(a->pen().width(), 2);
+    const QImage on = swatch(1).toImage();
+    EXPECT_NE(on, off);
+    EXPECT_EQ(on.pixelColor(15, on.height() / 2), QColor(0, 0x80, 0));
+    EXPECT_TRUE(f->LV_View->selectionModel()->selectedIndexes().isEmpty());
+    ClickRow(f, 1);  // hidden
+    EXPECT_EQ(Lines(f), 0);
+    EXPECT_EQ(swatch(1).toImage(), off);
+    ClickRow(f, 1);  // shown again: the same colour, not the next one
+    EXPECT_EQ(Lines(f), 2);
+    // The same lines, not new ones.
+    EXPECT_EQ(f->Chart1->chart()->series().size(), 2);
+    EXPECT_EQ(f->Chart1->chart()->series()[0], a);
+    EXPECT_EQ(swatch(1).toImage(), on);
+    ClickRow(f, 0);
+    EXPECT_EQ(Lines(f), 3);
+    EXPECT_EQ(f->Model().RowColor(0), 1);
+    // The axes: 0.5 to 4.5 at the bottom, the left from floor(min) to ceil(max).
+    f->TB_Clear->trigger();
+    EXPECT_EQ(Lines(f), 0);
+    EXPECT_EQ(f->Model().Counter(), 0);
+    f->TB_PaintAll->trigger();
+    EXPECT_EQ(Lines(f), 3);
+    EXPECT_EQ(f->Model().RowColor(0), 0);
+}
+
+TEST_F(ChartWindowTest, DrawAllStopsAtItsLimitInTheWindowAndSaysSo) {
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < TChartForm::kMaxPaintAll + 3; ++i)
+        rows.push_back({std::to_string(i % 1000), "1", "2"});
+    const VTabMemFile t = Table(2, rows);
+    TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:2 \"mm\""));
+    ASSERT_NE(f, nullptr);
+    f->TB_PaintAll->trigger();
+    EXPECT_EQ(Lines(f), TChartForm::kMaxPaintAll);
+    EXPECT_TRUE(Has(2461));
+    EXPECT_EQ(f->Model().RowColor(TChartForm::kMaxPaintAll), -1);
+    // A row beyond it is still drawn by its click.
+    ClickRow(f, TChartForm::kMaxPaintAll + 1);
+    EXPECT_EQ(Lines(f), TChartForm::kMaxPaintAll + 1);
+}
+
+TEST_F(ChartWindowTest, BarsOfARowStandSideBySideInOneBarSeries) {
+    const VTabMemFile t =
+        Table(3, {{"001", "1", "2", "3"}, {"002", "4", "", "6"}, {"003", "1", "1", "1"}});
+    TChartForm* f = OpenChartWindow(&mdi, Source(t, "B \"Month\" 1:3 \"mm\""));
+    ASSERT_NE(f, nullptr);
+    f->TB_PaintAll->trigger();
+    const auto series = f->Chart1->chart()->series();
+    ASSERT_EQ(series.size(), 1);
+    auto* bars = qobject_cast<QBarSeries*>(series[0]);
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->count(), 3);
+    EXPECT_EQ(bars->barSets()[1]->at(1), 0.0);  // an empty cell: no bar
+    EXPECT_EQ(bars->barSets()[1]->at(2), 6.0);
+    EXPECT_EQ(bars->barSets()[1]->brush().color(), QColor(0xFF, 0, 0));
+    EXPECT_EQ(bars->barSets()[1]->brush().style(), Qt::SolidPattern);
+}
+
+TEST_F(ChartWindowTest, AnEmptyTableIsReportedAndMakesNoWindow) {
+    const VTabMemFile t = Table(3, {});
+    EXPECT_EQ(OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:3 \"mm\"")), nullptr);
+    EXPECT_TRUE(Has(2359));
+    EXPECT_TRUE(mdi.subWindowList().isEmpty());
+}
+
+TEST_F(ChartWindowTest, ARadialChartSavesItsGridBeforeAnyRowIsDrawn) {
+    const VTabMemFile t = Table(8, {{"001", "50", "10", "20", "30", "40", "50", "10", "20"}});
+    TChartForm* f = OpenChartWindow(&mdi, Source(t, "R \"Rumb\" 1:8 \"%\""));
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->RadImage, nullptr);
+    EXPECT_EQ(f->RadImage->geometry(), QRect(16, 16, f->Radial().Width(), f->Radial().Height()));
+    const std::string file = dir.Engine("rose.bmp");
+    ASSERT_TRUE(f->SaveTo(ToQString(file), PictureFormat::Bmp));
+    const QImage& grid = f->Radial().Image();
+    EXPECT_EQ(test::ReadAll(dir.Path() / "rose.bmp"),
+              EncodeBmp24(grid.constBits(), grid.width(), grid.height(),
+                          static_cast<int>(grid.bytesPerLine())));
+    // A drawn row outlines on the picture shown and saved.
+    ClickRow(f, 0);
+    const QImage shown = f->RadImage->pixmap().toImage();
+    EXPECT_EQ(shown.pixelColor(f->Radial().Vertex(0, 50)), QColor(0, 0x80, 0));
+    ASSERT_TRUE(f->SaveTo(ToQString(dir.Engine("rose.png")), PictureFormat::Png));
+    QImage png(QString::fromStdString((dir.Path() / "rose.png").string()));
+    EXPECT_EQ(png.size(), grid.size());
+    EXPECT_EQ(png.pixelColor(f->Radial().Vertex(0, 50)), QColor(0, 0x80, 0));
+    ClickRow(f, 0);  // hidden: the grid again
+    EXPECT_NE(f->RadImage->pixmap().toImage().pixelColor(f->Radial().Vertex(0, 50)),
+              QColor(0, 0x80, 0));
+}
+
+TEST_F(ChartWindowTest, SavingFollowsTheFilterAndReportsAFailedWrite) {
+    const VTabMemFile t = Table(3, {{"001", "1", "2", "3"}});
+    TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:3 \"mm\""));
+    ASSERT_NE(f, nullptr);
+    f->TB_PaintAll->trigger();
+    QString name = QString::fromStdString((dir.Path() / "chart").string());
+    PictureFormat chosen = PictureFormat::Png;
+    f->AskFile = [&](QWidget*, PictureFormat& fmt) {
+        fmt = chosen;
+        return name;
+    };
+    f->TB_Save->trigger();
+    QImage png(name + ".png");
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), f->Chart1->size());
+    chosen = PictureFormat::Svg;
+    f->TB_Save->trigger();
+    EXPECT_NE(test::ReadAll(dir.Path() / "chart.svg").find("<svg"), std::string::npos);
+    chosen = PictureFormat::Bmp;
+    name += ".BMP";  // the filter's extension already there: kept
+    f->TB_Save->trigger();
+    const std::string bmp = test::ReadAll(dir.Path() / "chart.BMP");
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(static_cast<uint8_t>(bmp[28]), 24);
+    EXPECT_FALSE(fs::exists(dir.Path() / "chart.BMP.bmp"));
+    // Cancelled: nothing.
+    name.clear();
+    f->TB_Save->trigger();
+    EXPECT_FALSE(Has(2460));
+    name = QString::fromStdString((dir.Path() / "no" / "such" / "x").string());
+    f->TB_Save->trigger();
+    EXPECT_TRUE(Has(2460));
+}
+
+TEST_F(ChartWindowTest, HintOnASeriesClickGoesWithTheNextClick) {
+    const VTabMemFile t = Table(2, {{"001", "1", "2"}});
+    TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:2 \"mm\""));
+    ASSERT_NE(f, nullptr);
+    ClickRow(f, 0);
+    // The line's own click signal raises the hint, then the chart's click is ignored once.
+    auto* line = qobject_cast<QLineSeries*>(f->Chart1->chart()->series()[0]);
+    ASSERT_NE(line, nullptr);
+    emit line->clicked(QPointF(1, 1));
+    EXPECT_EQ(f->HintText(), "(0) 001");
+    EXPECT_TRUE(f->HintShown());
+    f->Chart1Click();
+    EXPECT_FALSE(f->HintShown());
+    EXPECT_EQ(f->HintText(), "(0) 001");
+    f->Chart1Click();
+    EXPECT_EQ(f->HintText(), "");
+}
+
+TEST_F(ChartWindowTest, AddedTablesTheLegendAndTheUnitsNeitherAxisHolds) {
+    const VTabMemFile main = Table(2, {{"001", "1", "2"}, {"002", "3", "4"}});
+    const VTabMemFile other = Table(2, {{"002", "30", "40"}});
+    SChartSource src = Source(main, "L \"Month\" 1:2 \"mm\"", 2, "Main");
+    src.Others = [&] {
+        return std::vector<SChartTable>{
+            CopyChartTable(other, 3, "Same unit", "B \"Month\" 1:2 \"mm\""),
+            CopyChartTable(other, 4, "Rose", "R \"Month\" 1:2 \"mm\""),   // not with lines
+            CopyChartTable(other, 5, "Wider", "L \"Month\" 1:3 \"mm\""),  // other columns
+            CopyChartTable(other, 6, "Second unit", "L \"Month\" 1:2 \"cm\""),
+            CopyChartTable(other, 7, "Third unit", "L \"Month\" 1:2 \"K\"")};
+    };
+    TChartForm* f = OpenChartWindow(&mdi, std::move(src));
+    ASSERT_NE(f, nullptr);
+    std::vector<std::string> offered;
+    f->AskTables = [&](const std::vector<std::string>& names) {
+        offered = names;
+        return std::optional<std::vector<int>>(std::vector<int>{0, 1, 2});
+    };
+    f->TB_Tab2->trigger();
+    EXPECT_EQ(offered, (std::vector<std::string>{"Same unit", "Second unit", "Third unit"}));
+    EXPECT_TRUE(Has(2357));
+    EXPECT_TRUE(f->TB_Legend->isEnabled());
+    ClickRow(f, 1);  // 002 is in the added tables
+    int bars = 0, lines = 0;
+    for (auto* s : f->Chart1->chart()->series()) {
+        bars += qobject_cast<QBarSeries*>(s) != nullptr;
+        lines += qobject_cast<QLineSeries*>(s) != nullptr;
+    }
+    EXPECT_EQ(bars, 1);
+    EXPECT_EQ(lines, 2);  // the main row and the right-axis table
+    EXPECT_TRUE(f->Model().Right().Used);
+    EXPECT_EQ(f->Model().Left().Max, 40);
+
+    f->TB_Legend->trigger();
+    TLineLegendForm* legend = f->Legend();
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(legend->windowTitle(), U("Легенда"));
+    ASSERT_EQ(legend->Labels.size(), 3u);
+    EXPECT_EQ(legend->Labels[0]->text(), "(0) - Main (mm)");
+    EXPECT_EQ(legend->Labels[1]->text(), "(1) - Same unit (mm)");
+    EXPECT_EQ(legend->Labels[2]->text(), "(2) - Second unit (cm)");
+    EXPECT_EQ(legend->minimumHeight(), legend->maximumHeight());  // the height is fixed
+    QApplication::processEvents();
+    const QImage img = legend->PN_Img->grab().toImage();
+    const QRect row0 = legend->RowRect(0);
+    EXPECT_EQ(img.pixelColor(row0.left() + 10, row0.center().y()), QColor(Qt::black));
+    const QRect row1 = legend->RowRect(1);
+    EXPECT_EQ(img.pixelColor(row1.left(), row1.center().y()), QColor(Qt::black));  // bar edge
+    EXPECT_NE(img.pixelColor(row1.left() + 20, row1.center().y()), QColor(Qt::black));
+    // A second click makes a new legend in place of the first.
+    QPointer<TLineLegendForm> first = legend;
+    f->TB_Legend->trigger();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_NE(f->Legend(), nullptr);
+    // Cancelled: the choice stays.
+    f->AskTables = [](const std::vector<std::string>&) {
+        return std::optional<std::vector<int>>();
+    };
+    f->TB_Tab2->trigger();
+    EXPECT_EQ(f->Model().AddedCount(), 3);
+    EXPECT_TRUE(f->TB_Legend->isEnabled());
+}
+
+TEST(NewTabForm, ASixthChoiceIsReportedAndFiveStay) {
+    test::EnsureGuiApp();
+    std::vector<int> codes;
+    VError err("Pelnor.dll", kParmSep,
+               [&](int code, const std::string&, const MsgLibrary*) { codes.push_back(code); });
+    TNewTabForm d({"a", "b", "c", "d", "e", "f"}, &err);
+    EXPECT_EQ(d.windowTitle(),
+              U(" Выберите ещё таблицу(ы) для построения графиков, диаграмм  (не более 5-и)"));
+    EXPECT_EQ(d.BB_Cancel->text(), U("Отмена"));
+    EXPECT_EQ(d.BB_Help->text(), U("Справка"));
+    d.show();
+    for (int i = 0; i < 5; ++i) {
+        const QRect r = d.LB_Tabs->visualItemRect(d.LB_Tabs->item(i));
+        QTest::mouseClick(d.LB_Tabs->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    EXPECT_EQ(d.Chosen(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(codes.empty());
+    const QRect r = d.LB_Tabs->visualItemRect(d.LB_Tabs->item(5));
+    QTest::mouseClick(d.LB_Tabs->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(codes, std::vector<int>{2358});
+    EXPECT_EQ(d.Chosen(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// The main window: Visual on the demo's precipitation result.
+class VisualTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::EnsureGuiApp();
+        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
+                 fs::copy_options::recursive);
+        fs::rename(dir.Path() / "home" / "Korvat.ini",
+                   dir.Path() / "home" / (ProgramFileName() + ".ini"));
+        w = std::make_unique<TSchMainForm>(
+            dir.Engine("home") + "/", nullptr,
+            [this](int code, const std::string&) { messages.push_back(code); });
+        w->resize(1200, 900);
+        w->show();
+        QApplication::processEvents();
+        w->MI_Auto->setChecked(false);
+        w->UpdateActions();
+        ASSERT_TRUE(w->Context().SectionOpen());
+    }
+    void Run() {
+        VAppContext& ctx = w->Context();
+        VSelObjCat& m = w->Selection()->Sel().Model();
+        m.Clear();
+        for (int r : {0, 1, 2}) {
+            m.UnSelectAll();
+            m.SetMarked(VSelObjCat::kUpper, r, true);
+            m.Include();
+        }
+        w->Selection()->Sel().LastOk = true;
+        ASSERT_EQ(ctx.ChooseTable(2), 0);
+        ASSERT_EQ(ctx.ChooseTable(4), 0);
+        ASSERT_EQ(w->ChsExeExecute(), 0);
+    }
+    void Activate(int slot) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->ResultWindow(slot)->parentWidget());
+        w->MdiArea()->setActiveSubWindow(sub);
+        QApplication::processEvents();
+    }
+    int Charts() const {
+        int n = 0;
+        for (QMdiSubWindow* s : w->MdiArea()->subWindowList())
+            n += dynamic_cast<TChartForm*>(s->widget()) != nullptr;
+        return n;
+    }
+    test::TempDir dir;
+    std::vector<int> messages;
+    std::unique_ptr<TSchMainForm> w;
+};
+
+TEST_F(VisualTest, OneChartPerResultWindowGoingWithIt) {
+    Run();
+    ASSERT_NE(w->ResultWindow(2), nullptr);
+    Activate(2);
+    w->VisualExecute();
+    auto* chart = dynamic_cast<TChartForm*>(w->PictureWindow(2));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->windowTitle(), w->ResultWindow(2)->windowTitle());
+    EXPECT_EQ(chart->LV_View->model()->rowCount(), w->ResultWindow(2)->Table().NLines());
+    EXPECT_EQ(chart->Model().Kind(), ChartKind::Line);
+    // Pressed again on the result window: the same chart comes forward.
+    Activate(2);
+    w->VisualExecute();
+    EXPECT_EQ(w->PictureWindow(2), chart);
+    EXPECT_EQ(Charts(), 1);
+    // The wind table's chart is radial; Настройка offers no line table to it.
+    Activate(4);
+    w->VisualExecute();
+    auto* rose = dynamic_cast<TChartForm*>(w->PictureWindow(4));
+    ASSERT_NE(rose, nullptr);
+    EXPECT_EQ(rose->Model().Kind(), ChartKind::Radial);
+    std::vector<std::string> offered{"x"};
+    rose->AskTables = [&](const std::vector<std::string>& names) {
+        offered = names;
+        return std::optional<std::vector<int>>();
+    };
+    rose->TB_Tab2->trigger();
+    EXPECT_TRUE(offered.empty());
+    // The chart copied its rows: it draws whatever happens to the result window after.
+    QPointer<TChartForm> alive = chart;
+    chart->TB_PaintAll->trigger();
+    EXPECT_EQ(chart->Model().Series().size(), static_cast<size_t>(chart->Model().Rows()));
+    // Closing the result window closes its chart; a new run closes the others.
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->ResultWindow(2)->parentWidget());
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(w->PictureWindow(2), nullptr);
+    QPointer<TChartForm> roseAlive = rose;
+    Run();
+    EXPECT_TRUE(roseAlive.isNull());
+    EXPECT_EQ(Charts(), 0);
+}
+
+}  // namespace
+}  // namespace korvat
