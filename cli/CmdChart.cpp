@@ -8,8 +8,7 @@
 #include "charts/VChartModel.h"
 #include "charts/VChartPaint.h"
 #include "charts/VRadPicture.h"
-#include "cli/CliCommon.h"
-#include "cli/Marking.h"
+#include "cli/RunArgs.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
@@ -22,15 +21,11 @@ namespace korvat::cli {
 
 namespace {
 
-struct ChartArgs {
-    SectionArgs section;
-    std::string keyFile, out, size = "800x600", rows;
-    std::vector<std::string> keys, items;
-    std::vector<CondArg> conds;
+struct ChartArgs : RunArgs {
+    std::string out, size = "800x600", rows;
     std::vector<int> add;
     int slot = 0;
-    bool all = false, noHideKey = false, data = false;
-    MarkingOptions marking;
+    bool data = false;
 };
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -68,12 +63,7 @@ int RunChart(const ChartArgs& a, Env& env) {
     std::vector<int> rows;
     if (!a.rows.empty() && !ParseRows(a.rows, rows))
         return Usage(env, cmd, "--rows wants row numbers from 1, separated by commas");
-    if ((a.all ? 1 : 0) + (a.keyFile.empty() ? 0 : 1) + (a.keys.empty() ? 0 : 1) +
-            (a.marking.Given() ? 1 : 0) !=
-        1) {
-        return Usage(env, cmd,
-                     "give the stations with one of --keys, --key, --all or the marking options");
-    }
+    if (const int rc = CheckStationSource(a, env, cmd); rc != 0) return rc;
     auto ctx = MakeContext(env);
     if (const int rc = a.section.Open(*ctx, env, cmd); rc != 0) return rc;
     VTabSet& set = ctx->TabSet();
@@ -91,55 +81,11 @@ int RunChart(const ChartArgs& a, Env& env) {
     }
 
     SKeyList keys;
-    if (a.all) {
-        keys = ctx->AllKeys();
-    } else if (a.marking.Given()) {
-        VSelObjCat m(*ctx->Section().Catalog, ctx->Section().Parm.get(), "", true, &ctx->Err());
-        if (const int rc = a.marking.Apply(m, *ctx, env, cmd); rc != 0) return rc;
-        m.Include();
-        keys = ctx->ResolveKeys(m.ChosenKeys());
-    } else {
-        std::vector<std::string> list;
-        if (!a.keyFile.empty() && ctx->ReadKeyFile(ArgPath(a.keyFile), list) != 0) return kFailed;
-        for (const auto& k : a.keys) list.push_back(std::string(Trim(FromUtf8(k))));
-        keys = ctx->ResolveKeys(list);
-    }
-    for (const auto& k : keys.Unknown)
-        env.err << "korvat-cli chart: the catalogue has no station " << ToUtf8(k) << "; left out\n";
-    if (keys.Keys.empty()) {
-        env.err << "korvat-cli chart: no station left to select\n";
-        return kFailed;
-    }
+    if (const int rc = ResolveStations(a, *ctx, env, cmd, keys); rc != 0) return rc;
     if (ctx->ChooseTable(a.slot) != 0) return kFailed;
     for (int s : a.add)
         if (ctx->ChooseTable(s) != 0) return kFailed;
-    for (const auto& it : a.items) {
-        const size_t colon = it.find(':');
-        const auto n = colon == std::string::npos ? std::nullopt : StrToInt(it.substr(0, colon));
-        if (!n || *n < 0 || *n >= set.NumTabs || (*n > 0 && !set.UseTab[static_cast<size_t>(*n)]))
-            return Usage(env, cmd, "--items wants SLOT:NAME,... of a chosen slot: " + it);
-        std::vector<std::string> list;
-        for (auto name : Split(it.substr(colon + 1), ',')) list.push_back(FromUtf8(name));
-        const auto missing = ctx->SetItems(*n, list);
-        if (!missing.empty())
-            return Usage(env, cmd,
-                         "slot " + std::to_string(*n) + " has no element " + ToUtf8(missing[0]));
-    }
-    for (const auto& c : a.conds) {
-        const size_t c1 = c.text.find(':');
-        const size_t c2 = c1 == std::string::npos ? c1 : c.text.find(':', c1 + 1);
-        const auto n = c1 == std::string::npos ? std::nullopt : StrToInt(c.text.substr(0, c1));
-        if (!n || c2 == std::string::npos || *n < 0 || *n >= set.NumTabs ||
-            (*n > 0 && !set.UseTab[static_cast<size_t>(*n)]))
-            return Usage(env, cmd, "--cond wants SLOT:COLUMN:TEXT of a chosen slot: " + c.text);
-        const int rc = ctx->AddCondition(*n, FromUtf8(c.text.substr(c1 + 1, c2 - c1 - 1)),
-                                         FromUtf8(c.text.substr(c2 + 1)), c.link);
-        if (rc < 0) return Usage(env, cmd, "no such column: " + c.text);
-        if (rc != 0) {
-            env.err << "korvat-cli chart: the condition does not compile: " << c.text << "\n";
-            return kFailed;
-        }
-    }
+    if (const int rc = PrepareQuery(a, *ctx, env, cmd); rc != 0) return rc;
     if (ctx->Run(keys.Keys, a.noHideKey) != 0) return kFailed;
 
     auto copy = [&](int s) {
@@ -211,7 +157,7 @@ void AddChart(CLI::App& app, Env& env) {
         "chart",
         "Run a selection and save the chart of one result table (DISPLAY=Chart) as the chart\n"
         "window saves it after \"draw all\": lines or bars over the axes, or the radial picture.");
-    a->section.Add(sub);
+    a->Add(sub, false);
     sub->add_option("--slot", a->slot, "slot of the table whose chart is drawn")->required();
     sub->add_option("--rows", a->rows, "row numbers from 1 to draw, in this order (default: all)");
     sub->add_option("--add", a->add, "slots of tables drawn beside it (up to five)")
@@ -220,18 +166,9 @@ void AddChart(CLI::App& app, Env& env) {
     sub->add_option("--out", a->out, "picture file: .bmp (24-bit), .png or .svg");
     sub->add_flag("--data", a->data,
                   "print the chart model: description, axes, series and their points");
-    sub->add_option("--keys", a->keyFile, "file of station keys, one a line, in the order wanted");
-    sub->add_option("--key", a->keys, "a station key (repeatable)")->allow_extra_args(false);
-    sub->add_flag("--all", a->all, "every station of the catalogue");
-    sub->add_option("--items", a->items, "elements of a slot: SLOT:NAME[,NAME...]")
-        ->allow_extra_args(false);
-    auto conds = std::make_shared<CondOptions>();
-    conds->Add(sub, "SLOT:COLUMN:TEXT");
-    a->marking.Add(sub, "--station-cond", "--station-link");
-    sub->add_flag("--no-hide-key", a->noHideKey, "keep hidden key columns");
-    sub->callback([a, conds, &env] {
+    sub->callback([a, &env] {
         std::string problem;
-        if (!conds->Collect(a->conds, problem)) {
+        if (!a->Collect(problem)) {
             env.status = Usage(env, "chart", problem);
             return;
         }
