@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "charts/VChartPaint.h"
 #include "platform/QtText.h"
 
 namespace korvat {
@@ -12,18 +13,6 @@ namespace korvat {
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-Qt::PenStyle PenOf(int style) {
-    static const Qt::PenStyle pens[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                        Qt::DashDotDotLine};
-    return pens[PenOfStyle(style)];
-}
-
-Qt::BrushStyle HatchOf(int style) {
-    static const Qt::BrushStyle hatches[] = {Qt::SolidPattern, Qt::HorPattern, Qt::BDiagPattern,
-                                             Qt::FDiagPattern, Qt::CrossPattern};
-    return hatches[HatchOfStyle(style)];
-}
 
 // The samples: a line through the middle, or an upright hatched bar 8 pixels wide.
 class TSamples : public QWidget {
@@ -38,12 +27,12 @@ class TSamples : public QWidget {
             const SLegendRow& r = f_.Rows()[static_cast<size_t>(i)];
             const QRect box = f_.RowRect(i);
             if (r.Kind == ChartKind::Line) {
-                p.setPen(QPen(Qt::black, r.Width, PenOf(r.Style)));
+                p.setPen(QPen(Qt::black, r.Width, ChartPen(r.Style)));
                 p.drawLine(box.left(), box.center().y(), box.right(), box.center().y());
             } else if (r.Kind == ChartKind::Bar) {
                 p.setPen(QPen(Qt::black, 1));
                 p.fillRect(QRect(box.left(), box.top() + 2, 8, box.height() - 4), Qt::white);
-                p.setBrush(QBrush(Qt::black, HatchOf(r.Style)));
+                p.setBrush(QBrush(Qt::black, ChartHatch(r.Style)));
                 p.drawRect(QRect(box.left(), box.top() + 2, 8, box.height() - 4));
             }
         }

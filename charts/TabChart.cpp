@@ -23,6 +23,7 @@
 
 #include "charts/LineLegend.h"
 #include "charts/NewTabForChart.h"
+#include "charts/VChartPaint.h"
 #include "messages/VError.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
@@ -33,21 +34,7 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-QColor ToColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 QString Trimmed(const std::string& s) { return ToQString(s).trimmed(); }
-
-Qt::PenStyle PenOf(int style) {
-    static const Qt::PenStyle pens[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                        Qt::DashDotDotLine};
-    return pens[PenOfStyle(style)];
-}
-
-Qt::BrushStyle HatchOf(int style) {
-    static const Qt::BrushStyle hatches[] = {Qt::SolidPattern, Qt::HorPattern, Qt::BDiagPattern,
-                                             Qt::FDiagPattern, Qt::CrossPattern};
-    return hatches[HatchOfStyle(style)];
-}
 
 // At most 40 ticks whatever the increment asks, so that labels stay readable.
 double TickStep(const SChartAxis& a) {
@@ -83,7 +70,7 @@ class TChartRows : public QAbstractTableModel {
             if (i < 12) {
                 QPainter p(&px);
                 p.fillRect(QRect(0, size.height() / 2 - 1, size.width(), 2),
-                           ToColor(kChartPalette[i]));
+                           ChartColor(kChartPalette[i]));
             }
             swatches_.push_back(px);
         }
@@ -314,7 +301,7 @@ void TChartForm::Refresh(bool reset) {
                     }
                     if (!run) {
                         run = new QLineSeries;
-                        run->setPen(QPen(ToColor(s.Color), s.Width, PenOf(s.Style)));
+                        run->setPen(QPen(ChartColor(s.Color), s.Width, ChartPen(s.Style)));
                         run->setPointsVisible(false);
                         connect(run, &QLineSeries::clicked, this,
                                 [this, index] { SeriesClick(index); });
@@ -337,7 +324,7 @@ void TChartForm::Refresh(bool reset) {
         const SChartSeries& s = all[i];
         if (!s.Active || s.Kind != ChartKind::Bar) continue;
         auto* set = new QBarSet(QString());
-        set->setBrush(QBrush(ToColor(s.Color), HatchOf(s.Style)));
+        set->setBrush(QBrush(ChartColor(s.Color), ChartHatch(s.Style)));
         set->setPen(QPen(Qt::black, 1));
         for (const auto& v : s.Y) set->append(v ? *v : 0.0);  // an empty cell: no bar
         QBarSeries*& b = bars_[s.Right ? 1 : 0];

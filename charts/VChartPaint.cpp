@@ -18,20 +18,6 @@ namespace korvat {
 
 namespace {
 
-QColor ToColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-Qt::PenStyle PenOf(int style) {
-    static const Qt::PenStyle pens[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                        Qt::DashDotDotLine};
-    return pens[PenOfStyle(style)];
-}
-
-Qt::BrushStyle HatchOf(int style) {
-    static const Qt::BrushStyle hatches[] = {Qt::SolidPattern, Qt::HorPattern, Qt::BDiagPattern,
-                                             Qt::FDiagPattern, Qt::CrossPattern};
-    return hatches[HatchOfStyle(style)];
-}
-
 std::string Trim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     size_t b = 0;
@@ -47,6 +33,20 @@ double TickStep(double min, double max, double inc) {
 }
 
 }  // namespace
+
+Qt::PenStyle ChartPen(int style) {
+    static const Qt::PenStyle pens[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                        Qt::DashDotDotLine};
+    return pens[PenOfStyle(style)];
+}
+
+Qt::BrushStyle ChartHatch(int style) {
+    static const Qt::BrushStyle hatches[] = {Qt::SolidPattern, Qt::HorPattern, Qt::BDiagPattern,
+                                             Qt::FDiagPattern, Qt::CrossPattern};
+    return hatches[HatchOfStyle(style)];
+}
+
+QColor ChartColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 std::optional<PictureFormat> PictureFormatOf(std::string_view path) {
     const size_t dot = path.rfind('.');
@@ -146,7 +146,7 @@ void PaintChart(QPainter& p, QSize size, const VChartModel& m, const QFont& font
             const int y0 = static_cast<int>(std::lround(std::min(base, y)));
             const int y1 = static_cast<int>(std::lround(std::max(base, y)));
             p.fillRect(QRect(x, y0, 8, std::max(y1 - y0, 1)), Qt::white);
-            p.setBrush(QBrush(ToColor(s.Color), HatchOf(s.Style)));
+            p.setBrush(QBrush(ChartColor(s.Color), ChartHatch(s.Style)));
             p.setPen(QPen(Qt::black, 1));
             p.drawRect(QRect(x, y0, 8, std::max(y1 - y0, 1)));
         }
@@ -155,7 +155,7 @@ void PaintChart(QPainter& p, QSize size, const VChartModel& m, const QFont& font
     for (const SChartSeries& s : m.Series()) {
         if (!s.Active || s.Kind != ChartKind::Line) continue;
         const SChartAxis& a = s.Right ? ry : ly;
-        QPen pen(ToColor(s.Color), s.Width, PenOf(s.Style));
+        QPen pen(ChartColor(s.Color), s.Width, ChartPen(s.Style));
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         QPolygonF run;

@@ -2,6 +2,8 @@
 // widgets), and pictures saved as BMP, PNG or SVG by the file's extension.
 #pragma once
 
+#include <QBrush>
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QSize>
@@ -33,6 +35,11 @@ void PaintChart(QPainter& p, QSize size, const VChartModel& m, const QFont& font
 bool SavePicture(const QImage& img, std::string_view path, PictureFormat f);
 // An SVG file of that size whose content paint draws.
 bool SaveSvg(std::string_view path, QSize size, const std::function<void(QPainter&)>& paint);
+
+// The pen and the hatch of a series style, and a palette colour (0x00BBGGRR).
+Qt::PenStyle ChartPen(int style);
+Qt::BrushStyle ChartHatch(int style);
+QColor ChartColor(uint32_t bgr);
 
 // What the chart window saves: the radial picture for a radial chart (at the picture's own
 // size), else the chart at that size.

@@ -8,13 +8,12 @@
 #include <numbers>
 
 #include "charts/VChartModel.h"
+#include "charts/VChartPaint.h"
 #include "platform/QtText.h"
 
 namespace korvat {
 
 namespace {
-
-QColor ToColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -58,7 +57,7 @@ void VRadPicture::DrawGrid() {
 }
 
 void VRadPicture::PaintGrid(QPainter& p) const {
-    p.fillRect(QRect(0, 0, width_, height_), ToColor(kButtonFace));
+    p.fillRect(QRect(0, 0, width_, height_), ChartColor(kButtonFace));
     if (radius_ <= 0) return;  // a plot too small for a diagram: the face alone
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setFont(font_);
@@ -108,7 +107,7 @@ void VRadPicture::PaintOutline(QPainter& p, const std::vector<std::optional<doub
     p.setBrush(Qt::NoBrush);
     p.setRenderHint(QPainter::Antialiasing, false);
     // Round joins and caps: every vertex pixel is covered, however sharp the turn there.
-    p.setPen(QPen(ToColor(color), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(ChartColor(color), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     bool onePoint = true;
     for (const QPoint& q : poly) onePoint = onePoint && q == poly[0];
     if (onePoint)
