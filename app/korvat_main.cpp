@@ -1,7 +1,10 @@
 // Korvat, the desktop program.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <exception>
@@ -38,6 +41,11 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setApplicationName("Korvat");
     QApplication::setApplicationVersion(KORVAT_VERSION);
+    // The standard dialogs (files, printing, message boxes) speak the program's language.
+    QTranslator qtbase;
+    if (qtbase.load(QLocale(QLocale::Russian), "qtbase", "_",
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtbase);
 
     QCommandLineParser args;
     args.setApplicationDescription(QString::fromUtf8("Korvat: выборка из таблиц"));

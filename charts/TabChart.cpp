@@ -5,7 +5,9 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -483,6 +485,7 @@ void TChartForm::TB_SaveClick() {
                                  : filter == kFilters[2] ? QStringLiteral("svg")
                                                          : QStringLiteral("bmp"));
         });
+        if (!src_.SaveDir.isEmpty() && QDir(src_.SaveDir).exists()) dlg.setDirectory(src_.SaveDir);
         auto run = [&] { return dlg.exec(); };
         if ((src_.Modal ? src_.Modal(run) : run()) != QDialog::Accepted) return;
         const QString filter = dlg.selectedNameFilter();
@@ -492,7 +495,8 @@ void TChartForm::TB_SaveClick() {
         if (!dlg.selectedFiles().isEmpty()) file = dlg.selectedFiles().first();
     }
     if (file.isEmpty()) return;
-    SaveTo(ToQString(FileForFormat(FromQString(file), f)), f);
+    const QString path = ToQString(FileForFormat(FromQString(file), f));
+    if (SaveTo(path, f)) src_.SaveDir = QFileInfo(path).absolutePath();
 }
 
 TChartForm* OpenChartWindow(QMdiArea* mdi, SChartSource src) {
@@ -513,6 +517,11 @@ TChartForm* OpenChartWindow(QMdiArea* mdi, SChartSource src) {
         sub->resize(std::min(std::max(sub->width(), 900), std::max(area.width(), 400)),
                     std::min(std::max(sub->height(), 560), std::max(area.height(), 300)));
     }
+    // The new window lies wholly inside the area where it fits.
+    QPoint at = sub->pos();
+    at.setX(std::max(0, std::min(at.x(), area.width() - sub->width())));
+    at.setY(std::max(0, std::min(at.y(), area.height() - sub->height())));
+    sub->move(at);
     return form;
 }
 

@@ -46,6 +46,8 @@ struct SChartSource {
     std::function<void(int)> Help;
     // Runs a modal dialog (the main window suspends its actions around it).
     std::function<int(const std::function<int()>&)> Modal;
+    // Where the save dialog first opens (the result folder); then where the last picture went.
+    QString SaveDir;
 };
 
 class TChartView : public QChartView {

@@ -665,6 +665,7 @@ QWidget* TSchMainForm::MakePicture(int slot, int dispKind) {
                                       tabs[k - 1].DispParm);
             if (TViewResForm* r = ResultWindow(slot)) src.Caption = r->windowTitle();
             src.TabFont = ctx_->VieParm.TabFont;
+            src.SaveDir = ToQString(ctx_->Cfg().SaveDir);
             src.Err = &ctx_->Err();
             src.Help = [this](int context) { HelpExecute(context); };
             src.Modal = [this](const std::function<int()>& run) { return Modal(run); };

@@ -14,7 +14,7 @@ PACKAGES=(
   fonts-liberation
   binutils-mingw-w64-x86-64
   python3
-  qt6-qpa-plugins
+  qt6-qpa-plugins qt6-translations-l10n
 )
 
 missing=()
