@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "TestUtil.h"
+#include "WindowTestUtil.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
@@ -32,19 +33,7 @@ namespace fs = std::filesystem;
 namespace korvat {
 namespace {
 
-// Runs look on the next visible modal dialog once it runs its own loop.
-void WhenModal(std::function<void(QDialog*)> look) {
-    auto* t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, look] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible()) return;
-        t->stop();
-        t->deleteLater();
-        look(d);
-    });
-    t->start();
-}
+using test::WhenModal;
 
 bool HavePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 

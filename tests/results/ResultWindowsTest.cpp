@@ -23,6 +23,7 @@
 #include <filesystem>
 
 #include "TestUtil.h"
+#include "WindowTestUtil.h"
 #include "messages/MsgYNC.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
@@ -50,20 +51,7 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-// Runs look on the next modal dialog other than `not_` once it runs its own loop (the
-// wait windows before it may run the event loop first), then closes it.
-void WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullptr) {
-    auto* t = new QTimer;
-    t->setInterval(5);
-    QObject::connect(t, &QTimer::timeout, [t, look, not_] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d == not_ || !d->isVisible()) return;
-        t->stop();
-        t->deleteLater();
-        look(d);
-    });
-    t->start();
-}
+using test::WhenModal;
 
 // A test before may have ended "the program" with QApplication::exit outside any loop;
 // until the application's own loop has run once, every modal loop would return at once.
