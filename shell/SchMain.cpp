@@ -916,6 +916,8 @@ void TSchMainForm::PrintWithDialog(bool all) {
     QPrinter& printer = Printer();
     QPrintDialog dlg(&printer, this);
     dlg.setObjectName("PrintDialog");
+    // Every page of the tables is printed: no page range to offer.
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dlg.exec() == QDialog::Accepted) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         printer.setFullPage(true);

@@ -39,9 +39,9 @@ int Report(const VTabMemFile& t, int code, int number, const std::string& text) 
     return code;
 }
 
-// The pieces of a title; an empty title has none.
+// The lines of a title (an empty title is one empty line).
 std::vector<std::string_view> TitleLines(const std::string& title) {
-    if (title.empty()) return {};
+    if (title.empty()) return {std::string_view()};
     return Split(title, '\\');
 }
 
@@ -53,19 +53,6 @@ void DrawTop(QPainter& p, const QFontMetrics& fm, int x, int y, std::string_view
 // A rectangle covering x1 ... x2 - 1 and y1 ... y2 - 1, filled with the brush.
 void Box(QPainter& p, int x1, int y1, int x2, int y2) {
     p.drawRect(QRectF(x1, y1, std::max(x2 - x1 - 1, 0), std::max(y2 - y1 - 1, 0)));
-}
-
-// The printer's header: the geometry of the table output for the device, without the band
-// of a record entry that has no caption (on paper it would be an empty framed row).
-std::vector<SHeadCell> PrinterHead(const VTabMemFile& t, const VTextMetrics& m) {
-    std::vector<SHeadCell> cells = t.HeadGeometry(m);
-    if (cells.size() < 2 || cells[0].Fl != -1 || !Trim(cells[0].ColName).empty()) return cells;
-    int band = cells[1].T;
-    for (size_t i = 2; i < cells.size(); ++i) band = std::min(band, cells[i].T);
-    if (band <= 0 || band >= cells[0].H) return cells;
-    for (size_t i = 1; i < cells.size(); ++i) cells[i].T -= band;
-    cells[0].H -= band;
-    return cells;
 }
 
 int HeadWidth(const std::vector<SHeadCell>& cells) { return cells.empty() ? 0 : cells[0].W; }
@@ -84,7 +71,7 @@ int PageNumberHeight(const VTabMemFile& t, const VTextMetrics& m) {
 // One printed row: every column with its separator centred in its cell's field of
 // unit-wide characters.
 std::string RowText(const VTabMemFile& t, const std::vector<SHeadCell>& cells, int unit,
-                    std::string_view line) {
+                    std::string_view line, std::vector<size_t>* starts = nullptr) {
     std::string row;
     for (const SHeadCell& c : cells) {
         if (c.Fl < 0 || c.Fl >= t.NFld()) continue;
@@ -100,6 +87,7 @@ std::string RowText(const VTabMemFile& t, const std::vector<SHeadCell>& cells, i
             text = std::string(static_cast<size_t>(left), ' ') + text +
                    std::string(static_cast<size_t>(field - len - left), ' ');
         }
+        if (starts) starts->push_back(row.size());
         row += text;
     }
     return row;
@@ -237,16 +225,27 @@ void OutTabl(const VTabMemFile& t, const std::vector<SHeadCell>& cells, QPainter
         keyField += static_cast<size_t>(c.W / a);
     }
     std::string_view prevKey;
+    std::vector<size_t> starts;
     for (int r = first; r <= last; ++r) {
         const std::string_view line = t.Lines[static_cast<size_t>(r)];
-        std::string row = RowText(t, cells, a, line);
+        starts.clear();
+        std::string row = RowText(t, cells, a, line, &starts);
         // A key repeated from the row above is shown once; every page shows its first.
         const std::string_view key = line.substr(0, std::min(keyText, line.size()));
         if (keyText > 0 && r > first && key.size() == keyText && key == prevKey)
             row.replace(0, std::min(keyField, row.size()), std::min(keyField, row.size()), ' ');
         prevKey = key;
         while (!row.empty() && row.back() == ' ') row.pop_back();
-        DrawTop(p, fm, x + a / 2, y + a / 2 + (r - first) * m.hr, row);
+        // Each column at its place in whole characters of a: a font whose advance is not a
+        // whole number of dots would otherwise drift from the header's cells.
+        const int ty = y + a / 2 + (r - first) * m.hr;
+        for (size_t i = 0; i < starts.size() && starts[i] < row.size(); ++i) {
+            const size_t end =
+                i + 1 < starts.size() ? std::min(starts[i + 1], row.size()) : row.size();
+            const std::string_view piece = std::string_view(row).substr(starts[i], end - starts[i]);
+            if (piece.find_first_not_of(' ') == std::string_view::npos) continue;
+            DrawTop(p, fm, x + a / 2 + static_cast<int>(starts[i]) * a, ty, piece);
+        }
     }
     y = bottom + pw;
 }
@@ -257,9 +256,9 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
     const SPageMeasures m = PageMeasures(dev, parm, t);
     const VQtMetrics qm(&dev);
     // The printer's own header geometry: the result window keeps the screen's.
-    const std::vector<SHeadCell> cells = PrinterHead(t, qm);
+    const std::vector<SHeadCell> cells = t.HeadGeometry(qm);
     const int headW = HeadWidth(cells), headH = HeadHeight(cells);
-    if (headW > m.wu) return Report(t, kTooWide, number, W("шапка"));
+    if (headW > m.wu) return Report(t, kTooWide, number, std::string());
     const std::string text = title.empty() ? t.Title : title;
     const auto lines = TitleLines(text);
     const int k = static_cast<int>(lines.size());

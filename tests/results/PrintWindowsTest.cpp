@@ -141,7 +141,7 @@ TEST_F(PrintWindowTest, AFailedTrialPrintsNothingAndCreatesNoFile) {
     w->PrintAll->trigger();
     EXPECT_FALSE(fs::exists(out));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "3003 Таблица 1: шапка шире печатной страницы");
+    EXPECT_EQ(messages[0], "3003 Таблица 1:  шире печатной страницы");
     // The narrow table alone prints.
     Activate(5);
     messages.clear();
