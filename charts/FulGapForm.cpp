@@ -101,9 +101,15 @@ TFulGapForm::TFulGapForm(SFulGapTable periods, SFulGapTable gaps, std::string di
     TB_Main->addWidget(LB_Kept);
 
     VFulGap* fg = fg_.get();
-    IM_H_Stn = new TFgPicture([fg](QRect) { return fg->RenderKeyHeader(); }, this);
+    // Each picture gives exactly the part asked for: a part of a header uncovered by
+    // another window is painted where it belongs.
+    IM_H_Stn = new TFgPicture([fg](QRect r) { return fg->RenderKeyHeader().copy(r); }, this);
     IM_H_Stn->setObjectName("IM_H_Stn");
-    IM_H_FulGap = new TFgPicture([fg](QRect r) { return fg->RenderYears(r.x(), r.width()); }, this);
+    IM_H_FulGap = new TFgPicture(
+        [fg](QRect r) {
+            return fg->RenderYears(r.x(), r.width()).copy(0, r.y(), r.width(), r.height());
+        },
+        this);
     IM_H_FulGap->setObjectName("IM_H_FulGap");
     IM_Stn = new TFgPicture(
         [fg](QRect r) {

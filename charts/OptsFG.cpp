@@ -81,7 +81,7 @@ void TOptsFGForm::BT_OkClick() {
             const std::string text = FromQString(eds[i]->text());
             const auto n = StrToInt(Trim(text));
             if (!n) {
-                if (err_) err_->PutErr(2440, FromUtf8(names[i]) + "/" + text);
+                if (err_) err_->PutErr(2440, FromUtf8(names[i]) + err_->Separator() + text);
                 eds[i]->setFocus();
                 return;
             }

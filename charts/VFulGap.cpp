@@ -343,7 +343,8 @@ std::vector<int> VFulGap::Build(const SFulGapOpts& opts) {
     if (static_cast<int64_t>(rows_) * years_ * 12 > kMaxCells) {
         // Far beyond anything one could look at: the rows that fit are shown.
         const int keep = static_cast<int>(kMaxCells / (static_cast<int64_t>(years_) * 12));
-        codes.push_back(Issue(2473, std::to_string(rows_) + "/" + std::to_string(keep)));
+        codes.push_back(Issue(2473, std::to_string(rows_) + (err_ ? err_->Separator() : kParmSep) +
+                                        std::to_string(keep)));
         rows_ = keep;
         diagH_ = rows_ * m_.H + 6;
     }

@@ -19,6 +19,7 @@
 #include "charts/ColLegend.h"
 #include "charts/FulGapForm.h"
 #include "charts/OptsFG.h"
+#include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/JpegImage.h"
 #include "shell/VConfig.h"
@@ -36,7 +37,7 @@ STabFld Fd(const char* name, int o, int w) {
 }
 
 // Many stations over a century: larger than the room, so both bars scroll.
-std::unique_ptr<TFulGapForm> MakeForm(VConfig& cfg) {
+std::unique_ptr<TFulGapForm> MakeForm(VConfig& cfg, VError* err = nullptr) {
     SFulGapTable p, g;
     p.Flds = {Fd("ST", 0, 5), Fd("GodB", 5, 4), Fd("MesB", 9, 2), Fd("GodE", 11, 4),
               Fd("MesE", 15, 2)};
@@ -48,7 +49,7 @@ std::unique_ptr<TFulGapForm> MakeForm(VConfig& cfg) {
         p.Lines.push_back(key + " 1900 01 2000 12 ");
         g.Lines.push_back(key + " 1950  31   0   0   0   0   0   0   0   0   0   0   0 ");
     }
-    auto w = std::make_unique<TFulGapForm>(p, g, "1,1", 5, QFont("Courier New", 9), cfg, nullptr,
+    auto w = std::make_unique<TFulGapForm>(p, g, "1,1", 5, QFont("Courier New", 9), cfg, err,
                                            QStringLiteral("Периоды наблюдений"));
     w->SetRoom(QSize(1000, 700));
     w->Place();
@@ -94,6 +95,21 @@ TEST(FulGapFormTest, ScrollingMovesTheDiagramUnderFrozenHeaders) {
     const QImage want =
         w->Diagram().RenderDiagram(3 * w->Diagram().YearWidth(), 50, shown.width(), shown.height());
     EXPECT_EQ(shown, want);
+}
+
+TEST(FulGapFormTest, APartOfAPictureUncoveredIsPaintedWhereItBelongs) {
+    VConfig cfg;
+    auto w = MakeForm(cfg);
+    w->show();
+    w->SB_H->setValue(2 * w->Diagram().YearWidth());
+    w->SB_V->setValue(30);
+    // Another window or a tip going away repaints a small part only.
+    for (TFgPicture* pic : {w->IM_H_Stn, w->IM_H_FulGap, w->IM_Stn, w->IM_FulGap}) {
+        const QRect part(10, 6, 30, 8);
+        const QImage whole = pic->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage some = pic->grab(part).toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(some, whole.copy(part)) << pic->objectName().toStdString();
+    }
 }
 
 TEST(FulGapFormTest, KeysAndTheWheelScrollTheDiagram) {
@@ -183,6 +199,22 @@ TEST(FulGapFormTest, OptionsWriteDMesAndBuildAgain) {
     o->ED_First->setText("19x0");
     o->BT_OkClick();
     EXPECT_EQ(o->Opts().First, 1940);
+}
+
+TEST(FulGapFormTest, AYearThatIsNoIntegerIsReportedWithItsFieldAndText) {
+    VConfig cfg;
+    std::vector<std::string> said;
+    VError err("Pelnor.dll", kParmSep, [&](int code, const std::string& text, const MsgLibrary*) {
+        said.push_back(std::to_string(code) + " " + ToUtf8(text));
+    });
+    auto w = MakeForm(cfg, &err);
+    TOptsFGForm* o = w->OptsForm();
+    o->CK_Limit->setChecked(true);
+    o->ED_First->setText("19x0");
+    o->ED_Last->setText("1960");
+    o->BT_OkClick();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "2440 Значение поля \"Начало\" не является целым числом: \"19x0\"");
 }
 
 TEST(FulGapFormTest, PixelsAMonthSetOutsideTheRangeAreKeptInIt) {
