@@ -269,7 +269,7 @@ void TChartForm::Refresh(bool reset) {
     if (reset) {
         chart->removeAllSeries();
         runs_.clear();
-        bars_[0] = bars_[1] = nullptr;
+        bars_ = nullptr;
     }
     if (model_.Kind() == ChartKind::Radial) {
         ShowRadial();
@@ -314,37 +314,40 @@ void TChartForm::Refresh(bool reset) {
         }
         for (QAbstractSeries* r : runs_[i]) r->setVisible(s.Active);
     }
-    // Bars: the bar series made again with the active rows, side by side.
-    for (int side = 0; side < 2; ++side) {
-        if (bars_[side]) {
-            chart->removeSeries(bars_[side]);
-            delete bars_[side];
-            bars_[side] = nullptr;
-        }
+    // Bars: one bar series made again with the active rows, so that the bars of one x
+    // stand side by side whichever axis they read on. A bar of a table on the right axis
+    // is drawn to the height its value has on that axis.
+    if (bars_) {
+        chart->removeSeries(bars_);
+        delete bars_;
+        bars_ = nullptr;
     }
+    const SChartAxis& left = model_.Left();
+    const SChartAxis& right = model_.Right();
+    auto onLeft = [&](double v, bool r) {
+        if (!r || right.Max <= right.Min) return v;
+        return left.Min + (v - right.Min) * (left.Max - left.Min) / (right.Max - right.Min);
+    };
     for (size_t i = 0; i < all.size(); ++i) {
         const SChartSeries& s = all[i];
         if (!s.Active || s.Kind != ChartKind::Bar) continue;
         auto* set = new QBarSet(QString());
         set->setBrush(QBrush(ChartColor(s.Color), ChartHatch(s.Style)));
         set->setPen(QPen(Qt::black, 1));
-        for (const auto& v : s.Y) set->append(v ? *v : 0.0);  // an empty cell: no bar
-        QBarSeries*& b = bars_[s.Right ? 1 : 0];
-        if (!b) b = new QBarSeries;
-        b->append(set);
+        for (const auto& v : s.Y) set->append(v ? onLeft(*v, s.Right) : 0.0);  // empty: no bar
+        if (!bars_) bars_ = new QBarSeries;
+        bars_->append(set);
         const int index = static_cast<int>(i);
         connect(set, &QBarSet::clicked, this, [this, index](int) { SeriesClick(index); });
     }
-    for (int side = 0; side < 2; ++side) {
-        QBarSeries* b = bars_[side];
-        if (!b) continue;
+    if (QBarSeries* b = bars_) {
         // Each bar 8 pixels wide, the bars of one x side by side.
         const double perColumn =
             std::max(chart->plotArea().width(), 200.0) / std::max(model_.NCol(), 1);
         b->setBarWidth(std::clamp(8.0 * b->count() / perColumn, 0.05, 1.0));
         chart->addSeries(b);
         b->attachAxis(axisBars_);
-        b->attachAxis(side ? axisY2_ : axisY_);
+        b->attachAxis(axisY_);
     }
     rows_->Changed();
 }

@@ -120,7 +120,7 @@ class TChartForm : public QWidget {
     QCategoryAxis* axisX_;
     QValueAxis* axisBars_;
     std::vector<std::vector<QAbstractSeries*>> runs_;  // per model series: its lines
-    QBarSeries* bars_[2] = {nullptr, nullptr};         // left and right axis
+    QBarSeries* bars_ = nullptr;                       // every active bar row, on either axis
     QString hint_;
     bool hintShown_ = false;
     QPointer<TLineLegendForm> legend_;

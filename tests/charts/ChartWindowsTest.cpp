@@ -212,6 +212,38 @@ TEST_F(ChartWindowTest, BarsOfARowStandSideBySideInOneBarSeries) {
     EXPECT_EQ(bars->barSets()[1]->brush().style(), Qt::SolidPattern);
 }
 
+TEST_F(ChartWindowTest, BarsOnTheRightAxisStandBesideTheMainBarsAtTheirHeightThere) {
+    const VTabMemFile main = Table(2, {{"001", "10", "20"}});
+    const VTabMemFile other = Table(2, {{"001", "1", "2"}});
+    SChartSource src = Source(main, "B \"Month\" 1:2 \"mm\"", 2, "Main");
+    src.Others = [&] {
+        return std::vector<SChartTable>{
+            CopyChartTable(other, 3, "Other", "B \"Month\" 1:2 \"cm\"")};
+    };
+    TChartForm* f = OpenChartWindow(&mdi, std::move(src));
+    ASSERT_NE(f, nullptr);
+    f->AskTables = [](const std::vector<std::string>&) {
+        return std::optional<std::vector<int>>(std::vector<int>{0});
+    };
+    f->TB_Tab2->trigger();
+    ASSERT_TRUE(f->Model().Right().Used);
+    ClickRow(f, 0);
+    std::vector<QBarSeries*> bars;
+    for (auto* s : f->Chart1->chart()->series())
+        if (auto* b = qobject_cast<QBarSeries*>(s)) bars.push_back(b);
+    // One series: Qt gives every bar series its own share of a column.
+    ASSERT_EQ(bars.size(), 1u);
+    ASSERT_EQ(bars[0]->count(), 2);
+    const SChartAxis& l = f->Model().Left();
+    const SChartAxis& r = f->Model().Right();
+    for (int k = 0; k < 2; ++k) {
+        const double v = k + 1.0;  // the right-axis value
+        EXPECT_DOUBLE_EQ(bars[0]->barSets()[1]->at(k),
+                         l.Min + (v - r.Min) * (l.Max - l.Min) / (r.Max - r.Min));
+    }
+    EXPECT_EQ(bars[0]->barSets()[0]->at(1), 20.0);
+}
+
 TEST_F(ChartWindowTest, AnEmptyTableIsReportedAndMakesNoWindow) {
     const VTabMemFile t = Table(3, {});
     EXPECT_EQ(OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:3 \"mm\"")), nullptr);
