@@ -4,6 +4,7 @@
 
 #include "cli/FulGapRun.h"
 #include "platform/Cp1251.h"
+#include "platform/Text.h"
 #include "shell/VAppContext.h"
 
 namespace korvat::cli {
@@ -29,14 +30,19 @@ int RunCompleteness(const CompletenessArgs& a, Env& env) {
     const std::string unit = ToUtf8(FgUnitGenitive(fg->T()));
     const bool csv = a.format == "csv";
     const char sep = csv ? ';' : '\t';
-    env.out << "key" << sep << "expected" << sep << "missing" << sep << "surplus" << sep
-            << "percent"
+    env.out << "key" << sep << "station" << sep << "expected" << sep << "missing" << sep
+            << "surplus" << sep << "percent"
             << (csv ? ""
                     : "\t(" + unit + ", " + std::to_string(fg->Y0()) + "-" +
                           std::to_string(fg->Y1()) + ")")
             << "\n";
     for (const SFgCompleteness& c : fg->Completeness()) {
+        // The station: the rest of the row's key text (the catalogue's name joined in front).
+        std::string_view rest = c.RowKey;
+        if (rest.substr(0, c.Key.size()) == c.Key) rest.remove_prefix(c.Key.size());
         PutText(env.out, c.Key);
+        env.out << sep;
+        PutText(env.out, std::string(Trim(rest)));
         env.out << sep << c.Expected << sep << Fixed(c.Missing) << sep << c.Surplus << sep
                 << Fixed(c.Percent) << "\n";
     }

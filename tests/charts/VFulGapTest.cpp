@@ -403,8 +403,8 @@ TEST(VFulGapTest, DiagramOnTheDemoFromTheCommandLine) {
                                          std::string(KORVAT_BIN) + "/../demo/meteo/DB_Part.ini",
                                          "--key", "20011", "--format", "csv"});
     ASSERT_EQ(c.status, 0) << c.err;
-    EXPECT_EQ(c.out.substr(0, c.out.find('\n')), "key;expected;missing;surplus;percent");
-    EXPECT_NE(c.out.find("\n20011;"), std::string::npos);
+    EXPECT_EQ(c.out.substr(0, c.out.find('\n')), "key;station;expected;missing;surplus;percent");
+    EXPECT_NE(c.out.find("\n20011;Зодано;"), std::string::npos) << c.out;
 }
 
 }  // namespace
