@@ -117,8 +117,9 @@ class TChartRows : public QAbstractTableModel {
     std::vector<QPixmap> swatches_;
 };
 
-void TChartView::mousePressEvent(QMouseEvent* e) {
-    QChartView::mousePressEvent(e);  // a series under the mouse says so first
+void TChartView::mouseReleaseEvent(QMouseEvent* e) {
+    // A series under the mouse says so first: its click comes with the release.
+    QChartView::mouseReleaseEvent(e);
     if (Clicked) Clicked();
 }
 

@@ -56,7 +56,7 @@ class TChartView : public QChartView {
     std::function<void()> Clicked;
 
   protected:
-    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
 class TChartForm : public QWidget {

@@ -329,6 +329,31 @@ TEST_F(ChartWindowTest, HintOnASeriesClickGoesWithTheNextClick) {
     EXPECT_EQ(f->HintText(), "");
 }
 
+TEST_F(ChartWindowTest, AMouseClickOnALineShowsItsHintAndTheNextClickElsewhereEndsIt) {
+    const VTabMemFile t = Table(2, {{"001", "10", "20"}});
+    TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:2 \"mm\""));
+    ASSERT_NE(f, nullptr);
+    mdi.resize(900, 700);
+    mdi.show();
+    ClickRow(f, 0);
+    QApplication::processEvents();
+    auto* line = qobject_cast<QLineSeries*>(f->Chart1->chart()->series()[0]);
+    ASSERT_NE(line, nullptr);
+    // Halfway along the line, in the view's coordinates.
+    QChart* chart = f->Chart1->chart();
+    const QPointF a = chart->mapToPosition(line->at(0), line);
+    const QPointF b = chart->mapToPosition(line->at(1), line);
+    const QPoint on = f->Chart1->mapFromScene(chart->mapToScene((a + b) / 2));
+    QTest::mouseClick(f->Chart1->viewport(), Qt::LeftButton, {}, on);
+    EXPECT_EQ(f->HintText(), "(0) 001");
+    EXPECT_FALSE(f->HintShown());  // the click that raised it is spent
+    // Empty space near the top left of the plot.
+    const QPoint off =
+        f->Chart1->mapFromScene(chart->mapToScene(chart->plotArea().topLeft() + QPointF(5, 5)));
+    QTest::mouseClick(f->Chart1->viewport(), Qt::LeftButton, {}, off);
+    EXPECT_EQ(f->HintText(), "");
+}
+
 TEST_F(ChartWindowTest, AddedTablesTheLegendAndTheUnitsNeitherAxisHolds) {
     const VTabMemFile main = Table(2, {{"001", "1", "2"}, {"002", "3", "4"}});
     const VTabMemFile other = Table(2, {{"002", "30", "40"}});
