@@ -294,6 +294,8 @@ void TChartForm::Refresh(bool reset) {
                 for (size_t k = 0; k <= s.Y.size(); ++k) {
                     if (k == s.Y.size() || !s.Y[k]) {
                         if (run) {
+                            // A value between two empty cells has no line: it is a point.
+                            if (run->count() == 1) run->setPointsVisible(true);
                             chart->addSeries(run);
                             run->attachAxis(axisX_);
                             run->attachAxis(y);

@@ -329,6 +329,23 @@ TEST_F(ChartWindowTest, HintOnASeriesClickGoesWithTheNextClick) {
     EXPECT_EQ(f->HintText(), "");
 }
 
+TEST_F(ChartWindowTest, AValueBetweenTwoEmptyCellsIsShownAsAPoint) {
+    const VTabMemFile t = Table(5, {{"001", "1", "", "3", "", "5"}});
+    TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:5 \"mm\""));
+    ASSERT_NE(f, nullptr);
+    ClickRow(f, 0);
+    int points = 0, lines = 0;
+    for (auto* s : f->Chart1->chart()->series()) {
+        auto* run = qobject_cast<QLineSeries*>(s);
+        ASSERT_NE(run, nullptr);
+        ASSERT_EQ(run->count(), 1);  // three runs of one value each
+        points += run->pointsVisible();
+        ++lines;
+    }
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(points, 3);
+}
+
 TEST_F(ChartWindowTest, AMouseClickOnALineShowsItsHintAndTheNextClickElsewhereEndsIt) {
     const VTabMemFile t = Table(2, {{"001", "10", "20"}});
     TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:2 \"mm\""));
