@@ -942,10 +942,14 @@ void TSchMainForm::PreviewExecute(bool all) {
     QPrintPreviewDialog dlg(&printer, this);
     dlg.setObjectName("PreviewDialog");
     dlg.setWindowTitle(U("Предварительный просмотр"));
-    connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this, &items](QPrinter* p) {
-        p->setFullPage(true);
-        PrintTables(*p, ctx_->PrintParm, items);
-    });
+    // The pages are painted anew whenever the preview's page setup changes: a table that
+    // no longer fits is reported once, not at every repaint.
+    bool reported = false;
+    connect(&dlg, &QPrintPreviewDialog::paintRequested, this,
+            [this, &items, &reported](QPrinter* p) {
+                p->setFullPage(true);
+                if (PrintTables(*p, ctx_->PrintParm, items, {}, reported) != 0) reported = true;
+            });
     dlg.resize(std::min(width(), 1000), std::min(height(), 900));
     dlg.exec();
     Resume();

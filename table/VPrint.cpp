@@ -34,8 +34,9 @@ int Dots(int mm, int r) { return static_cast<int>(std::lround(mm * r / 25.4)); }
 // Points to dots as an integer multiply-divide, rounded.
 int PointDots(int pt, int r) { return (pt * r + 36) / 72; }
 
-int Report(const VTabMemFile& t, int code, int number, const std::string& text) {
-    if (t.Err) t.Err->MsgErr(code, number, text);
+int Report(const VPrintJob& job, const VTabMemFile& t, int code, int number,
+           const std::string& text) {
+    if (t.Err && !job.Quiet) t.Err->MsgErr(code, number, text);
     return code;
 }
 
@@ -258,13 +259,13 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
     // The printer's own header geometry: the result window keeps the screen's.
     const std::vector<SHeadCell> cells = t.HeadGeometry(qm);
     const int headW = HeadWidth(cells), headH = HeadHeight(cells);
-    if (headW > m.wu) return Report(t, kTooWide, number, std::string());
+    if (headW > m.wu) return Report(job, t, kTooWide, number, std::string());
     const std::string text = title.empty() ? t.Title : title;
     const auto lines = TitleLines(text);
     const int k = static_cast<int>(lines.size());
     int tw = 0;
     for (auto l : lines) tw = std::max(tw, qm.Width(t.TitFont, l));
-    if (tw > m.wu) return Report(t, kTooWide, number, W("заголовок"));
+    if (tw > m.wu) return Report(job, t, kTooWide, number, W("заголовок"));
 
     const int rows = t.NLines();
     const bool numTop = parm.iPrtNumPg == 1 || parm.iPrtNumPg == 3;
@@ -284,12 +285,12 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
     // On an empty page at least one row (or, for an empty table, the header) must fit, or
     // the pages would never advance.
     if (above(pageTop) + (rows > 0 ? m.hr : 0) > rowsBottom)
-        return Report(t, kTooTall, number, std::string());
+        return Report(job, t, kTooTall, number, std::string());
     if (y == -1) return 0;
 
     // Where the table starts.
     if (y == 0 || !job.Begun()) {
-        if (!job.Begin()) return Report(t, kNoDevice, number, std::string());
+        if (!job.Begin()) return Report(job, t, kNoDevice, number, std::string());
         y = m.yt;
     } else if (parm.fNewPage) {
         job.NewPage();
@@ -366,9 +367,11 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
 }
 
 int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
-                const std::vector<SPrintItem>& items, const std::function<bool()>& beforeBegin) {
+                const std::vector<SPrintItem>& items, const std::function<bool()>& beforeBegin,
+                bool quiet) {
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     VPrintJob job(device);
+    job.Quiet = quiet;
     std::vector<const SPrintParm*> before;
     for (const SPrintItem& it : items) {
         before.push_back(it.Table ? it.Table->PrintParm : nullptr);

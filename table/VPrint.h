@@ -63,6 +63,8 @@ class VPrintJob {
     // Ends the painter; false when the device failed meanwhile (or was never begun).
     bool End();
     std::vector<SPrintedPart> Parts;
+    // A job that fails again as before says nothing (a preview painting its pages anew).
+    bool Quiet = false;
 
   private:
     QPagedPaintDevice& device_;
@@ -104,8 +106,8 @@ struct SPrintItem {
 // beforeBegin runs after the trials and before the first page (a file opened there);
 // returning false stops the job.
 int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
-                const std::vector<SPrintItem>& items,
-                const std::function<bool()>& beforeBegin = {});
+                const std::vector<SPrintItem>& items, const std::function<bool()>& beforeBegin = {},
+                bool quiet = false);
 
 // The tables into an A4 PDF file at a resolution, in the orientation of the parameters, written
 // through a temporary file: a failed trial or write leaves no file and an existing one whole. 0, or

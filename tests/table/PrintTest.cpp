@@ -324,6 +324,20 @@ TEST_F(PrintTest, TheTrialPassRefusesWideTablesAndTitlesAndCreatesNoFile) {
     }
 }
 
+TEST_F(PrintTest, AQuietJobFailsAsBeforeWithoutSayingItAgain) {
+    // A preview paints its pages anew on every change of its page setup: the table that
+    // does not fit was reported the first time.
+    VTabMemFile t = Table(5, 1, "Short", std::string(300, 'W'));
+    Messages msgs;
+    msgs.Hook(t);
+    SPrintParm p;
+    for (bool quiet : {false, true}) {
+        Pdf pdf(p);
+        EXPECT_EQ(PrintTables(*pdf.writer, p, {{&t, 1, ""}}, {}, quiet), 3003);
+    }
+    EXPECT_EQ(msgs.list.size(), 1u);
+}
+
 TEST_F(PrintTest, AFailedTrialLeavesAnExistingFileWhole) {
     test::TempDir dir;
     test::WriteAll(dir.Path() / "old.pdf", "the old one");
@@ -526,7 +540,7 @@ TEST_F(PrintTest, BodyColumnsStayInTheirHeaderCellsAtEveryResolution) {
             const int x0 = job.Parts[0].X;
             for (const SHeadCell& c : cells) {
                 if (c.Fl < 1) continue;
-                char word[8];
+                char word[16];
                 std::snprintf(word, sizeof word, "%02d02", c.Fl);
                 const std::regex re(
                     R"re(xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">)re" +
