@@ -5,7 +5,13 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/NativeFile.h"
+#include "shell/SchMain.h"
 
 namespace korvat::test {
 
@@ -23,6 +29,32 @@ inline void WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullpt
         look(d);
     });
     t->start();
+}
+
+// A test before may have ended "the program" with QApplication::exit outside any loop;
+// until the application's own loop has run once, every modal loop would return at once.
+inline void ResetAppLoop() {
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    QApplication::exec();
+}
+
+// A copy of the build's demo as a program folder at home; the configuration carries the
+// program's own name, the test program's here.
+inline void CopyDemoHome(const std::filesystem::path& home, const std::string& bin) {
+    std::filesystem::copy(std::filesystem::path(bin) / ".." / "demo", home,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::rename(home / "Korvat.ini", home / (ProgramFileName() + ".ini"));
+}
+
+// The main window over a program folder (an engine path ending in '/'), shown at
+// 1200 x 900 with its first show done; messages go to `messages`.
+inline std::unique_ptr<TSchMainForm> OpenMainWindow(
+    const std::string& home, std::function<void(int, const std::string&)> messages) {
+    auto w = std::make_unique<TSchMainForm>(home, nullptr, std::move(messages));
+    w->resize(1200, 900);
+    w->show();
+    QApplication::processEvents();
+    return w;
 }
 
 }  // namespace korvat::test

@@ -25,6 +25,7 @@
 #include <filesystem>
 
 #include "TestUtil.h"
+#include "WindowTestUtil.h"
 #include "charts/LineLegend.h"
 #include "charts/NewTabForChart.h"
 #include "charts/TabChart.h"
@@ -463,16 +464,10 @@ class VisualTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test::EnsureGuiApp();
-        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
-                 fs::copy_options::recursive);
-        fs::rename(dir.Path() / "home" / "Korvat.ini",
-                   dir.Path() / "home" / (ProgramFileName() + ".ini"));
-        w = std::make_unique<TSchMainForm>(
-            dir.Engine("home") + "/", nullptr,
-            [this](int code, const std::string&) { messages.push_back(code); });
-        w->resize(1200, 900);
-        w->show();
-        QApplication::processEvents();
+        test::CopyDemoHome(dir.Path() / "home", KORVAT_BIN);
+        w = test::OpenMainWindow(dir.Engine("home") + "/", [this](int code, const std::string&) {
+            messages.push_back(code);
+        });
         w->MI_Auto->setChecked(false);
         w->UpdateActions();
         ASSERT_TRUE(w->Context().SectionOpen());

@@ -53,20 +53,12 @@ int PdfPages(const std::string& text) {
 class PrintWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // A test before may have ended "the program" outside any loop.
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
-        QApplication::exec();
-        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
-                 fs::copy_options::recursive);
-        fs::rename(dir.Path() / "home" / "Korvat.ini",
-                   dir.Path() / "home" / (ProgramFileName() + ".ini"));
-        w = std::make_unique<TSchMainForm>(
-            dir.Engine("home") + "/", nullptr, [this](int code, const std::string& text) {
-                messages.push_back(std::to_string(code) + " " + ToUtf8(text));
-            });
-        w->resize(1200, 900);
-        w->show();
-        QApplication::processEvents();
+        test::ResetAppLoop();
+        test::CopyDemoHome(dir.Path() / "home", KORVAT_BIN);
+        w = test::OpenMainWindow(dir.Engine("home") + "/",
+                                 [this](int code, const std::string& text) {
+                                     messages.push_back(std::to_string(code) + " " + ToUtf8(text));
+                                 });
         ASSERT_TRUE(w->Context().SectionOpen());
         // Three stations, the precipitation (twelve months wide) and the periods.
         w->MI_Auto->setChecked(false);

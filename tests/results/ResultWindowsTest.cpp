@@ -53,12 +53,7 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 
 using test::WhenModal;
 
-// A test before may have ended "the program" with QApplication::exit outside any loop;
-// until the application's own loop has run once, every modal loop would return at once.
-void ResetAppLoop() {
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
-    QApplication::exec();
-}
+using test::ResetAppLoop;
 
 void CloseModalSoon(bool accept, std::function<void(QDialog*)> look = nullptr) {
     WhenModal([accept, look](QDialog* d) {
@@ -75,17 +70,11 @@ class ResultWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetAppLoop();
-        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
-                 fs::copy_options::recursive);
-        fs::rename(dir.Path() / "home" / "Korvat.ini",
-                   dir.Path() / "home" / (ProgramFileName() + ".ini"));
-        w = std::make_unique<TSchMainForm>(
-            dir.Engine("home") + "/", nullptr, [this](int code, const std::string& text) {
-                messages.push_back(std::to_string(code) + " " + ToUtf8(text));
-            });
-        w->resize(1200, 900);
-        w->show();
-        QApplication::processEvents();
+        test::CopyDemoHome(dir.Path() / "home", KORVAT_BIN);
+        w = test::OpenMainWindow(dir.Engine("home") + "/",
+                                 [this](int code, const std::string& text) {
+                                     messages.push_back(std::to_string(code) + " " + ToUtf8(text));
+                                 });
         w->UpdateActions();
         ASSERT_TRUE(w->Context().SectionOpen());
         ASSERT_NE(w->Selection(), nullptr);

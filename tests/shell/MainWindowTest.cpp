@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "TestUtil.h"
+#include "WindowTestUtil.h"
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
@@ -32,12 +33,7 @@ namespace {
 // The demo program folder of the build, copied so that the exit's write-back stays here.
 class MainWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
-                 fs::copy_options::recursive);
-        // The configuration carries the program's own name: the test program's here.
-        fs::rename(dir.Path() / "home" / "Korvat.ini", ConfigPath());
-    }
+    void SetUp() override { test::CopyDemoHome(dir.Path() / "home", KORVAT_BIN); }
     std::string Home() const { return dir.Engine("home") + "/"; }
     fs::path ConfigPath() const { return dir.Path() / "home" / (ProgramFileName() + ".ini"); }
     void WriteConfig(const std::string& utf8) { test::WriteAll(ConfigPath(), W(utf8)); }
