@@ -12,7 +12,9 @@ for cm in "$root"/*/CMakeLists.txt; do
   for src in "$dir"/*.cpp "$dir"/*.h; do
     [ -e "$src" ] || continue
     base=$(basename "$src"); stem=${base%.*}
-    if printf '%s\n' $ui | grep -qx "$stem.cpp"; then continue; fi
+    # A here-string, not a pipe: with pipefail, grep -q leaving at its first match could
+    # fail the writer with SIGPIPE and make a listed window file look unlisted.
+    if grep -qx "$stem.cpp" <<<"$ui"; then continue; fi
     if grep -nE '#include *<(QtWidgets/)?(QWidget|QDialog|QLabel|QPushButton|QMainWindow|QMdiArea|QApplication|QMessageBox|QTableView|QTreeView|QListView|QLineEdit|QComboBox|QPrinter|QPrintDialog|QChart[A-Za-z]*)>' "$src"; then
       echo "engine file includes a widget header: ${src#$root/}"
       bad=1
