@@ -206,8 +206,7 @@ void TFulGapForm::Layout(bool first) {
     const int maxV = g.DiagHeight() - visH;
     SB_V->setRange(0, std::max(maxV, 0));
     SB_V->setSingleStep(g.Rows() > 0 ? (g.DiagHeight() - 6) / std::max(g.Rows(), 1) : 1);
-    // A page is what the window shows, less one row to keep the eye's place.
-    SB_V->setPageStep(std::max(visH - SB_V->singleStep(), SB_V->singleStep()));
+    SB_V->setPageStep(10 * SB_V->singleStep());
     SB_V->setEnabled(maxV > 0);
     Scrolled();
     IM_H_Stn->update();
@@ -217,7 +216,8 @@ void TFulGapForm::Layout(bool first) {
     layout()->activate();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->setFixedSize(sub->sizeHint());
-        if (first) sub->move(4, 4);
+        // Every build puts the window 4 pixels from the left; the first also from the top.
+        sub->move(4, first ? 4 : sub->y());
     }
 }
 

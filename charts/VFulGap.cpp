@@ -255,10 +255,13 @@ VFulGap::VFulGap(SFulGapTable periods, SFulGapTable gaps, std::string dispParm, 
     m_.H = std::max(m_.H, 2);
     m_.W = std::max(m_.W, 1);
     m_.HeadH = std::max(m_.HeadH, 1);
+    // Rows and gap lines in the string list's order: case-insensitive, letters in the
+    // alphabet's order; lines equal in that order keep the table's order.
+    auto before = [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; };
     pLines_ = per_.Lines;
-    std::sort(pLines_.begin(), pLines_.end());
+    std::stable_sort(pLines_.begin(), pLines_.end(), before);
     gLines_ = gap_.Lines;
-    std::sort(gLines_.begin(), gLines_.end());
+    std::stable_sort(gLines_.begin(), gLines_.end(), before);
 }
 
 int VFulGap::Issue(int code, const std::string& parm) {
@@ -416,12 +419,12 @@ uint8_t VFulGap::Cell(int row, int year, int month) const {
 
 VFulGap::SRange VFulGap::ObjectRows(std::string_view key) const {
     auto less = [&](const std::string& l, std::string_view k) {
-        return std::string_view(l).substr(0, static_cast<size_t>(keyLen_)) < k;
+        return CompareText(std::string_view(l).substr(0, static_cast<size_t>(keyLen_)), k) < 0;
     };
     auto it = std::lower_bound(pLines_.begin(), pLines_.begin() + rows_, key, less);
     SRange r;
     for (auto j = it; j != pLines_.begin() + rows_; ++j) {
-        if (std::string_view(*j).substr(0, static_cast<size_t>(keyLen_)) != key) break;
+        if (!SameText(std::string_view(*j).substr(0, static_cast<size_t>(keyLen_)), key)) break;
         if (r.First < 0) r.First = static_cast<int>(j - pLines_.begin());
         r.Last = static_cast<int>(j - pLines_.begin());
     }
@@ -430,12 +433,12 @@ VFulGap::SRange VFulGap::ObjectRows(std::string_view key) const {
 
 VFulGap::SRange VFulGap::ObjectGaps(std::string_view key) const {
     auto less = [&](const std::string& l, std::string_view k) {
-        return std::string_view(l).substr(0, static_cast<size_t>(keyLen_)) < k;
+        return CompareText(std::string_view(l).substr(0, static_cast<size_t>(keyLen_)), k) < 0;
     };
     auto it = std::lower_bound(gLines_.begin(), gLines_.end(), key, less);
     SRange r;
     for (auto j = it; j != gLines_.end(); ++j) {
-        if (std::string_view(*j).substr(0, static_cast<size_t>(keyLen_)) != key) break;
+        if (!SameText(std::string_view(*j).substr(0, static_cast<size_t>(keyLen_)), key)) break;
         if (r.First < 0) r.First = static_cast<int>(j - gLines_.begin());
         r.Last = static_cast<int>(j - gLines_.begin());
     }
@@ -934,8 +937,9 @@ std::vector<SFgCompleteness> VFulGap::Completeness() const {
             pLines_[static_cast<size_t>(r)].substr(0, static_cast<size_t>(std::max(P_ - 1, 0)));
         double missing = 0;
         int k = r;
-        for (; k < rows_ && std::string_view(pLines_[static_cast<size_t>(k)])
-                                    .substr(0, static_cast<size_t>(keyLen_)) == key;
+        for (; k < rows_ && SameText(std::string_view(pLines_[static_cast<size_t>(k)])
+                                         .substr(0, static_cast<size_t>(keyLen_)),
+                                     key);
              ++k) {
             for (int yi = 0; yi < years_; ++yi) {
                 const size_t base = (static_cast<size_t>(k) * static_cast<size_t>(years_) +

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -120,8 +122,8 @@ TEST(FulGapFormTest, KeysAndTheWheelScrollTheDiagram) {
     QTest::keyClick(w.get(), Qt::Key_Down);
     EXPECT_EQ(w->SB_V->value(), row);
     QTest::keyClick(w.get(), Qt::Key_PageDown);
-    // A page is the rows shown less one.
-    EXPECT_EQ(w->SB_V->value(), row + w->IM_FulGap->height() - row);
+    // A page is ten rows.
+    EXPECT_EQ(w->SB_V->value(), row + 10 * row);
     QTest::keyClick(w.get(), Qt::Key_Right);
     QTest::keyClick(w.get(), Qt::Key_Right);
     EXPECT_EQ(w->SB_H->value(), 2 * year);
@@ -158,6 +160,27 @@ TEST(FulGapFormTest, ChangedOptionsKeepTheYearAtTheLeft) {
     w->OptsExecute();
     ASSERT_EQ(w->Diagram().D(), 5);
     EXPECT_EQ(w->SB_H->value(), 30 * w->Diagram().YearWidth());
+}
+
+TEST(FulGapFormTest, EveryBuildPutsTheWindowFourPixelsFromTheLeft) {
+    VConfig cfg;
+    QMdiArea mdi;
+    mdi.resize(1200, 900);
+    mdi.show();
+    auto w = MakeForm(cfg);
+    QMdiSubWindow* sub = mdi.addSubWindow(w.get());
+    w->Place();
+    sub->show();
+    EXPECT_EQ(sub->pos(), QPoint(4, 4));
+    sub->move(120, 60);
+    TOptsFGForm* o = w->OptsForm();
+    o->UD_DMes->setValue(3);
+    QTimer::singleShot(0, o, [o] { o->BT_OkClick(); });
+    w->OptsExecute();
+    ASSERT_EQ(w->Diagram().D(), 3);
+    EXPECT_EQ(sub->pos(), QPoint(4, 60));
+    mdi.removeSubWindow(w.get());
+    delete sub;
 }
 
 TEST(FulGapFormTest, HintReadsTheCellUnderTheMouse) {

@@ -350,6 +350,25 @@ TEST(VFulGapTest, GapsGoOnTheRowWhosePeriodHoldsTheYear) {
     EXPECT_NE(ToUtf8(g.Hint(p.x(), p.y())).find("31 (100%)"), std::string::npos);
 }
 
+TEST(VFulGapTest, RowsAndGapsFollowTheListsCaseFreeOrder) {
+    // Byte order would put "Ccccc" before "bbbbb" and miss the gaps written in capitals.
+    VFulGap g(
+        Periods({"Ccccc 1950 01 1955 12 ", "bbbbb 1950 01 1955 12 ", "AAAAA 1950 01 1955 12 "}),
+        Monthly({MonthLine("BBBBB", 1952, {" 31"}), MonthLine("cCCCC", 1953, {"  0", " 28"})}),
+        "1,1", 5, Metrics(), nullptr);
+    g.Build({});
+    const auto c = g.Completeness();
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].Key, "AAAAA");
+    EXPECT_EQ(c[1].Key, "bbbbb");
+    EXPECT_EQ(c[2].Key, "Ccccc");
+    EXPECT_EQ(g.Cell(1, 1952, 0), 99);
+    EXPECT_EQ(g.Cell(2, 1953, 1), 99);
+    EXPECT_EQ(g.Cell(0, 1952, 0), VFulGap::kPresentCode);
+    const QPoint p = At(g, 1, 1952, 0);
+    EXPECT_NE(ToUtf8(g.Hint(p.x(), p.y())).find("31 (100%)"), std::string::npos);
+}
+
 TEST(VFulGapTest, PicturesShowExactlyTheCellsTheHintReads) {
     VFulGap g(Periods({"AAAAA 1960 03 1962 10 ", "BBBBB 1961 01 1962 12 "}),
               Monthly({MonthLine("AAAAA", 1961, {" 31", "\x7F\x7F\x7F", "  5"}),
