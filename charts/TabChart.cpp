@@ -85,7 +85,7 @@ class TChartRows : public QAbstractTableModel {
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() < 0 || index.row() >= m_.Rows()) return {};
-        const auto& keys = m_.Main().Keys[static_cast<size_t>(index.row())];
+        const auto& keys = m_.Main().KeysShown[static_cast<size_t>(index.row())];
         if (role == Qt::DisplayRole) {
             if (static_cast<size_t>(index.column()) < keys.size())
                 return ToQString(keys[static_cast<size_t>(index.column())]);

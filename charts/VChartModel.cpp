@@ -92,11 +92,18 @@ SChartTable CopyChartTable(const VTabMemFile& t, int slot, std::string_view tsho
     const int nkey = std::clamp(t.NKey, 0, t.NFld());
     for (int k = 0; k < nkey; ++k) c.KeyCaps.push_back(t.Flds[static_cast<size_t>(k)].FullName);
     c.Keys.reserve(n);
+    c.KeysShown.reserve(n);
     c.Values.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         const std::string_view line = t.Lines[i];
-        std::vector<std::string> keys;
-        for (int k = 0; k < nkey; ++k) keys.emplace_back(TrimBlanks(t.Field(line, k)));
+        std::vector<std::string> keys, shown;
+        for (int k = 0; k < nkey; ++k) {
+            // The list keeps a value's leading blanks: right-aligned numbers stay aligned.
+            std::string_view f = t.Field(line, k);
+            while (!f.empty() && (f.back() == ' ' || f.back() == '\t')) f.remove_suffix(1);
+            shown.emplace_back(f);
+            keys.emplace_back(TrimBlanks(f));
+        }
         std::vector<std::optional<double>> vals;
         vals.reserve(c.Disp.Cols.size());
         for (int col : c.Disp.Cols) {
@@ -110,6 +117,7 @@ SChartTable CopyChartTable(const VTabMemFile& t, int slot, std::string_view tsho
             vals.push_back(v);
         }
         c.Keys.push_back(std::move(keys));
+        c.KeysShown.push_back(std::move(shown));
         c.Values.push_back(std::move(vals));
     }
     return c;

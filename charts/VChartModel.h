@@ -37,8 +37,9 @@ struct SChartTable {
     int Slot = 0;
     std::string Short;  // TSHORT of the section entry
     STabDisp Disp;
-    std::vector<std::string> KeyCaps;                        // captions of the key columns
-    std::vector<std::vector<std::string>> Keys;              // per row: key columns, trimmed
+    std::vector<std::string> KeyCaps;                 // captions of the key columns
+    std::vector<std::vector<std::string>> Keys;       // per row: key columns, trimmed
+    std::vector<std::vector<std::string>> KeysShown;  // as the list shows them: right-trimmed
     std::vector<std::vector<std::optional<double>>> Values;  // per row: drawn columns
     int NotNumbers = 0;  // cells that are neither blank nor a number (drawn as empty)
 };

@@ -107,7 +107,8 @@ class ChartWindowTest : public ::testing::Test {
 };
 
 TEST_F(ChartWindowTest, ControlsAndCaptions) {
-    const VTabMemFile t = Table(3, {{"001", "1", "2", "3"}, {"002", "4", "", "6"}});
+    const VTabMemFile t =
+        Table(3, {{"001", "1", "2", "3"}, {"002", "4", "", "6"}, {"7", "1", "1", "1"}});
     TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:3 \"mm\""));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), "  01 - chart");
@@ -127,10 +128,12 @@ TEST_F(ChartWindowTest, ControlsAndCaptions) {
     EXPECT_FALSE(f->TB_Legend->isEnabled());
     for (const char* n : {"Chart1", "PN_1L", "TB_Tools", "LV_View"})
         EXPECT_NE(f->findChild<QWidget*>(n), nullptr) << n;
-    EXPECT_EQ(f->LV_View->model()->rowCount(), 2);
+    EXPECT_EQ(f->LV_View->model()->rowCount(), 3);
     EXPECT_EQ(f->LV_View->model()->columnCount(), 1);  // the key columns
     EXPECT_EQ(f->LV_View->model()->headerData(0, Qt::Horizontal).toString(), "Index");
     EXPECT_EQ(f->LV_View->model()->index(1, 0).data().toString(), "002");
+    // A key keeps its leading blanks in the list, as the table aligns it.
+    EXPECT_EQ(f->LV_View->model()->index(2, 0).data().toString(), "  7");
     EXPECT_FALSE(f->Chart1->chart()->legend()->isVisible());
 }
 
