@@ -32,9 +32,10 @@ int RunCompleteness(const CompletenessArgs& a, Env& env) {
     const char sep = csv ? ';' : '\t';
     env.out << "key" << sep << "station" << sep << "expected" << sep << "missing" << sep
             << "surplus" << sep << "percent"
-            << (csv ? ""
-                    : "\t(" + unit + ", " + std::to_string(fg->Y0()) + "-" +
-                          std::to_string(fg->Y1()) + ")")
+            << (csv                   ? ""
+                : fg->Y1() < fg->Y0() ? "\t(" + unit + ")"
+                                      : "\t(" + unit + ", " + std::to_string(fg->Y0()) + "-" +
+                                            std::to_string(fg->Y1()) + ")")
             << "\n";
     for (const SFgCompleteness& c : fg->Completeness()) {
         // The station: the rest of the row's key text (the catalogue's name joined in front).
@@ -43,8 +44,10 @@ int RunCompleteness(const CompletenessArgs& a, Env& env) {
         PutText(env.out, c.Key);
         env.out << sep;
         PutText(env.out, std::string(Trim(rest)));
+        // Nothing expected in the years asked is no percentage: a station without a period
+        // there is not complete.
         env.out << sep << c.Expected << sep << Fixed(c.Missing) << sep << c.Surplus << sep
-                << Fixed(c.Percent) << "\n";
+                << (c.Expected > 0 ? Fixed(c.Percent) : std::string(csv ? "" : "-")) << "\n";
     }
     return 0;
 }

@@ -1,4 +1,5 @@
 // korvat-cli diagram: the data completeness diagram of a selection saved as a picture.
+#include <algorithm>
 #include <memory>
 
 #include "cli/FulGapRun.h"
@@ -29,6 +30,8 @@ int RunFulGap(const FulGapArgs& a, Env& env, const std::string& cmd, bool fonts,
         const auto f = parts.size() == 2 ? StrToInt(Trim(parts[0])) : std::nullopt;
         const auto l = parts.size() == 2 ? StrToInt(Trim(parts[1])) : std::nullopt;
         if (!f || !l) return Usage(env, cmd, "--years wants FIRST,LAST: " + a.years);
+        if (*f < 0 || *l < 0 || (*f > 0 && *l > 0 && *f > *l))
+            return Usage(env, cmd, "--years wants FIRST,LAST, FIRST not after LAST (0: open)");
         opts.Limit = true;
         opts.First = *f;
         opts.Last = *l;
@@ -52,6 +55,9 @@ int RunFulGap(const FulGapArgs& a, Env& env, const std::string& cmd, bool fonts,
     if (slot < 2 || slot >= set.NumTabs || !ctx->Choosable(slot))
         return Usage(env, cmd, "no periods table in slot " + std::to_string(slot));
     const SDbTab& e = sec.DbTabs[static_cast<size_t>(slot - 1)];
+    if (e.DispKind != 0)
+        return Usage(env, cmd,
+                     "slot " + std::to_string(slot) + " is not shown as a completeness diagram");
     int n = 0, t = 0;
     if (ParseFulGapParm(e.DispParm, n, t) && slot + n < set.NumTabs && ctx->Choosable(slot + n)) {
         if (ctx->ChooseTable(slot + n) != 0) return kFailed;
@@ -87,9 +93,24 @@ struct DiagramArgs : FulGapArgs {
     std::string out, legendOut, hint;
 };
 
+// The picture formats by their extension; empty for any other.
+std::string PictureFormat(std::string_view path) {
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.find_last_of("/\\");
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+        return {};
+    const std::string ext = LowerCase(path.substr(dot + 1));
+    if (ext == "bmp" || ext == "png") return ext;
+    if (ext == "jpg" || ext == "jpeg") return "jpg";
+    return {};
+}
+
 int RunDiagram(const DiagramArgs& a, Env& env) {
     if (a.out.empty() && a.legendOut.empty() && a.hint.empty())
         return Usage(env, "diagram", "give --out, --legend-out or --hint");
+    for (const std::string* f : {&a.out, &a.legendOut})
+        if (!f->empty() && PictureFormat(*f).empty())
+            return Usage(env, "diagram", "a picture is a .bmp, .jpg or .png file: " + *f);
     int hx = 0, hy = 0;
     if (!a.hint.empty()) {
         const auto parts = Split(a.hint, ',');
@@ -102,20 +123,24 @@ int RunDiagram(const DiagramArgs& a, Env& env) {
     std::unique_ptr<VAppContext> ctx;
     std::unique_ptr<VFulGap> fg;
     if (const int rc = RunFulGap(a, env, "diagram", true, ctx, fg); rc != 0) return rc;
+    // The composite is as wide as the legend when the diagram is narrower.
+    QSize size(std::max(VFulGap::Legend().width(), fg->KeyWidth() + fg->DiagWidth()),
+               VFulGap::Legend().height() + fg->HeadHeight() + fg->DiagHeight());
     if (!a.out.empty()) {
         const std::string path = ArgPath(a.out);
         bool cut = false;
-        if (!SaveFulGapPicture(fg->Composite(&cut), path, FulGapFormatOf(path))) {
-            env.err << "korvat-cli diagram: the picture could not be written: " << a.out << "\n";
+        const QImage pic = fg->Composite(&cut);
+        size = pic.size();
+        if (!SaveFulGapPicture(pic, path, PictureFormat(path))) {
+            ctx->Err().PutErr(2460, path);  // the picture was not written
             return kFailed;
         }
-        if (cut) env.err << "korvat-cli diagram: the picture is too large; cut to its first part\n";
+        if (cut) ctx->Err().PutErr(2475, path);
     }
     if (!a.legendOut.empty()) {
         const std::string path = ArgPath(a.legendOut);
-        if (!SaveFulGapPicture(VFulGap::Legend(), path, FulGapFormatOf(path))) {
-            env.err << "korvat-cli diagram: the legend could not be written: " << a.legendOut
-                    << "\n";
+        if (!SaveFulGapPicture(VFulGap::Legend(), path, PictureFormat(path))) {
+            ctx->Err().PutErr(2460, path);
             return kFailed;
         }
     }
@@ -124,9 +149,10 @@ int RunDiagram(const DiagramArgs& a, Env& env) {
         PutText(env.out, h);
         env.out << "\n";
     }
-    env.out << "rows " << fg->Rows() << ", years " << fg->Y0() << "-" << fg->Y1() << ", picture "
-            << fg->KeyWidth() + fg->DiagWidth() << "x"
-            << VFulGap::Legend().height() + fg->HeadHeight() + fg->DiagHeight() << "\n";
+    env.out << "rows " << fg->Rows() << ", years "
+            << (fg->Y1() >= fg->Y0() ? std::to_string(fg->Y0()) + "-" + std::to_string(fg->Y1())
+                                     : std::string("none"))
+            << ", picture " << size.width() << "x" << size.height() << "\n";
     return 0;
 }
 

@@ -1,4 +1,5 @@
 // korvat-cli select: a whole selection from a database section to result files.
+#include <filesystem>
 #include <memory>
 
 #include "cli/RunArgs.h"
@@ -27,7 +28,12 @@ int RunSelect(const SelectArgs& a, Env& env) {
     if (const int rc = CheckStationSource(a, env, "select"); rc != 0) return rc;
     const std::string folder = ArgPath(a.outDir);
     if (!DirectoryExists(folder)) {
-        env.err << "korvat-cli select: the output folder does not exist: " << a.outDir << "\n";
+        std::error_code ec;
+        env.err << "korvat-cli select: "
+                << (std::filesystem::exists(NativePath(folder), ec)
+                        ? "the output is not a folder: "
+                        : "the output folder does not exist: ")
+                << a.outDir << "\n";
         return kFailed;
     }
     auto ctx = MakeContext(env);

@@ -129,9 +129,11 @@ int PrepareQuery(const RunArgs& a, VAppContext& ctx, Env& env, const std::string
                 "slot " + std::to_string(slot) + " has no column " + rest.substr(0, colon));
         }
         if (rc != 0) {
-            env.err << "korvat-cli " << cmd << ": the condition does not compile: " << c.text
-                    << "\n";
-            return kFailed;
+            // As the condition grid says it: the column and the text not understood.
+            ctx.Err().PutErr(2410, FromUtf8(rest.substr(0, colon)) +
+                                       std::string(1, ctx.Err().Separator()) +
+                                       FromUtf8(rest.substr(colon + 1)));
+            return Usage(env, cmd, "the condition does not compile: " + c.text);
         }
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
+#include "shell/PathNormal.h"
 
 namespace korvat {
 
@@ -22,14 +23,14 @@ VCoordTab::VCoordTab(std::string_view path, int keyWidth, bool dated, bool degMi
       East(east) {
     auto bytes = ReadFileBytes(path);
     if (!bytes) {
-        if (err) err->PutErr(2002, std::string(path));
+        if (err) err->PutErr(2002, DisplayPath(path));
         return;
     }
     data_ = std::move(*bytes);
     NRec = static_cast<int>(data_.size() / static_cast<size_t>(RecSize));
     // A partial record at the end is reported and not read.
     if (data_.size() % static_cast<size_t>(RecSize) != 0 && err)
-        err->PutErr(2362, std::string(path));
+        err->PutErr(2362, DisplayPath(path));
     SortByKey();
     ok_ = true;
 }

@@ -9,6 +9,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
+#include "shell/PathNormal.h"
 #include "tdl/VTxtPars.h"
 
 namespace korvat {
@@ -52,7 +53,7 @@ VDbfFile::VDbfFile(std::string_view path, VError* err) : err_(err), path_(path) 
     ReadFault fault = ReadFault::None;
     std::optional<std::string> bytes = ReadRegularFile(path, kMaxDbfFile, &fault);
     if (!bytes) {
-        if (err_) err_->PutErr(2361, path_ + " (" + W(FaultText(fault)) + ")");
+        if (err_) err_->PutErr(2361, DisplayPath(path_) + " (" + W(FaultText(fault)) + ")");
         return;
     }
     Parse(std::move(bytes));
@@ -64,7 +65,7 @@ VDbfFile::VDbfFile(std::string bytes, std::string_view name, VError* err) : err_
 
 void VDbfFile::Parse(std::optional<std::string> bytes) {
     auto fail = [&] {
-        if (err_) err_->PutErr(2361, path_);
+        if (err_) err_->PutErr(2361, DisplayPath(path_));
         fields_.clear();
         nrec_ = 0;
     };

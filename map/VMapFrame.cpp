@@ -16,6 +16,7 @@
 #include "platform/NativeFile.h"
 #include "selection/Me_exits.h"
 #include "selection/SelObjParm.h"
+#include "shell/PathNormal.h"
 
 namespace korvat {
 
@@ -55,7 +56,7 @@ VMapFrame::~VMapFrame() = default;
 int VMapFrame::InitMap(const SelObjParm& parm) {
     mapIni_ = std::make_unique<MemIniFile>(parm.PATHMAPINI);
     if (!mapIni_->Loaded()) {
-        if (err_) err_->PutErr(2, parm.PATHMAPINI);
+        if (err_) err_->PutErr(2, DisplayPath(parm.PATHMAPINI));
         return 2;
     }
     fQMap = mapIni_->SectionExists("QMap");
@@ -79,7 +80,7 @@ int VMapFrame::InitMap(const SelObjParm& parm) {
                                                  MapE, MapN, err_);
             fKey = !objLayer_->Dsc().KeyName.empty();
         } else if (err_) {
-            err_->PutErr(2, parm.PATHSHCATINI);
+            err_->PutErr(2, DisplayPath(parm.PATHSHCATINI));
         }
     } else {
         fDegMin = parm.COORDMIN;

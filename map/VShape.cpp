@@ -22,6 +22,7 @@
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
 #include "platform/Text.h"
+#include "shell/PathNormal.h"
 
 namespace korvat {
 
@@ -211,7 +212,7 @@ void VShape::BuildDS(std::string_view dir, const MemIniFile* ini, std::string_vi
     if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
     dsc_.FileName = base + file;
     if (!FileExists(dsc_.FileName + ".shp")) {
-        if (err_) err_->PutErr(2102, dsc_.FileName + ".shp");
+        if (err_) err_->PutErr(2102, DisplayPath(dsc_.FileName + ".shp"));
         return;
     }
     dsc_.Filter = ini->ReadString(section, "Filter", "");
@@ -239,13 +240,13 @@ void VShape::Init() {
     rad_ = std::clamp(dsc_.Rad, 0, kMaxRad);
     prcColOver_ = std::clamp(dsc_.PrcColOver, 0, 101);
     if (!fromBytes_ && (!FileExists(shpPath_) || !FileExists(shxPath_) || !FileExists(dbfPath_))) {
-        if (err_) err_->PutErr(2, shpPath_);
+        if (err_) err_->PutErr(2, DisplayPath(shpPath_));
         return;
     }
     BuildOffsets();
     if (!fromBytes_) shp_ = VShapeSource::OpenFile(shpPath_);
     if (!shp_) {
-        if (err_) err_->PutErr(2, shpPath_);
+        if (err_) err_->PutErr(2, DisplayPath(shpPath_));
         offsets_.clear();
         return;
     }
@@ -271,7 +272,7 @@ void VShape::BuildOffsets() {
         shx = std::move(*b);
     }
     if (shx.size() < 100) {
-        if (err_) err_->PutErr(2336, shxPath_ + Sep(err_) + W("короткий заголовок"));
+        if (err_) err_->PutErr(2336, DisplayPath(shxPath_) + Sep(err_) + W("короткий заголовок"));
         return;
     }
     const auto* h = reinterpret_cast<const unsigned char*>(shx.data());
@@ -289,8 +290,8 @@ void VShape::BuildOffsets() {
     }
     if (n < 0 || n > held) {
         if (err_)
-            err_->PutErr(2336, shxPath_ + Sep(err_) + W("число записей ") + std::to_string(n) +
-                                   W(", в файле ") + std::to_string(held));
+            err_->PutErr(2336, DisplayPath(shxPath_) + Sep(err_) + W("число записей ") +
+                                   std::to_string(n) + W(", в файле ") + std::to_string(held));
         n = n < 0 ? 0 : held;
     }
     nrec_ = static_cast<int>(n);
@@ -368,7 +369,7 @@ void VShape::Prepare() {
                    : std::make_unique<VDbfFile>(dbfPath_, err_);
     if (!dbf->Ok()) return;
     if (dbf->NRec() != nrec_ && err_)
-        err_->PutErr(2336, dbfPath_ + Sep(err_) + W("записей в .dbf ") +
+        err_->PutErr(2336, DisplayPath(dbfPath_) + Sep(err_) + W("записей в .dbf ") +
                                std::to_string(dbf->NRec()) + W(", в .shx ") +
                                std::to_string(nrec_));
     dbf->SetFilter(dsc_.Filter);

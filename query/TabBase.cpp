@@ -7,6 +7,7 @@
 
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
+#include "shell/PathNormal.h"
 #include "shell/SelDBPart.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
@@ -48,13 +49,14 @@ int VTabSet::LoadTab() {
     auto report = [&](int code, const std::string& file) {
         TabFault[k] = code;
         if (!Err) return code;
+        const std::string shown = DisplayPath(file);
         // The description codes are formats of their own.
         if (code == 8 || code == 9) {
-            Err->SetErr(code, file);
-            Err->MsgErr(code, file.c_str());
+            Err->SetErr(code, shown);
+            Err->MsgErr(code, shown.c_str());
             return code;
         }
-        return Err->PutErr(code, file);
+        return Err->PutErr(code, shown);
     };
     // A folder or a device where the data file should be is not "missing": say so.
     if (!FileExists(data)) return report(ExistsAtAll(data) ? 2383 : 2102, data);

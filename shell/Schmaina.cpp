@@ -6,6 +6,7 @@
 
 #include "messages/VError.h"
 #include "query/TabBase.h"
+#include "shell/PathNormal.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
 #include "table/VTabScan.h"
@@ -69,7 +70,7 @@ int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
         const int code = jobs[static_cast<size_t>(j)].Fault;
         const std::string& file = set.Tabs[static_cast<size_t>(s)]->FileName;
         res.clear();
-        return set.Err ? set.Err->PutErr(code, file) : code;
+        return set.Err ? set.Err->PutErr(code, DisplayPath(file)) : code;
     }
 
     for (int s = 0; s < set.NumTabs; ++s) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "TestUtil.h"
 #include "charts/VFulGap.h"
@@ -424,6 +425,55 @@ TEST(VFulGapTest, DiagramOnTheDemoFromTheCommandLine) {
     ASSERT_EQ(c.status, 0) << c.err;
     EXPECT_EQ(c.out.substr(0, c.out.find('\n')), "key;station;expected;missing;surplus;percent");
     EXPECT_NE(c.out.find("\n20011;Зодано;"), std::string::npos) << c.out;
+}
+
+TEST(VFulGapTest, DiagramAndCompletenessCommandLinesSayWhatIsWrong) {
+    test::EnsureGuiApp();
+    test::TempDir dir;
+    const std::string ini = std::string(KORVAT_BIN) + "/../demo/meteo/DB_Part.ini";
+    auto run = [&](const char* cmd, std::vector<std::string> extra) {
+        std::vector<std::string> args{cmd, "--db-part", ini, "--key", "27932", "--key", "22877"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return test::RunCliCaptured(args);
+    };
+    const std::string gif = (dir.Path() / "fg.gif").string();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {{"--out", gif}, 2, ".bmp, .jpg or .png"},
+        {{"--legend-out", (dir.Path() / "legend").string()}, 2, ".bmp, .jpg or .png"},
+        {{"--years", "2000,1950", "--out", (dir.Path() / "a.png").string()}, 2, "FIRST not after"},
+        {{"--slot", "2", "--out", (dir.Path() / "a.png").string()}, 2, "not shown as a"},
+        {{"--out", (dir.Path() / "none" / "a.png").string()}, 1, "[2460]"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run("diagram", c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[1] << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(gif));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "a.png"));
+
+    // A year the diagram holds only in its legend's width: the size said is the file's.
+    const std::string one = (dir.Path() / "one.png").string();
+    const auto r = run("diagram", {"--years", "1960,1960", "--out", one});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QImage img(QString::fromStdString(one));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_NE(
+        r.out.find("picture " + std::to_string(img.width()) + "x" + std::to_string(img.height())),
+        std::string::npos)
+        << r.out;
+
+    // A station with no period in the years asked has no percentage, not 100.
+    const auto c = run("completeness", {"--years", "1990,2000"});
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_NE(c.out.find("\n27932\t"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find("\t0\t0.0\t0\t-\n"), std::string::npos) << c.out;
+    const auto csv = run("completeness", {"--years", "1990,2000", "--format", "csv"});
+    EXPECT_NE(csv.out.find(";0;0.0;0;\n"), std::string::npos) << csv.out;
 }
 
 }  // namespace

@@ -144,6 +144,12 @@ TEST_F(RunTest, MissingFilesOfAChosenTable) {
     std::filesystem::remove(dir.Path() / "sec/tdl/T.tdl");
     VTabSet set(sec.get(), &err);
     EXPECT_EQ(set.Choose(2), 2102);
+    // The data file named "data\h.txt" by the section is shown with this system's separator.
+    std::filesystem::remove(dir.Path() / "sec/data/h.txt");
+    buf.clear();
+    EXPECT_EQ(set.Choose(3), 2102);
+    EXPECT_NE(buf.find("sec/data/h.txt"), std::string::npos) << buf;
+    EXPECT_EQ(buf.find('\\'), std::string::npos) << buf;
 }
 
 TEST_F(RunTest, HiddenKeyBetweenTwoKeysLowersTheKeyCountOnce) {
@@ -472,11 +478,19 @@ TEST_F(RunTest, SelectCommandWritesOneFilePerTable) {
     EXPECT_EQ(test::ReadAll(dir.Path() / "out dir" / "cat.txt"),
               "10002 Tver      140 \r\n10001 Moscow    156 \r\n");
 
-    EXPECT_EQ(cli({"--key", "10001", "--out", (dir.Path() / "none").string()}).first, 1);
+    EXPECT_EQ(cli({"--key", "10001", "--out", (dir.Path() / "none").string()}, &e).first, 1);
+    EXPECT_NE(e.find("does not exist"), std::string::npos) << e;
+    EXPECT_EQ(
+        cli({"--key", "10001", "--out", (dir.Path() / "out dir" / "cat.txt").string()}, &e).first,
+        1);
+    EXPECT_NE(e.find("is not a folder"), std::string::npos) << e;
     EXPECT_EQ(cli({"--key", "55555", "--out", outDir}).first, 1);
     EXPECT_EQ(cli({"--out", outDir}).first, 2);
+    EXPECT_EQ(cli({"--all", "--table", "2", "--out", outDir}).first, 0);
     EXPECT_EQ(cli({"--all", "--table", "9", "--out", outDir}).first, 2);
-    EXPECT_EQ(cli({"--all", "--table", "2", "--cond", "2:GOD:<>1", "--out", outDir}).first, 1);
+    // A condition the compiler refuses is a bad command line, said as the condition grid says it.
+    EXPECT_EQ(cli({"--all", "--table", "2", "--cond", "2:GOD:<>1", "--out", outDir}, &e).first, 2);
+    EXPECT_NE(e.find("[2410]"), std::string::npos) << e;
 }
 
 TEST_F(RunTest, SelectCommandNeverDamagesTheSectionOrReportsAFailedWriteAsDone) {
