@@ -170,6 +170,12 @@ void VLines::Load() const {
 
 size_t VLines::FirstLength() const { return src_ ? src_->FirstLen : First().size(); }
 
+size_t VLines::TextBytes() const {
+    size_t n = block_ ? block_->size() : buf_.size();
+    for (const auto& c : chunks_) n += c.size();
+    return n;
+}
+
 size_t VLines::Bytes() const {
     size_t chunks = 0;
     for (const auto& c : chunks_) chunks += c.capacity();

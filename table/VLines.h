@@ -82,6 +82,12 @@ class VLines {
     void Permute(const std::vector<uint32_t>& order);
     // Bytes held (text and index), for memory accounting.
     size_t Bytes() const;
+    // Bytes of text in use (without the room reserved).
+    size_t TextBytes() const;
+    // Returns the pages of freed text to the system: the allocator would keep the holes
+    // an old chunk leaves, which the larger new ones do not fit, and the room the scanning
+    // threads' lists left behind.
+    static void GiveBackFreed();
 
   private:
     // An offset in the index names its text: the top bits the chunk (0 the block or the
@@ -111,9 +117,6 @@ class VLines {
     }
     void Load() const;
     void BuildIndex() const;
-    // Returns the pages of freed text to the system: the allocator would keep the holes
-    // an old chunk leaves, which the larger new ones do not fit.
-    static void GiveBackFreed();
 
     mutable std::shared_ptr<const Source> src_;       // the file not read yet
     mutable std::shared_ptr<const ByteBlock> block_;  // lines read from a file
@@ -154,21 +157,28 @@ void VLines::Rewrite(Len&& newLen, Put&& put) {
     // The lines of each chunk in list order: a counting sort by chunk, since after a sort
     // the chunks' lines interleave.
     std::vector<size_t> start(chunks + 1, 0);
-    for (size_t i = 0; i < n; ++i) ++start[(off_[i] >> kChunkShift) + 1];
+    bool inOrder = true;  // as scanned: each chunk's lines follow the previous chunk's
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t c = off_[i] >> kChunkShift;
+        ++start[c + 1];
+        if (i > 0 && c < (off_[i - 1] >> kChunkShift)) inOrder = false;
+    }
     for (size_t c = 0; c < chunks; ++c) start[c + 1] += start[c];
-    std::vector<uint32_t> byChunk(n);
-    {
+    // Lines in chunk order need no list of their own (4 bytes a line saved at the peak).
+    std::vector<uint32_t> byChunk(inOrder ? 0 : n);
+    if (!inOrder) {
         std::vector<size_t> at(start.begin(), start.end() - 1);
         for (size_t i = 0; i < n; ++i)
             byChunk[at[off_[i] >> kChunkShift]++] = static_cast<uint32_t>(i);
     }
+    auto lineAt = [&](size_t k) { return inOrder ? static_cast<uint32_t>(k) : byChunk[k]; };
     for (size_t c = 0; c < chunks; ++c) {
         size_t bytes = 0;
-        for (size_t k = start[c]; k < start[c + 1]; ++k) bytes += newLen(byChunk[k]);
+        for (size_t k = start[c]; k < start[c + 1]; ++k) bytes += newLen(lineAt(k));
         std::string text(bytes, '\0');
         size_t pos = 0;
         for (size_t k = start[c]; k < start[c + 1]; ++k) {
-            const uint32_t i = byChunk[k];
+            const uint32_t i = lineAt(k);
             const size_t len = newLen(i);
             put(i, std::string_view(At(off_[i]), len_[i]), text.data() + pos);
             off_[i] = (static_cast<uint64_t>(c) << kChunkShift) | pos;

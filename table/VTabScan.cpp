@@ -106,11 +106,19 @@ void ScanRange(SRange& r, const SScanJob& job, SFileScan& f, char* buf, size_t b
         if (q.Tab->ScanHook) rd.Hook = q.Tab->ScanHook;
         std::string scratch;
         std::string_view line;
+        // The kept text is never longer than the range: room for all of it at once, so the
+        // text is not copied as it grows. Room never written costs no memory; what little
+        // a selective scan keeps is moved into a block of its size below.
+        // A range of one very long line (mostly dropped) reserves no more than a step.
+        const size_t room = std::min(static_cast<size_t>(r.end - r.begin), size_t{16} << 20);
+        r.out.Reserve(0, room);
         while (rd.Next(line)) {
             if (q.Keep(line, f.cut, scratch, r.out)) ++r.count;
         }
         if (rd.Fault() != ScanFault::None) r.fault = CodeOf(rd.Fault());
-        r.out.ShrinkToFit();  // here, on the scanning threads, not in the joining after them
+        // Here, on the scanning threads, not in the joining after them.
+        const size_t used = r.out.TextBytes();
+        if (used < room - room / 8 || used > room) r.out.ShrinkToFit();
     } catch (const std::bad_alloc&) {
         r.fault = 2382;
     } catch (...) {
@@ -187,6 +195,14 @@ void ScanTables(std::vector<SScanJob>& jobs, const SScanParm& parm) {
         }
         if (fault == 0 && !StillTheSame(f, job.Query->Tab->FileName)) fault = kChanged;
         job.Fault = fault;
+        if (fault == 0) {
+            // The index takes its exact size at once: grown by doubling it would hold up to
+            // twice the room the kept lines need.
+            size_t lines = 0;
+            for (const SRange& r : ranges)
+                if (r.job == j) lines += r.out.Count();
+            job.Found.Reserve(job.Found.Count() + lines, 0);
+        }
         for (SRange& r : ranges) {
             if (r.job != j) continue;
             if (fault == 0) {
@@ -198,6 +214,7 @@ void ScanTables(std::vector<SScanJob>& jobs, const SScanParm& parm) {
         }
         if (f.fd >= 0) ::close(f.fd);
     }
+    VLines::GiveBackFreed();
 }
 
 }  // namespace korvat
