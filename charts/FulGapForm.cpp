@@ -213,6 +213,8 @@ void TFulGapForm::Layout(bool first) {
     IM_H_FulGap->update();
     IM_Stn->update();
     IM_FulGap->update();
+    // However narrow the diagram (an empty one is its key part only), the tool bar shows.
+    TB_Main->setMinimumWidth(TB_Main->sizeHint().width());
     layout()->activate();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->setFixedSize(sub->sizeHint());

@@ -87,6 +87,13 @@ void TOptsFGForm::BT_OkClick() {
             }
             v[i] = *n;
         }
+        // 0 leaves a side open; two limits the wrong way round make no diagram at all.
+        if (v[0] > 0 && v[1] > 0 && v[0] > v[1]) {
+            if (err_)
+                err_->PutErr(2476, std::to_string(v[0]) + err_->Separator() + std::to_string(v[1]));
+            ED_Last->setFocus();
+            return;
+        }
         o.First = v[0];
         o.Last = v[1];
     }

@@ -467,7 +467,8 @@ bool TChartForm::SaveTo(const QString& file, PictureFormat f) {
     if (model_.Kind() == ChartKind::Radial && rad_) {
         ok = SaveChart(model_, rad_.get(), QSize(), path, f, Chart1->font());
     } else if (f == PictureFormat::Svg) {
-        ok = SaveSvg(path, Chart1->size(), [&](QPainter& p) { Chart1->render(&p); });
+        ok = SaveSvg(
+            path, Chart1->size(), [&](QPainter& p) { Chart1->render(&p); }, Chart1->logicalDpiX());
     } else {
         ok = SavePicture(ChartImage(), path, f);
     }
@@ -518,6 +519,8 @@ TChartForm* OpenChartWindow(QMdiArea* mdi, SChartSource src) {
     sub->adjustSize();
     const QSize area = mdi->viewport()->size();
     if (radial) {
+        // A window of fixed size offers no maximising: it could not fill the area.
+        sub->setWindowFlags(sub->windowFlags() & ~Qt::WindowMaximizeButtonHint);
         sub->setFixedSize(sub->sizeHint());
     } else {
         sub->resize(std::min(std::max(sub->width(), 900), std::max(area.width(), 400)),

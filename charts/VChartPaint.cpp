@@ -195,7 +195,8 @@ bool SavePicture(const QImage& img, std::string_view path, PictureFormat f) {
     return SaveSvg(path, img.size(), [&](QPainter& p) { p.drawImage(0, 0, img); });
 }
 
-bool SaveSvg(std::string_view path, QSize size, const std::function<void(QPainter&)>& paint) {
+bool SaveSvg(std::string_view path, QSize size, const std::function<void(QPainter&)>& paint,
+             int dpi) {
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
@@ -203,6 +204,7 @@ bool SaveSvg(std::string_view path, QSize size, const std::function<void(QPainte
     gen.setOutputDevice(&buf);
     gen.setSize(size);
     gen.setViewBox(QRect(QPoint(0, 0), size));
+    gen.setResolution(dpi > 0 ? dpi : 96);
     gen.setTitle(QStringLiteral("Korvat chart"));
     {
         QPainter p;

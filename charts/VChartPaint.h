@@ -34,7 +34,10 @@ void PaintChart(QPainter& p, QSize size, const VChartModel& m, const QFont& font
 // The file at an engine path, written whole or not at all; false when it cannot be written.
 bool SavePicture(const QImage& img, std::string_view path, PictureFormat f);
 // An SVG file of that size whose content paint draws.
-bool SaveSvg(std::string_view path, QSize size, const std::function<void(QPainter&)>& paint);
+// dpi: the resolution the painting's fonts are laid out for (a picture's 96, a window's own),
+// so that text in points keeps the size it has on the screen.
+bool SaveSvg(std::string_view path, QSize size, const std::function<void(QPainter&)>& paint,
+             int dpi = 96);
 
 // The pen and the hatch of a series style, and a palette colour (0x00BBGGRR).
 Qt::PenStyle ChartPen(int style);

@@ -1,4 +1,5 @@
 // korvat-cli completeness: per station, how complete its observations are in its periods.
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -20,6 +21,10 @@ std::string Fixed(double v) {
     std::snprintf(buf, sizeof buf, "%.1f", v);
     return buf;
 }
+
+// A percentage cut, not rounded, to its tenth: 98.99 reads 98.9, so that a station shown at
+// 99.0 is one that "at least 99%" keeps.
+std::string Percent(double v) { return Fixed(std::floor(v * 10.0 + 1e-9) / 10.0); }
 
 int RunCompleteness(const CompletenessArgs& a, Env& env) {
     if (a.format != "text" && a.format != "csv")
@@ -47,7 +52,7 @@ int RunCompleteness(const CompletenessArgs& a, Env& env) {
         // Nothing expected in the years asked is no percentage: a station without a period
         // there is not complete.
         env.out << sep << c.Expected << sep << Fixed(c.Missing) << sep << c.Surplus << sep
-                << (c.Expected > 0 ? Fixed(c.Percent) : std::string(csv ? "" : "-")) << "\n";
+                << (c.Expected > 0 ? Percent(c.Percent) : std::string(csv ? "" : "-")) << "\n";
     }
     return 0;
 }

@@ -652,7 +652,10 @@ QWidget* TSchMainForm::MakePicture(int slot, int dispKind) {
                                 ToQFont(ctx_->VieParm.TabFont), ctx_->Cfg(), &ctx_->Err(), caption);
             w->SetRoom(QSize(screen() ? screen()->availableGeometry().width() : 1280,
                              mdi_->viewport()->height()));
-            QMdiSubWindow* sub = mdi_->addSubWindow(w);
+            // The diagram's window keeps the size of its pictures: no maximising.
+            QMdiSubWindow* sub = mdi_->addSubWindow(
+                w, (Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint));
             w->Place();
             sub->show();
             return w;

@@ -2,6 +2,9 @@
 // pictures in the three formats, a bar chart, added tables, and bad command lines.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <filesystem>
@@ -102,6 +105,18 @@ TEST_F(ChartCli, ALineAndABarChartAsPictures) {
     ASSERT_EQ(l.size(), QSize(800, 600));
     EXPECT_GT(CountColour(l, QColor(0, 0x80, 0)), 200);
     EXPECT_EQ(CountColour(l, QColor(0xFF, 0, 0)), 0);  // one row only
+
+    // The SVG's text has the size the picture gives it (the default font, in pixels at 96
+    // dpi), not the smaller size of points read at 72.
+    const fs::path svg = dir.Path() / "line.svg";
+    r = Chart(meteo, {"--slot", "2", "--rows", "1", "--out", svg.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = test::ReadAll(svg);
+    QImage probe(10, 10, QImage::Format_RGB32);
+    const int px = QFontInfo(QFont(QGuiApplication::font(), &probe)).pixelSize();
+    EXPECT_NE(text.find("font-size=\"" + std::to_string(px) + "\""), std::string::npos)
+        << px << "\n"
+        << text.substr(0, 2000);
 
     const std::string bars = EditedCopy("Chart(L ", "Chart(B ");
     r = Chart(bars, {"--slot", "2", "--rows", "1,48", "--data"});

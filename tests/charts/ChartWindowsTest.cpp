@@ -261,6 +261,10 @@ TEST_F(ChartWindowTest, ARadialChartSavesItsGridBeforeAnyRowIsDrawn) {
     ASSERT_NE(f, nullptr);
     ASSERT_NE(f->RadImage, nullptr);
     EXPECT_EQ(f->RadImage->geometry(), QRect(16, 16, f->Radial().Width(), f->Radial().Height()));
+    // Its window has a fixed size and offers no maximising.
+    auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
     const std::string file = dir.Engine("rose.bmp");
     ASSERT_TRUE(f->SaveTo(ToQString(file), PictureFormat::Bmp));
     const QImage& grid = f->Radial().Image();

@@ -240,6 +240,32 @@ TEST(FulGapFormTest, AYearThatIsNoIntegerIsReportedWithItsFieldAndText) {
     EXPECT_EQ(said[0], "2440 Значение поля \"Начало\" не является целым числом: \"19x0\"");
 }
 
+TEST(FulGapFormTest, YearsTheWrongWayRoundAreRefusedAndAnEmptyDiagramKeepsItsToolBar) {
+    VConfig cfg;
+    std::vector<std::string> said;
+    VError err("Pelnor.dll", kParmSep, [&](int code, const std::string& text, const MsgLibrary*) {
+        said.push_back(std::to_string(code) + " " + ToUtf8(text));
+    });
+    auto w = MakeForm(cfg, &err);
+    w->show();
+    TOptsFGForm* o = w->OptsForm();
+    o->CK_Limit->setChecked(true);
+    o->ED_First->setText("1970");
+    o->ED_Last->setText("1960");
+    o->BT_OkClick();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "2476 Начальный год интервала (1970) позже конечного (1960)");
+    EXPECT_NE(o->result(), QDialog::Accepted);
+    // Years after the data: an empty diagram, its tools still in reach.
+    o->ED_First->setText("3000");
+    o->ED_Last->setText("3100");
+    QTimer::singleShot(0, o, [o] { o->BT_OkClick(); });
+    w->OptsExecute();
+    QApplication::processEvents();
+    EXPECT_GE(w->TB_Main->width(), w->TB_Main->sizeHint().width());
+    EXPECT_GE(w->width(), w->TB_Main->sizeHint().width());
+}
+
 TEST(FulGapFormTest, PixelsAMonthSetOutsideTheRangeAreKeptInIt) {
     VConfig cfg;
     cfg.dMes = 0;

@@ -474,6 +474,12 @@ TEST(VFulGapTest, DiagramAndCompletenessCommandLinesSayWhatIsWrong) {
     EXPECT_NE(c.out.find("\t0\t0.0\t0\t-\n"), std::string::npos) << c.out;
     const auto csv = run("completeness", {"--years", "1990,2000", "--format", "csv"});
     EXPECT_NE(csv.out.find(";0;0.0;0;\n"), std::string::npos) << csv.out;
+
+    // 619 of 61360 missing is 98.99%: cut to 98.9, since "at least 99%" does not keep it.
+    const auto cut = test::RunCliCaptured(
+        {"completeness", "--db-part", ini, "--key", "20059", "--years", "1970,1990"});
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    EXPECT_NE(cut.out.find("\t61360\t619.0\t6\t98.9\n"), std::string::npos) << cut.out;
 }
 
 }  // namespace
