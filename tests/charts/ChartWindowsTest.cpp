@@ -553,5 +553,27 @@ TEST_F(VisualTest, OneChartPerResultWindowGoingWithIt) {
     EXPECT_EQ(Charts(), 0);
 }
 
+TEST_F(VisualTest, AResultWindowClosedWithItsPictureMinimisedGoesWithIt) {
+    Run();
+    Activate(4);
+    w->VisualExecute();
+    QPointer<QWidget> rose = w->PictureWindow(4);
+    ASSERT_FALSE(rose.isNull());
+    auto* roseSub = qobject_cast<QMdiSubWindow*>(rose->parentWidget());
+    ASSERT_NE(roseSub, nullptr);
+    roseSub->showMinimized();
+    QApplication::processEvents();
+    Activate(2);
+    QPointer<TViewResForm> res = w->ResultWindow(4);
+    auto* sub = qobject_cast<QMdiSubWindow*>(res->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(res.isNull());
+    EXPECT_TRUE(rose.isNull());
+    EXPECT_NE(w->ResultWindow(2), nullptr);
+}
+
 }  // namespace
 }  // namespace korvat
