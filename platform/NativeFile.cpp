@@ -208,4 +208,44 @@ std::string ProgramFileName() {
     return ec ? std::string("Korvat") : FromUtf8(exe.filename().string());
 }
 
+std::string SystemErrorText(int error) {
+    const char* text = nullptr;
+    switch (error) {
+        case ENOENT:
+            text = "нет такого файла или папки";
+            break;
+        case ENOTDIR:
+            text = "часть пути не является папкой";
+            break;
+        case EISDIR:
+            text = "это папка";
+            break;
+        case EACCES:
+        case EPERM:
+            text = "нет прав доступа";
+            break;
+        case EROFS:
+            text = "диск только для чтения";
+            break;
+        case ENOSPC:
+            text = "нет места на диске";
+            break;
+#ifdef EDQUOT
+        case EDQUOT:
+            text = "превышена квота диска";
+            break;
+#endif
+        case EIO:
+            text = "ошибка ввода-вывода";
+            break;
+        case ENAMETOOLONG:
+            text = "слишком длинное имя";
+            break;
+        default:
+            break;
+    }
+    if (text) return FromUtf8(text);
+    return FromUtf8(std::strerror(error));
+}
+
 }  // namespace korvat

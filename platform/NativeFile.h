@@ -21,6 +21,9 @@ std::string EnginePath(const std::filesystem::path& p);
 
 bool FileExists(std::string_view path);       // a regular file (not a folder)
 bool DirectoryExists(std::string_view path);  // a folder
+// Why a file operation failed, for a person (CP1251): the common causes in the program's
+// language, the system's own text for the rest.
+std::string SystemErrorText(int error);
 
 // Whole-file reads and writes; nullopt / false when the file cannot be opened. A write
 // goes through a temporary file renamed over the target, so it replaces the file whole or

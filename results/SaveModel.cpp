@@ -162,7 +162,7 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
         }
         if (!ok) {
             const int e = errno;
-            const std::string why = e ? FromUtf8(std::strerror(e)) : std::string();
+            const std::string why = e ? SystemErrorText(e) : std::string();
             return err.PutErr(kCannotWrite, t.File + std::string(1, err.Separator()) + why);
         }
         written.push_back(t.File);

@@ -423,7 +423,7 @@ int PrintTablesToPdf(const std::string& path, int dpi, const SPrintParm& parm,
     if (!WriteFileBytes(path, std::string_view(buffer.data().constData(),
                                                static_cast<size_t>(buffer.data().size())))) {
         const int e = errno;
-        const std::string why = e ? FromUtf8(std::strerror(e)) : std::string();
+        const std::string why = e ? SystemErrorText(e) : std::string();
         err.PutErr(kCannotWrite, path + std::string(1, err.Separator()) + why);
         return kCannotWrite;
     }

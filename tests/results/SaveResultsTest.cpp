@@ -194,7 +194,8 @@ TEST_F(SaveTargetsTest, AFileThatCannotBeWrittenStopsThereWithTheSystemsReason) 
     EXPECT_TRUE(fs::exists(d.Path() / "first.txt"));
     EXPECT_FALSE(fs::exists(d.Path() / "last.txt"));
     EXPECT_NE(out.find("missing"), std::string::npos) << out;
-    EXPECT_NE(out.find(FromUtf8("No such file")), std::string::npos) << out;
+    // Why, in the program's language.
+    EXPECT_NE(out.find(FromUtf8("нет такого файла или папки")), std::string::npos) << out;
     // Nothing half-written is left behind in the folder.
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(d.Path())) files += e.is_regular_file();
