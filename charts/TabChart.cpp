@@ -175,6 +175,8 @@ TChartForm::TChartForm(SChartSource src, QWidget* parent)
     left->addWidget(TB_Tools);
     left->addWidget(LV_View);
     TB_Tools->setOrientation(Qt::Vertical);
+    // However narrow the window is made, the tool captions are not cut.
+    TB_Tools->setMinimumWidth(TB_Tools->sizeHint().width());
 
     auto* chart = new QChart;
     chart->legend()->hide();

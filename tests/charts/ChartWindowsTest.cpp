@@ -134,6 +134,16 @@ TEST_F(ChartWindowTest, ControlsAndCaptions) {
     EXPECT_EQ(f->LV_View->model()->index(1, 0).data().toString(), "002");
     // A key keeps its leading blanks in the list, as the table aligns it.
     EXPECT_EQ(f->LV_View->model()->index(2, 0).data().toString(), "  7");
+    // A window tiled narrow keeps the tool captions whole.
+    auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->resize(200, 500);
+    QApplication::processEvents();
+    for (QAction* a : f->TB_Tools->actions()) {
+        QWidget* b = f->TB_Tools->widgetForAction(a);
+        ASSERT_NE(b, nullptr);
+        EXPECT_GE(b->width(), b->sizeHint().width()) << a->text().toStdString();
+    }
     EXPECT_FALSE(f->Chart1->chart()->legend()->isVisible());
 }
 
