@@ -5,11 +5,9 @@
 #include <string_view>
 
 #include "cli/CliMain.h"
-#include "platform/Allocator.h"
 #include "platform/GuiEnv.h"
 
 int main(int argc, char** argv) {
-    korvat::TuneAllocatorForLargeBlocks();
     // Only drawing maps, charts and diagrams and printing need fonts, and fonts need a GUI
     // application; the other commands start faster without one.
     std::unique_ptr<QGuiApplication> app;

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "messages/VMsgErr.h"
-#include "platform/Allocator.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
 #include "shell/SchMain.h"
@@ -39,7 +38,6 @@ class TApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
-    korvat::TuneAllocatorForLargeBlocks();
     TApplication app(argc, argv);
     QApplication::setApplicationName("Korvat");
     QApplication::setApplicationVersion(KORVAT_VERSION);

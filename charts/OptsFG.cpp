@@ -79,7 +79,8 @@ void TOptsFGForm::BT_OkClick() {
         int v[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
             const std::string text = FromQString(eds[i]->text());
-            const auto n = StrToInt(Trim(text));
+            // An empty field is no limit on that side, as a limit of 0 is shown.
+            const auto n = Trim(text).empty() ? std::optional<int>(0) : StrToInt(Trim(text));
             if (!n) {
                 if (err_) err_->PutErr(2440, FromUtf8(names[i]) + err_->Separator() + text);
                 eds[i]->setFocus();

@@ -904,7 +904,7 @@ std::string VFulGap::HintText(int row, int year, int f, int32_t colour) const {
 
 std::vector<SFgCompleteness> VFulGap::Completeness() const {
     std::vector<SFgCompleteness> out;
-    if (years_ == 0 || rows_ == 0) return out;
+    if (rows_ == 0) return out;  // with no years, every station has nothing expected
     // Per cell of every row: what is missing and whether there is surplus; later paintings
     // of a cell replace earlier ones, as on the picture.
     std::vector<float> miss(cells_.size(), 0.0f);

@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 #include "query/TabBase.h"
 #include "selection/SelObjCatModel.h"
+#include "shell/PathNormal.h"
 #include "shell/SelDBPart.h"
 #include "shell/VAppContext.h"
 
@@ -31,7 +32,9 @@ int RunFulGap(const FulGapArgs& a, Env& env, const std::string& cmd, bool fonts,
         const auto l = parts.size() == 2 ? StrToInt(Trim(parts[1])) : std::nullopt;
         if (!f || !l) return Usage(env, cmd, "--years wants FIRST,LAST: " + a.years);
         if (*f < 0 || *l < 0 || (*f > 0 && *l > 0 && *f > *l))
-            return Usage(env, cmd, "--years wants FIRST,LAST, FIRST not after LAST (0: open)");
+            return Usage(env, cmd,
+                         "--years wants FIRST,LAST: years from 1 (0 leaves a side open), FIRST "
+                         "not after LAST");
         opts.Limit = true;
         opts.First = *f;
         opts.Last = *l;
@@ -132,15 +135,15 @@ int RunDiagram(const DiagramArgs& a, Env& env) {
         const QImage pic = fg->Composite(&cut);
         size = pic.size();
         if (!SaveFulGapPicture(pic, path, PictureFormat(path))) {
-            ctx->Err().PutErr(2460, path);  // the picture was not written
+            ctx->Err().PutErr(2460, DisplayPath(path));  // the picture was not written
             return kFailed;
         }
-        if (cut) ctx->Err().PutErr(2475, path);
+        if (cut) ctx->Err().PutErr(2475, DisplayPath(path));
     }
     if (!a.legendOut.empty()) {
         const std::string path = ArgPath(a.legendOut);
         if (!SaveFulGapPicture(VFulGap::Legend(), path, PictureFormat(path))) {
-            ctx->Err().PutErr(2460, path);
+            ctx->Err().PutErr(2460, DisplayPath(path));
             return kFailed;
         }
     }

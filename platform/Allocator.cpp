@@ -8,11 +8,24 @@
 
 namespace korvat {
 
-void TuneAllocatorForLargeBlocks() {
 #ifdef __GLIBC__
-    // A fixed limit also stops the allocator from moving it.
-    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-#endif
+namespace {
+constexpr int kRunLimit = 4 * 1024 * 1024;
+// The ceiling the allocator lets its limit rise to on its own (32 MiB on 64-bit systems).
+constexpr int kCeiling = static_cast<int>(4 * 1024 * 1024 * sizeof(long));
+}  // namespace
+
+SLargeBlocksMapped::SLargeBlocksMapped() {
+    mallopt(M_MMAP_THRESHOLD, kRunLimit);
+    // The scanning threads allocate a few large blocks each: they share two heaps rather
+    // than reserve one each (64 MiB of address space apiece), which a limit on the
+    // process's address space would feel.
+    mallopt(M_ARENA_MAX, 2);
 }
+SLargeBlocksMapped::~SLargeBlocksMapped() { mallopt(M_MMAP_THRESHOLD, kCeiling); }
+#else
+SLargeBlocksMapped::SLargeBlocksMapped() = default;
+SLargeBlocksMapped::~SLargeBlocksMapped() = default;
+#endif
 
 }  // namespace korvat

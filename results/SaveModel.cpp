@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "results/CsvRes.h"
 #include "results/SaveRes.h"
+#include "shell/PathNormal.h"
 #include "table/TextMetrics.h"
 #include "table/VTabMemFile.h"
 
@@ -137,7 +138,7 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
     // Nothing is written when any target is a file of the section itself.
     for (const auto& t : targets) {
         if (hooks.isSectionFile && hooks.isSectionFile(t.File))
-            return err.PutErr(kSectionFile, t.File);
+            return err.PutErr(kSectionFile, DisplayPath(t.File));
     }
     bool all = false;
     for (const auto& t : targets) {
@@ -163,7 +164,8 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
         if (!ok) {
             const int e = errno;
             const std::string why = e ? SystemErrorText(e) : std::string();
-            return err.PutErr(kCannotWrite, t.File + std::string(1, err.Separator()) + why);
+            return err.PutErr(kCannotWrite,
+                              DisplayPath(t.File) + std::string(1, err.Separator()) + why);
         }
         written.push_back(t.File);
     }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "messages/VError.h"
+#include "platform/Allocator.h"
 #include "query/TabBase.h"
 #include "shell/PathNormal.h"
 #include "table/VTabMemFile.h"
@@ -109,6 +110,7 @@ int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHide
             return MissingTableCode(set, s);
     }
     try {
+        const SLargeBlocksMapped mapped;
         return Run(set, keys, noHideKey, res);
     } catch (const std::bad_alloc&) {
         res.clear();

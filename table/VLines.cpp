@@ -176,6 +176,12 @@ size_t VLines::TextBytes() const {
     return n;
 }
 
+size_t VLines::TextCapacity() const {
+    size_t n = block_ ? block_->size() : buf_.capacity();
+    for (const auto& c : chunks_) n += c.capacity();
+    return n;
+}
+
 size_t VLines::Bytes() const {
     size_t chunks = 0;
     for (const auto& c : chunks_) chunks += c.capacity();

@@ -82,8 +82,9 @@ class VLines {
     void Permute(const std::vector<uint32_t>& order);
     // Bytes held (text and index), for memory accounting.
     size_t Bytes() const;
-    // Bytes of text in use (without the room reserved).
+    // Bytes of text in use (without the room reserved), and with it.
     size_t TextBytes() const;
+    size_t TextCapacity() const;
     // Returns the pages of freed text to the system: the allocator would keep the holes
     // an old chunk leaves, which the larger new ones do not fit, and the room the scanning
     // threads' lists left behind.

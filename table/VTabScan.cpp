@@ -106,19 +106,19 @@ void ScanRange(SRange& r, const SScanJob& job, SFileScan& f, char* buf, size_t b
         if (q.Tab->ScanHook) rd.Hook = q.Tab->ScanHook;
         std::string scratch;
         std::string_view line;
-        // The kept text is never longer than the range: room for all of it at once, so the
-        // text is not copied as it grows. Room never written costs no memory; what little
-        // a selective scan keeps is moved into a block of its size below.
-        // A range of one very long line (mostly dropped) reserves no more than a step.
-        const size_t room = std::min(static_cast<size_t>(r.end - r.begin), size_t{16} << 20);
+        // Room for a quarter of the range at once: a range that keeps most of its lines
+        // copies its text twice as it grows, not at every doubling, while the threads
+        // together reserve little address space. What a range keeps is moved into a block
+        // of its size below when much room is left.
+        const size_t room = std::min(static_cast<size_t>(r.end - r.begin), size_t{4} << 20);
         r.out.Reserve(0, room);
         while (rd.Next(line)) {
             if (q.Keep(line, f.cut, scratch, r.out)) ++r.count;
         }
         if (rd.Fault() != ScanFault::None) r.fault = CodeOf(rd.Fault());
         // Here, on the scanning threads, not in the joining after them.
-        const size_t used = r.out.TextBytes();
-        if (used < room - room / 8 || used > room) r.out.ShrinkToFit();
+        const size_t used = r.out.TextBytes(), cap = r.out.TextCapacity();
+        if (used < cap - cap / 8) r.out.ShrinkToFit();
     } catch (const std::bad_alloc&) {
         r.fault = 2382;
     } catch (...) {

@@ -256,6 +256,13 @@ TEST(FulGapFormTest, YearsTheWrongWayRoundAreRefusedAndAnEmptyDiagramKeepsItsToo
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0], "2476 Начальный год интервала (1970) позже конечного (1960)");
     EXPECT_NE(o->result(), QDialog::Accepted);
+    // An empty field is no limit on its side, as a limit of 0 is shown.
+    o->ED_First->setText("");
+    o->BT_OkClick();
+    EXPECT_EQ(o->result(), QDialog::Accepted);
+    EXPECT_EQ(o->Opts().First, 0);
+    EXPECT_EQ(o->Opts().Last, 1960);
+    EXPECT_EQ(said.size(), 1u);
     // Years after the data: an empty diagram, its tools still in reach.
     o->ED_First->setText("3000");
     o->ED_Last->setText("3100");

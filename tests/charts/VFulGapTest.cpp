@@ -474,6 +474,11 @@ TEST(VFulGapTest, DiagramAndCompletenessCommandLinesSayWhatIsWrong) {
     EXPECT_NE(c.out.find("\t0\t0.0\t0\t-\n"), std::string::npos) << c.out;
     const auto csv = run("completeness", {"--years", "1990,2000", "--format", "csv"});
     EXPECT_NE(csv.out.find(";0;0.0;0;\n"), std::string::npos) << csv.out;
+    // Years wholly after the data: every station is listed, with nothing expected.
+    const auto none = run("completeness", {"--years", "3000,3100"});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.out.find("\n22877\t"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("\n27932\t"), std::string::npos) << none.out;
 
     // 619 of 61360 missing is 98.99%: cut to 98.9, since "at least 99%" does not keep it.
     const auto cut = test::RunCliCaptured(

@@ -425,42 +425,48 @@ TEST(VLinesPermute, EveryOrderGivesTheLinesItNames) {
 }
 
 TEST(VLinesRewrite, NewTextForEveryLineInItsOrderWhateverChunkItIsIn) {
-    // A list read from a file (its block is chunk 0) with two appended chunks, put out of
-    // order so that every chunk's lines interleave. Lines long enough that the old text
-    // would show in what the list holds.
-    const std::string A(90, 'a'), B(40, 'b'), C(130, 'c'), D(70, 'd'), E(55, 'e');
-    VLines a = VLines::FromBytes(A + "\r\n" + B + "\n" + C + "\r\n");
-    VLines b, c;
-    b.Add(D);
-    b.Add("");
-    c.Add(E);
-    a.Append(std::move(b));
-    a.Append(std::move(c));
-    a.Permute({5, 0, 3, 1, 4, 2});
-    const std::vector<std::string> before = {E, A, D, B, "", C};
-    std::vector<std::string> want;
-    size_t text = 0;
-    for (size_t i = 0; i < before.size(); ++i) {
-        want.push_back(std::to_string(i) + ":" + before[i].substr(0, before[i].size() / 2));
-        text += want.back().size();
+    // A list read from a file (its block is chunk 0) with two appended chunks: as appended
+    // (each chunk's lines after the previous chunk's), and put out of order so that every
+    // chunk's lines interleave. Lines long enough that the old text would show in what the
+    // list holds.
+    for (const bool permuted : {true, false}) {
+        SCOPED_TRACE(permuted ? "permuted" : "as appended");
+        const std::string A(90, 'a'), B(40, 'b'), C(130, 'c'), D(70, 'd'), E(55, 'e');
+        VLines a = VLines::FromBytes(A + "\r\n" + B + "\n" + C + "\r\n");
+        VLines b, c;
+        b.Add(D);
+        b.Add("");
+        c.Add(E);
+        a.Append(std::move(b));
+        a.Append(std::move(c));
+        if (permuted) a.Permute({5, 0, 3, 1, 4, 2});
+        const std::vector<std::string> before = permuted
+                                                    ? std::vector<std::string>{E, A, D, B, "", C}
+                                                    : std::vector<std::string>{A, B, C, D, "", E};
+        std::vector<std::string> want;
+        size_t text = 0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            want.push_back(std::to_string(i) + ":" + before[i].substr(0, before[i].size() / 2));
+            text += want.back().size();
+        }
+        std::vector<std::string> old(before.size());
+        a.Rewrite([&](uint32_t i) { return want[i].size(); },
+                  [&](uint32_t i, std::string_view line, char* dst) {
+                      old[i] = std::string(line);
+                      std::memcpy(dst, want[i].data(), want[i].size());
+                  });
+        EXPECT_EQ(old, before);  // each line was handed over with its old text
+        std::vector<std::string> got;
+        a.ForEach([&](std::string_view l) { got.emplace_back(l); });
+        EXPECT_EQ(got, want);
+        // The old text is gone: what is held is the new text (a little room per chunk) and
+        // the index.
+        EXPECT_LT(a.Bytes(), text + 3 * 16 + 2 * 12 * want.size() + 64);
+        a.Add("tail");
+        EXPECT_EQ(a.Count(), 7u);
+        EXPECT_EQ(a[6], "tail");
+        EXPECT_EQ(a[1], want[1]);
     }
-    std::vector<std::string> old(before.size());
-    a.Rewrite([&](uint32_t i) { return want[i].size(); },
-              [&](uint32_t i, std::string_view line, char* dst) {
-                  old[i] = std::string(line);
-                  std::memcpy(dst, want[i].data(), want[i].size());
-              });
-    EXPECT_EQ(old, before);  // each line was handed over with its old text
-    std::vector<std::string> got;
-    a.ForEach([&](std::string_view l) { got.emplace_back(l); });
-    EXPECT_EQ(got, want);
-    // The old text is gone: what is held is the new text (a little room per chunk) and
-    // the index.
-    EXPECT_LT(a.Bytes(), text + 3 * 16 + 2 * 12 * want.size() + 64);
-    a.Add("tail");
-    EXPECT_EQ(a.Count(), 7u);
-    EXPECT_EQ(a[6], "tail");
-    EXPECT_EQ(a[1], want[1]);
 
     VLines none;
     none.Rewrite([](uint32_t) { return size_t{1}; }, [](uint32_t, std::string_view, char*) {});
