@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMdiArea>
@@ -117,6 +118,15 @@ class TChartRows : public QAbstractTableModel {
     std::vector<QPixmap> swatches_;
 };
 
+bool TRowKeys::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if ((k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter) && click_())
+            return true;
+    }
+    return QObject::eventFilter(o, e);
+}
+
 void TChartView::mouseReleaseEvent(QMouseEvent* e) {
     // A series under the mouse says so first: its click comes with the release.
     QChartView::mouseReleaseEvent(e);
@@ -155,9 +165,13 @@ TChartForm::TChartForm(SChartSource src, QWidget* parent)
     LV_View->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV_View->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LV_View->setAllColumnsShowFocus(true);
+    // Grid lines; a styled item must also say how it looks selected, or the row under the
+    // keyboard's cursor is drawn in the selection's text colour on a pale ground.
     LV_View->setStyleSheet(
         QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; "
-                       "border-bottom: 1px solid #d0d0d0; }"));
+                       "border-bottom: 1px solid #d0d0d0; }"
+                       "QTreeView::item:selected { background: palette(highlight); "
+                       "color: palette(highlighted-text); }"));
     const QFont tabFont = ToQFont(src_.TabFont);
     LV_View->setFont(tabFont);
     const int swatchH = QFontMetrics(tabFont).boundingRect(QStringLiteral("123")).height();
@@ -244,6 +258,15 @@ TChartForm::TChartForm(SChartSource src, QWidget* parent)
 
     connect(LV_View, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& i) { LV_ViewClick(i.row()); });
+    // Space or Enter on the current row does what a click on it does.
+    LV_View->installEventFilter(new TRowKeys(
+        [this] {
+            const QModelIndex i = LV_View->currentIndex();
+            if (!i.isValid()) return false;
+            LV_ViewClick(i.row());
+            return true;
+        },
+        LV_View));
     connect(TB_PaintAll, &QAction::triggered, this, [this] { TB_PaintAllClick(); });
     connect(TB_Clear, &QAction::triggered, this, [this] { TB_ClearClick(); });
     connect(TB_Tab2, &QAction::triggered, this, [this] { TB_Tab2Click(); });

@@ -50,6 +50,20 @@ struct SChartSource {
     QString SaveDir;
 };
 
+// Keys of the row list that act as a click on its current row; click returns whether it
+// took the key.
+class TRowKeys : public QObject {
+  public:
+    TRowKeys(std::function<bool()> click, QObject* parent)
+        : QObject(parent), click_(std::move(click)) {}
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    std::function<bool()> click_;
+};
+
 class TChartView : public QChartView {
   public:
     using QChartView::QChartView;

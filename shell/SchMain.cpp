@@ -1,5 +1,6 @@
 #include "shell/SchMain.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -919,8 +920,17 @@ void TSchMainForm::PrintWithDialog(bool all) {
     QPrinter& printer = Printer();
     QPrintDialog dlg(&printer, this);
     dlg.setObjectName("PrintDialog");
-    // Every page of the tables is printed: no page range to offer.
+    // Every page of the tables is printed: no page range to offer. Qt's own dialog on this
+    // system leaves its range choices enabled all the same and then ignores them; they are
+    // switched off here so that no control seems to do what it does not.
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // The dialog sets its choices up as it is shown: switched off just after that.
+    QTimer::singleShot(0, &dlg, [&dlg] {
+        for (const char* name :
+             {"printRange", "pagesRadioButton", "printCurrentPage", "printSelection"})
+            if (auto* b = dlg.findChild<QAbstractButton*>(QLatin1String(name)))
+                b->setEnabled(false);
+    });
     if (dlg.exec() == QDialog::Accepted) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         printer.setFullPage(true);

@@ -147,6 +147,32 @@ TEST_F(ChartWindowTest, ControlsAndCaptions) {
     EXPECT_FALSE(f->Chart1->chart()->legend()->isVisible());
 }
 
+TEST_F(ChartWindowTest, TheKeyboardDrawsTheCurrentRowWhichStaysReadable) {
+    const VTabMemFile t = Table(3, {{"001", "1", "2", "3"}, {"002", "4", "5", "6"}});
+    TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:3 \"mm\""));
+    ASSERT_NE(f, nullptr);
+    QApplication::setActiveWindow(&mdi);
+    f->LV_View->setFocus();
+    f->LV_View->setCurrentIndex(f->LV_View->model()->index(1, 0));
+    QApplication::processEvents();
+    // The row under the cursor shows its text: the darkest pixel of the row is dark.
+    const QRect r = f->LV_View->visualRect(f->LV_View->model()->index(1, 0));
+    const QImage shot = f->LV_View->viewport()->grab().toImage();
+    int darkest = 255;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left() + 34; x <= r.right(); ++x)
+            darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+    EXPECT_NE(darkest, qGray(shot.pixel(r.right() - 1, r.center().y()))) << "no text drawn";
+    // Space and Enter act as a click on the current row.
+    QTest::keyClick(f->LV_View, Qt::Key_Space);
+    EXPECT_EQ(Lines(f), 1);
+    QTest::keyClick(f->LV_View, Qt::Key_Up);
+    QTest::keyClick(f->LV_View, Qt::Key_Return);
+    EXPECT_EQ(Lines(f), 2);
+    QTest::keyClick(f->LV_View, Qt::Key_Enter);  // the same row again: hidden
+    EXPECT_EQ(Lines(f), 1);
+}
+
 TEST_F(ChartWindowTest, ARowClickDrawsHidesAndShowsItsLineSplitAtEmptyCells) {
     const VTabMemFile t = Table(4, {{"001", "1", "2", "3", "4"}, {"002", "4", "", "6", "7"}});
     TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:4 \"mm\""));

@@ -2,11 +2,13 @@
 // failed trial stops before any file exists, the preview on the same pages, and PDF files.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
@@ -124,6 +126,29 @@ TEST_F(PrintWindowTest, PrintAllPrintsEveryOpenTableAfterTheDialog) {
     EXPECT_NE(text.find("Таблица 4"), std::string::npos);
     EXPECT_NE(text.find(ToUtf8(tabs[1].TITLE)), std::string::npos);
     EXPECT_NE(text.find(ToUtf8(tabs[4].TITLE)), std::string::npos);
+}
+
+TEST_F(PrintWindowTest, ThePrintDialogOffersNoPageRange) {
+    // The tables are printed whole: a page range the dialog offered would do nothing.
+    std::vector<std::string> enabled;
+    int found = 0;
+    WhenModal([&](QDialog* d) {
+        QApplication::processEvents();  // the dialog's own set-up after it is shown
+        for (const char* name :
+             {"printRange", "pagesRadioButton", "printCurrentPage", "printSelection"}) {
+            if (auto* b = d->findChild<QAbstractButton*>(QLatin1String(name))) {
+                ++found;
+                if (b->isEnabled()) enabled.emplace_back(name);
+            }
+        }
+        if (auto* all = d->findChild<QAbstractButton*>(QStringLiteral("printAll"))) {
+            EXPECT_TRUE(all->isEnabled());
+        }
+        d->reject();
+    });
+    w->PrintAll->trigger();
+    if (found == 0) GTEST_SKIP() << "this print dialog has none of the range choices";
+    EXPECT_EQ(enabled, std::vector<std::string>{});
 }
 
 TEST_F(PrintWindowTest, AFailedTrialPrintsNothingAndCreatesNoFile) {
