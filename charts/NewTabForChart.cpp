@@ -45,6 +45,10 @@ TNewTabForm::TNewTabForm(const std::vector<std::string>& names, VError* err,
     v->addWidget(group);
     v->addLayout(buttons);
     connect(LB_Tabs, &QListWidget::itemSelectionChanged, this, [this] { LB_TabsClick(); });
+    // Tab goes the way the buttons are laid out.
+    setTabOrder(LB_Tabs, BB_OK);
+    setTabOrder(BB_OK, BB_Cancel);
+    setTabOrder(BB_Cancel, BB_Help);
     connect(BB_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BB_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BB_Help, &QPushButton::clicked, this, [help] {

@@ -490,6 +490,9 @@ TEST(NewTabForm, ASixthChoiceIsReportedAndFiveStay) {
     EXPECT_EQ(d.BB_Cancel->text(), U("Отмена"));
     EXPECT_EQ(d.BB_Help->text(), U("Справка"));
     d.show();
+    // Tab goes the way the buttons are laid out.
+    EXPECT_EQ(d.BB_OK->nextInFocusChain(), d.BB_Cancel);
+    EXPECT_EQ(d.BB_Cancel->nextInFocusChain(), d.BB_Help);
     for (int i = 0; i < 5; ++i) {
         const QRect r = d.LB_Tabs->visualItemRect(d.LB_Tabs->item(i));
         QTest::mouseClick(d.LB_Tabs->viewport(), Qt::LeftButton, {}, r.center());
