@@ -5,17 +5,12 @@
 #include <cstdio>
 
 #include "platform/Cp1251.h"
+#include "platform/Text.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 // floor/ceil as axis ends, kept inside what an int holds.
 double AxisEnd(double v, bool up) {

@@ -11,6 +11,8 @@ namespace korvat {
 
 // Removes leading and trailing bytes <= ' ' (blanks and control characters).
 std::string_view Trim(std::string_view s);
+// Removes leading and trailing blanks and tabs only (a cell's padding).
+std::string_view TrimBlanks(std::string_view s);
 
 // The path with its extension (after the last '.' of the file name) replaced by ext,
 // or ext appended when it has none; '\' and '/' both separate folders.

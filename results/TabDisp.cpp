@@ -6,18 +6,13 @@
 #include <cstdlib>
 
 #include "platform/QtText.h"
+#include "platform/Text.h"
 #include "table/VTabMemFile.h"
 #include "tdl/VTxtPars.h"
 
 namespace korvat {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
 
 // A column's text in a line, without its separator.
 std::string_view Cell(const VTabMemFile& t, std::string_view line, int c) {
