@@ -5,9 +5,12 @@
 #include <string_view>
 
 #include "cli/CliMain.h"
+#include "platform/FileIo.h"
 #include "platform/GuiEnv.h"
 
 int main(int argc, char** argv) {
+    // Ctrl-C or a termination in the middle of a save leaves no temporary file behind.
+    korvat::InstallTempCleanup();
     // Only drawing maps, charts and diagrams and printing need fonts, and fonts need a GUI
     // application; the other commands start faster without one.
     std::unique_ptr<QGuiApplication> app;

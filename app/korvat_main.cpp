@@ -11,6 +11,7 @@
 #include <string>
 
 #include "messages/VMsgErr.h"
+#include "platform/FileIo.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
 #include "shell/SchMain.h"
@@ -38,6 +39,8 @@ class TApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Ctrl-C or a termination in the middle of a save leaves no temporary file behind.
+    korvat::InstallTempCleanup();
     TApplication app(argc, argv);
     QApplication::setApplicationName("Korvat");
     QApplication::setApplicationVersion(KORVAT_VERSION);

@@ -44,6 +44,22 @@ std::unique_ptr<VAppContext> MakeContext(Env& env) {
         });
 }
 
+int RefuseOverInputs(VError& err, std::string_view out, const std::vector<std::string>& inputs,
+                     const VAppContext* ctx) {
+    if (out.empty()) return 0;
+    if (ctx && ctx->IsSectionFile(out)) {
+        err.PutErr(2381, DisplayPath(out));
+        return kFailed;
+    }
+    for (const auto& in : inputs) {
+        if (SameFile(in, out)) {
+            err.PutErr(2384, DisplayPath(out));
+            return kFailed;
+        }
+    }
+    return 0;
+}
+
 int Usage(Env& env, const std::string& cmd, const std::string& text) {
     env.err << "korvat-cli " << cmd << ": " << text << "\n";
     return kUsage;

@@ -13,6 +13,7 @@
 
 namespace korvat {
 class VAppContext;
+class VError;
 }
 
 namespace korvat::cli {
@@ -43,6 +44,12 @@ std::string ShowPath(std::string_view enginePath);
 // The application context of one command: the message library of the program folder, and
 // messages for the window written to the error stream with their code.
 std::unique_ptr<VAppContext> MakeContext(Env& env);
+
+// An output that is a file the command reads (by its name, a hard link or a symbolic link)
+// is refused before anything is written: 2381 for a file of the open section (ctx), 2384 for
+// another input. 0, or kFailed after the message.
+int RefuseOverInputs(VError& err, std::string_view out, const std::vector<std::string>& inputs,
+                     const VAppContext* ctx = nullptr);
 
 // A problem with the command line of a command: the text and the status 2.
 int Usage(Env& env, const std::string& cmd, const std::string& text);

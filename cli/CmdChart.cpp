@@ -13,6 +13,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
 #include "query/TabBase.h"
+#include "shell/PathNormal.h"
 #include "selection/SelObjCatModel.h"
 #include "shell/SelDBPart.h"
 #include "shell/VAppContext.h"
@@ -66,6 +67,9 @@ int RunChart(const ChartArgs& a, Env& env) {
     if (const int rc = CheckStationSource(a, env, cmd); rc != 0) return rc;
     auto ctx = MakeContext(env);
     if (const int rc = a.section.Open(*ctx, env, cmd); rc != 0) return rc;
+    if (!a.out.empty() &&
+        RefuseOverInputs(ctx->Err(), ArgPath(a.out), a.InputFiles(), ctx.get()) != 0)
+        return kFailed;
     VTabSet& set = ctx->TabSet();
     const auto& entries = ctx->Section().DbTabs;
     auto chartSlot = [&](int s) {
@@ -141,7 +145,7 @@ int RunChart(const ChartArgs& a, Env& env) {
         }
         const std::string path = ArgPath(a.out);
         if (!SaveChart(model, rad.get(), QSize(width, height), path, *format, font)) {
-            ctx->Err().PutErr(2460, path);
+            ctx->Err().PutErr(2460, DisplayPath(path));
             return kFailed;
         }
         if (!a.data) env.out << ShowPath(path) << "\n";

@@ -126,6 +126,10 @@ int RunDiagram(const DiagramArgs& a, Env& env) {
     std::unique_ptr<VAppContext> ctx;
     std::unique_ptr<VFulGap> fg;
     if (const int rc = RunFulGap(a, env, "diagram", true, ctx, fg); rc != 0) return rc;
+    for (const std::string* f : {&a.out, &a.legendOut})
+        if (RefuseOverInputs(ctx->Err(), f->empty() ? std::string() : ArgPath(*f), a.InputFiles(),
+                             ctx.get()) != 0)
+            return kFailed;
     // The composite is as wide as the legend when the diagram is narrower.
     QSize size(std::max(VFulGap::Legend().width(), fg->KeyWidth() + fg->DiagWidth()),
                VFulGap::Legend().height() + fg->HeadHeight() + fg->DiagHeight());

@@ -50,6 +50,7 @@ int RunRender(const MapArgs& a, Env& env) {
     auto ctx = MakeContext(env);
     VError& rep = ctx->Err();
     const std::string path = ArgPath(a.file);
+    if (RefuseOverInputs(rep, ArgPath(a.out), {path}) != 0) return kFailed;
     MemIniFile ini(path);
     if (!ini.Loaded()) {
         rep.PutErr(2, path);
@@ -111,6 +112,14 @@ class FrameRun {
   public:
     FrameRun(const FrameArgs& a, Env& env, const char* cmd) : a_(a), env_(env), cmd_(cmd) {}
 
+    // The files named on the command line that the run reads.
+    std::vector<std::string> Inputs() const {
+        std::vector<std::string> files;
+        for (const std::string* f : {&a_.section.config, &a_.section.dbPart, &a_.marking.listFile})
+            if (!f->empty()) files.push_back(ArgPath(*f));
+        return files;
+    }
+
     int Open() {
         int w = 1000, h = 800;
         if (!ParseSize(a_.size, w, h))
@@ -127,6 +136,9 @@ class FrameRun {
             return Usage(env_, cmd_, "the overlay is S (selected), C (chosen) or V (viewed)");
         ctx_ = MakeContext(env_);
         if (const int rc = a_.section.Open(*ctx_, env_, cmd_); rc != 0) return rc;
+        if (!a_.out.empty() &&
+            RefuseOverInputs(ctx_->Err(), ArgPath(a_.out), Inputs(), ctx_.get()) != 0)
+            return kFailed;
         sel_ = std::make_unique<VMainSel>(ctx_->Section(), "", &ctx_->Err());
         SelObjParm& parm = sel_->Parm();
         if (!parm.HasMap) {

@@ -35,6 +35,10 @@ int RunPrint(const PrintArgs& a, Env& env) {
     }
     auto ctx = MakeContext(env);
     if (const int rc = a.section.Open(*ctx, env, "print"); rc != 0) return rc;
+    std::vector<std::string> inputs = a.InputFiles();
+    for (const std::string* f : {&a.printerIni, &a.fontsIni})
+        if (!f->empty()) inputs.push_back(ArgPath(*f));
+    if (RefuseOverInputs(ctx->Err(), pdf, inputs, ctx.get()) != 0) return kFailed;
 
     SKeyList keys;
     if (const int rc = ResolveStations(a, *ctx, env, "print", keys); rc != 0) return rc;

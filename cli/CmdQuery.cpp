@@ -32,6 +32,15 @@ int RunQuery(const QueryArgs& a, Env& env) {
     auto ctx = MakeContext(env);
     VError& rep = ctx->Err();
     const std::string data = ArgPath(a.data), tdl = ArgPath(a.tdl);
+    if (!a.out.empty()) {
+        std::vector<std::string> inputs{data, tdl};
+        const std::string dir = a.dir.empty() ? FolderOf(tdl) : ArgPath(a.dir);
+        const size_t slash = tdl.find_last_of("/\\");
+        const std::string name = tdl.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (name.size() > 4) inputs.push_back(dir + "/" + name.substr(0, name.size() - 4) + ".ddl");
+        if (!a.keyFile.empty()) inputs.push_back(ArgPath(a.keyFile));
+        if (RefuseOverInputs(rep, ArgPath(a.out), inputs) != 0) return kFailed;
+    }
     VTabMemFile tab(data, tdl, a.dir.empty() ? FolderOf(tdl) : ArgPath(a.dir));
     if (tab.LoadFault() != 0) {
         rep.PutErr(tab.LoadFault(), tab.LoadFaultFile());
@@ -123,10 +132,6 @@ int RunQuery(const QueryArgs& a, Env& env) {
         bytes += "\r\n";
     }
     if (!a.out.empty()) {
-        if (ctx->IsSectionFile(ArgPath(a.out)) || UpperCase(ArgPath(a.out)) == UpperCase(data)) {
-            rep.PutErr(2381, ArgPath(a.out));
-            return kFailed;
-        }
         if (!WriteFileBytes(ArgPath(a.out), bytes)) {
             rep.PutErr(2380, ArgPath(a.out));
             return kFailed;

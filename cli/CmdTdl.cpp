@@ -60,6 +60,8 @@ int RunCompile(const TdlArgs& a, Env& env) {
         env.err << "\nkorvat-cli tdl compile: " << tdl.NErr << " error(s); nothing written";
         return kFailed;
     }
+    // A compiled file that is the text itself under another name (a link) is not written.
+    if (RefuseOverInputs(rep.err, tdl.TdlPath, {ddl}) != 0) return kFailed;
     if (tdl.SaveTdl() != 0) return kFailed;
     return faulty ? kFailed : 0;
 }
@@ -70,6 +72,12 @@ int RunList(const TdlArgs& a, Env& env) {
     if (ext != ".DDL" && ext != ".TDL")
         return Usage(env, "tdl list", "not a description (.ddl or .tdl): " + a.file);
     TdlReporter rep(env);
+    if (!a.out.empty()) {
+        // The listing never replaces the description or its partner of the other form.
+        const std::string base = file.substr(0, file.size() - 4);
+        if (RefuseOverInputs(rep.err, ArgPath(a.out), {file, base + ".ddl", base + ".tdl"}) != 0)
+            return kFailed;
+    }
     VTdl tdl(file, FolderOf(file), &rep.err);
     // A listing file is CP1251 and replaces the old one only when complete; on the
     // terminal the listing is UTF-8.

@@ -44,6 +44,13 @@ void RunArgs::Add(CLI::App* sub, bool withTables) {
     sub->add_flag("--no-hide-key", noHideKey, "keep hidden key columns");
 }
 
+std::vector<std::string> RunArgs::InputFiles() const {
+    std::vector<std::string> files;
+    for (const std::string* f : {&section.config, &section.dbPart, &keyFile, &marking.listFile})
+        if (!f->empty()) files.push_back(ArgPath(*f));
+    return files;
+}
+
 bool RunArgs::OneStationSource() const {
     return (all ? 1 : 0) + (keyFile.empty() ? 0 : 1) + (keys.empty() ? 0 : 1) +
                (marking.Given() ? 1 : 0) ==

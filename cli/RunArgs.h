@@ -32,6 +32,9 @@ struct RunArgs {
     bool Collect(std::string& problem) { return condOptions->Collect(conds, problem); }
     // Exactly one of --keys, --key, --all and the marking options is given.
     bool OneStationSource() const;
+    // The files named on the command line that a run reads (engine paths): the
+    // configuration or section list, the key file, the marking list file.
+    std::vector<std::string> InputFiles() const;
 };
 
 // The usage status when the stations are not given in exactly one way, else 0.

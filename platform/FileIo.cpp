@@ -1,8 +1,11 @@
 #include "platform/FileIo.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <system_error>
@@ -362,6 +365,137 @@ void FileLock::Release() {
     handle_ = -1;
 }
 
+// ---- The process's temporary files
+
+namespace {
+
+// A fixed table, so that a signal handler can walk it without taking a lock or allocating:
+// an entry is filled first and then marked ready; the handler touches ready entries only.
+constexpr int kTempSlots = 256;
+constexpr size_t kTempPathMax = 4096;
+
+struct TempSlot {
+    std::atomic<int> state{0};  // 0 free, 1 being filled or emptied, 2 ready
+    char path[kTempPathMax];
+    char restore[kTempPathMax];  // empty: path is removed; else path is renamed over it
+};
+
+TempSlot g_temps[kTempSlots];
+
+bool CopyPath(char* to, const fs::path& from) {
+    const auto& n = from.native();
+    if (n.size() * sizeof(n[0]) >= kTempPathMax) return false;
+#ifdef _WIN32
+    return false;  // the table is used by the POSIX signal handlers only
+#else
+    std::memcpy(to, n.c_str(), n.size() + 1);
+    return true;
+#endif
+}
+
+// -1 when the table is full or a path too long: the file then works as before, only an
+// interrupt does not remove it (a later save does).
+int RegisterTemp(const fs::path& path, const fs::path& restore = {}) {
+    for (int i = 0; i < kTempSlots; ++i) {
+        int expected = 0;
+        if (!g_temps[i].state.compare_exchange_strong(expected, 1)) continue;
+        if (!CopyPath(g_temps[i].path, path) ||
+            (restore.empty() ? (g_temps[i].restore[0] = 0, false)
+                             : !CopyPath(g_temps[i].restore, restore))) {
+            g_temps[i].state.store(0);
+            return -1;
+        }
+        g_temps[i].state.store(2);
+        return i;
+    }
+    return -1;
+}
+
+void UnregisterTemp(int& slot) {
+    if (slot >= 0 && slot < kTempSlots) g_temps[slot].state.store(0);
+    slot = -1;
+}
+
+#ifndef _WIN32
+extern "C" void TempCleanupHandler(int sig) {
+    const int saved = errno;
+    for (auto& t : g_temps) {
+        if (t.state.load() != 2) continue;
+        if (t.restore[0]) {
+            (void)::rename(t.path, t.restore);
+        } else {
+            (void)::unlink(t.path);
+        }
+    }
+    errno = saved;
+    // Ended as the signal ends a process, so that the caller sees how it stopped.
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+#endif
+
+const char kTempEnd[] = ".tmp";
+
+}  // namespace
+
+void InstallTempCleanup() {
+#ifndef _WIN32
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+        struct sigaction sa {};
+        sa.sa_handler = TempCleanupHandler;
+        sigemptyset(&sa.sa_mask);
+        for (int other : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sa.sa_mask, other);
+        sa.sa_flags = SA_RESETHAND;
+        (void)::sigaction(sig, &sa, nullptr);
+    }
+#endif
+}
+
+int RemoveStaleTemps(std::string_view enginePath) {
+#ifdef _WIN32
+    (void)enginePath;
+    return 0;  // no process numbers to test there; the names stay for the user to remove
+#else
+    const fs::path target = NativePath(enginePath);
+    const std::string name = target.filename().native();
+    if (name.empty()) return 0;
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    int removed = 0;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().native();
+        // name "." pid "-" 16 hexadecimal digits ".tmp"
+        const size_t endLen = sizeof kTempEnd - 1;
+        if (n.size() < name.size() + 1 + 1 + 1 + 16 + endLen) continue;
+        if (n.compare(0, name.size(), name) != 0 || n[name.size()] != '.') continue;
+        if (n.compare(n.size() - endLen, endLen, kTempEnd) != 0) continue;
+        const std::string mid = n.substr(name.size() + 1, n.size() - name.size() - 1 - endLen);
+        const size_t dash = mid.find('-');
+        if (dash == std::string::npos || dash == 0 || dash > 9 || mid.size() - dash - 1 != 16)
+            continue;
+        bool ok = true;
+        long pid = 0;
+        for (size_t k = 0; k < dash && ok; ++k) {
+            ok = mid[k] >= '0' && mid[k] <= '9';
+            pid = pid * 10 + (mid[k] - '0');
+        }
+        for (size_t k = dash + 1; k < mid.size() && ok; ++k)
+            ok = std::isxdigit(static_cast<unsigned char>(mid[k])) != 0;
+        if (!ok || pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+        // A process that still runs (or one of another user: EPERM) keeps its files.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+#endif
+}
+
 // ---- AtomicFile
 
 bool AtomicFile::Open(std::string_view enginePath) {
@@ -370,9 +504,14 @@ bool AtomicFile::Open(std::string_view enginePath) {
     target_ = NativePath(enginePath);
     if (target_.filename().empty()) return false;
     const fs::path folder = target_.parent_path();
+#ifdef _WIN32
+    const std::string pid = std::to_string(::GetCurrentProcessId());
+#else
+    const std::string pid = std::to_string(::getpid());
+#endif
     for (int attempt = 0; attempt < 64; ++attempt) {
         fs::path temp = folder / (target_.filename().native() +
-                                  fs::path("." + RandomSuffix() + ".tmp").native());
+                                  fs::path("." + pid + "-" + RandomSuffix() + kTempEnd).native());
 #ifdef _WIN32
         // CREATE_NEW fails on any existing name, a link included.
         HANDLE h = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -389,6 +528,8 @@ bool AtomicFile::Open(std::string_view enginePath) {
         const int fd =
             ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            // On the list only once it is ours: a name someone else made is never removed.
+            slot_ = RegisterTemp(temp);
             // An existing target keeps its permissions; a new one gets those of any new file.
             struct stat st {};
             if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -415,18 +556,23 @@ bool AtomicFile::Write(std::string_view data) {
     return ok;
 }
 
-bool AtomicFile::Commit() {
+void AtomicFile::Drop() {
+    if (temp_.empty()) return;
+#ifdef _WIN32
+    ::DeleteFileW(temp_.c_str());
+#else
+    ::unlink(temp_.c_str());
+#endif
+    UnregisterTemp(slot_);
+    temp_.clear();
+}
+
+bool AtomicFile::Finish() {
     if (!IsOpen()) return false;
     bool ok = !failed_;
 #ifdef _WIN32
     if (ok) ok = ::FlushFileBuffers(H(handle_)) != 0;
     ok = ::CloseHandle(H(handle_)) != 0 && ok;
-    handle_ = kNone;
-    if (ok) {
-        ok = ::MoveFileExW(temp_.c_str(), target_.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    }
-    if (!ok) ::DeleteFileW(temp_.c_str());
 #else
     const int fd = static_cast<int>(handle_);
     if (ok) {
@@ -436,12 +582,38 @@ bool AtomicFile::Commit() {
         } while (r != 0 && errno == EINTR);
         ok = r == 0;
     }
+    // A close that fails reports a write the disk refused late (a full network share).
     ok = (::close(fd) == 0 || errno == EINTR) && ok;
+#endif
     handle_ = kNone;
-    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
     if (!ok) {
-        ::unlink(temp_.c_str());
+        const int e = errno;
+        Drop();
+        errno = e;
+        failed_ = true;
+        return false;
+    }
+    finished_ = true;
+    return true;
+}
+
+bool AtomicFile::Place() {
+    if (!finished_) return false;
+    finished_ = false;
+#ifdef _WIN32
+    const bool ok = ::MoveFileExW(temp_.c_str(), target_.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!ok) Drop();
+    temp_.clear();
+#else
+    const bool ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        const int e = errno;
+        Drop();
+        errno = e;
     } else {
+        UnregisterTemp(slot_);
+        temp_.clear();
         // The new name itself reaches the disk with its folder.
         fs::path folder = target_.parent_path();
         if (folder.empty()) folder = ".";
@@ -452,27 +624,121 @@ bool AtomicFile::Commit() {
         }
     }
 #endif
-    temp_.clear();
     if (!ok) failed_ = true;
     return ok;
 }
 
+bool AtomicFile::Commit() { return Finish() && Place(); }
+
 void AtomicFile::Abandon() {
-    if (!IsOpen()) return;
+    if (IsOpen()) {
 #ifdef _WIN32
-    ::CloseHandle(H(handle_));
-    ::DeleteFileW(temp_.c_str());
+        ::CloseHandle(H(handle_));
 #else
-    ::close(static_cast<int>(handle_));
-    ::unlink(temp_.c_str());
+        ::close(static_cast<int>(handle_));
 #endif
-    handle_ = kNone;
-    temp_.clear();
+        handle_ = kNone;
+    }
+    finished_ = false;
+    Drop();
 }
 
 bool WriteFileAtomic(std::string_view path, std::string_view data) {
     AtomicFile f;
     return f.Open(path) && f.Write(data) && f.Commit();
+}
+
+// ---- AtomicFileSet
+
+AtomicFile* AtomicFileSet::Add(std::string_view enginePath) {
+    auto f = std::make_unique<AtomicFile>();
+    if (!f->Open(enginePath)) return nullptr;
+    files_.push_back(std::move(f));
+    return files_.back().get();
+}
+
+void AtomicFileSet::Abandon() {
+    for (auto& f : files_) f->Abandon();
+    files_.clear();
+}
+
+bool AtomicFileSet::Commit(size_t* failedAt) {
+    auto fail = [&](size_t i) {
+        const int e = errno;
+        if (failedAt) *failedAt = i;
+        Abandon();
+        errno = e;
+        return false;
+    };
+    for (size_t i = 0; i < files_.size(); ++i)
+        if (!files_[i]->Finish()) return fail(i);
+
+    // What was there before each target placed: a hard link to the old file under a
+    // temporary name (put back on failure), or nothing (the new file is removed then). Each
+    // is on the list of temporary files with what undoes it, so that a signal in the middle
+    // also leaves the folder as it was.
+    struct Undo {
+        fs::path backup;  // empty: the target did not exist
+        int slot = -1;
+    };
+    std::vector<Undo> undo;
+    undo.reserve(files_.size());
+    // Undoes the targets placed before the one that failed (whose own target is untouched).
+    auto rollback = [&]() {
+#ifndef _WIN32
+        Undo& last = undo.back();
+        if (!last.backup.empty()) (void)::unlink(last.backup.c_str());
+        UnregisterTemp(last.slot);
+        undo.pop_back();
+        for (size_t j = undo.size(); j-- > 0;) {
+            const fs::path& target = files_[j]->TargetPath();
+            if (!undo[j].backup.empty()) {
+                (void)::rename(undo[j].backup.c_str(), target.c_str());
+            } else {
+                (void)::unlink(target.c_str());
+            }
+            UnregisterTemp(undo[j].slot);
+        }
+#endif
+        undo.clear();
+    };
+    for (size_t i = 0; i < files_.size(); ++i) {
+        Undo u;
+#ifndef _WIN32
+        const fs::path& target = files_[i]->TargetPath();
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0) {
+            const std::string pid = std::to_string(::getpid());
+            for (int attempt = 0; attempt < 16 && u.backup.empty(); ++attempt) {
+                fs::path b = target.parent_path() /
+                             (target.filename().native() + "." + pid + "-" + RandomSuffix() +
+                              kTempEnd);
+                if (::link(target.c_str(), b.c_str()) == 0) u.backup = std::move(b);
+                else if (errno != EEXIST) break;
+            }
+            // Without a link (a file system without them) the old file cannot be kept
+            // aside; it is replaced in one step all the same.
+            if (!u.backup.empty()) u.slot = RegisterTemp(u.backup, target);
+        } else {
+            u.slot = RegisterTemp(target);
+        }
+#endif
+        undo.push_back(std::move(u));
+        if (!files_[i]->Place()) {
+            const int e = errno;
+            rollback();
+            errno = e;
+            return fail(i);
+        }
+    }
+    // All placed: nothing is undone any more; the old files' links go.
+    for (auto& u : undo) UnregisterTemp(u.slot);
+#ifndef _WIN32
+    for (auto& u : undo)
+        if (!u.backup.empty()) (void)::unlink(u.backup.c_str());
+#endif
+    files_.clear();
+    return true;
 }
 
 }  // namespace korvat

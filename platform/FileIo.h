@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace korvat {
 
@@ -109,6 +111,11 @@ class FileLock {
 // folder (created exclusively under a random name, so nothing planted there is followed),
 // and Commit puts it in the target's place in one step. Readers see the old contents or
 // the new ones, never a part. Without Commit the target is left as it was.
+//
+// The temporary name is the target's name, ".", the process number, "-", a random part and
+// ".tmp". While it exists it is on the process's list of temporary files, which the
+// interrupt and termination handlers (InstallTempCleanup) remove; the files of a process
+// killed outright are removed by a later save of the same name (RemoveStaleTemps).
 class AtomicFile {
   public:
     AtomicFile() = default;
@@ -124,6 +131,12 @@ class AtomicFile {
     // Flushes to the disk, closes and renames over the target. False when anything failed
     // since Open; the target is then untouched and the temporary file removed.
     bool Commit();
+    // The two steps of Commit apart, for files that are placed together (AtomicFileSet):
+    // Finish flushes and closes the temporary file (removing it when anything failed),
+    // Place renames it over the target (removing it when that fails).
+    bool Finish();
+    bool Place();
+    const std::filesystem::path& TargetPath() const { return target_; }
     // Drops the temporary file.
     void Abandon();
     bool Failed() const { return failed_; }
@@ -134,10 +147,48 @@ class AtomicFile {
     static constexpr intptr_t kNone = -1;
     intptr_t handle_ = kNone;
     bool failed_ = false;
+    bool finished_ = false;  // closed, waiting for Place
+    int slot_ = -1;          // the entry on the list of temporary files
     std::filesystem::path target_, temp_;
+    void Drop();
 };
 
 // data as the whole of the file at path, through AtomicFile.
 bool WriteFileAtomic(std::string_view path, std::string_view data);
+
+// Several files written together, all or none: each goes to its own temporary file, and
+// no target is replaced before every one is complete. Commit then places them in order;
+// should a rename fail, the targets placed already are put back as they were (a target
+// that existed is kept meanwhile under a temporary name of its own, through a hard link).
+// Without Commit, or after a failed one, every target is as it was.
+class AtomicFileSet {
+  public:
+    AtomicFileSet() = default;
+    ~AtomicFileSet() { Abandon(); }
+    AtomicFileSet(const AtomicFileSet&) = delete;
+    AtomicFileSet& operator=(const AtomicFileSet&) = delete;
+
+    // The temporary file of one more target, or null when its folder cannot take it. The
+    // file stays owned by the set.
+    AtomicFile* Add(std::string_view enginePath);
+    size_t Size() const { return files_.size(); }
+    // Finishes every file, then places them all. False when any file failed or a rename
+    // failed; failedAt then gets the index of the file that failed.
+    bool Commit(size_t* failedAt = nullptr);
+    void Abandon();
+
+  private:
+    std::vector<std::unique_ptr<AtomicFile>> files_;
+};
+
+// Removes the temporary files that AtomicFile left beside a target when its process was
+// killed before it could clean up: names of that form whose process no longer runs. Files
+// of running processes and anything that is not a regular file stay. The count removed.
+int RemoveStaleTemps(std::string_view enginePath);
+
+// Handlers for the interrupt and termination signals (and the hang-up) that remove the
+// process's temporary files and put back files a set had replaced, then end the process as
+// the signal would. A signal that was ignored stays ignored. Called once at program start.
+void InstallTempCleanup();
 
 }  // namespace korvat

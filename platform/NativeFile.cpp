@@ -165,12 +165,19 @@ std::optional<std::string> ReadRegularFile(std::string_view path, size_t maxByte
     return data;
 }
 
+bool SameFile(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    const bool same = fs::equivalent(NativePath(a), NativePath(b), ec);
+    return !ec && same;
+}
+
 bool WriteFileBytes(std::string_view path, std::string_view data) {
     return WriteFileStream(path, [data](const FilePut& put) { return put(data); });
 }
 
-bool WriteFileStream(std::string_view path,
-                     const std::function<bool(const FilePut& put)>& produce) {
+bool WriteFileStream(std::string_view path, const std::function<bool(const FilePut& put)>& produce,
+                     AtomicFileSet* set) {
     std::error_code ec;
     const fs::file_status st = fs::status(NativePath(path), ec);
     if (!ec && fs::exists(st) && !fs::is_regular_file(st)) {
@@ -181,6 +188,10 @@ bool WriteFileStream(std::string_view path,
         if (!f.Open(path, WriteFile::Mode::Truncate)) return false;
         const bool ok = produce([&f](std::string_view part) { return f.Write(part); });
         return f.Close() && ok;
+    }
+    if (set) {
+        AtomicFile* f = set->Add(path);
+        return f && produce([f](std::string_view part) { return f->Write(part); });
     }
     // Through a temporary file: a failed write (a full disk) leaves the old file whole.
     AtomicFile f;

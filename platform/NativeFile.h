@@ -21,6 +21,9 @@ std::string EnginePath(const std::filesystem::path& p);
 
 bool FileExists(std::string_view path);       // a regular file (not a folder)
 bool DirectoryExists(std::string_view path);  // a folder
+// Both paths name one existing file: the same device and file number, so a hard link or a
+// symbolic link to a file is that file. False when either does not exist.
+bool SameFile(std::string_view a, std::string_view b);
 // Why a file operation failed, for a person (CP1251): the common causes in the program's
 // language, the system's own text for the rest.
 std::string SystemErrorText(int error);
@@ -34,8 +37,12 @@ bool WriteFileBytes(std::string_view path, std::string_view data);
 // A file written in parts as they are made, with the guarantees of WriteFileBytes (a
 // temporary file renamed over the target; a device written as it is). produce hands each
 // part to put, which returns false once writing has failed; produce returns false to give up.
+// With a set, the temporary file joins it and is placed by the set's Commit with the
+// others, not here.
 using FilePut = std::function<bool(std::string_view)>;
-bool WriteFileStream(std::string_view path, const std::function<bool(const FilePut& put)>& produce);
+class AtomicFileSet;
+bool WriteFileStream(std::string_view path, const std::function<bool(const FilePut& put)>& produce,
+                     AtomicFileSet* set = nullptr);
 
 // Why a bounded read failed.
 enum class ReadFault { None, CannotOpen, NotRegular, TooLarge, ReadError };

@@ -97,9 +97,12 @@ std::string CsvHeader(const VTabMemFile& t) {
     return row;
 }
 
-bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma) {
+bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma,
+             AtomicFileSet* set) {
     constexpr size_t kPart = size_t{1} << 20;
-    return WriteFileStream(file, [&](const FilePut& put) {
+    return WriteFileStream(
+        file,
+        [&](const FilePut& put) {
         std::string part = "\xEF\xBB\xBF" + CsvHeader(table) + "\r\n";
         bool ok = true;
         table.Lines.ForEach([&](std::string_view l) {
@@ -112,7 +115,8 @@ bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma)
             }
         });
         return ok && (part.empty() || put(part));
-    });
+        },
+        set);
 }
 
 }  // namespace korvat

@@ -8,6 +8,8 @@
 
 namespace korvat {
 
+class AtomicFileSet;
+
 class VTabMemFile;
 
 // The caption of every column in layout order: the captions of the entries spanning it
@@ -23,7 +25,8 @@ std::string CsvRow(const VTabMemFile& table, std::string_view line, bool decimal
 // The header row (no line end).
 std::string CsvHeader(const VTabMemFile& table);
 // Writes the whole file through a temporary file renamed over the target; false when it
-// cannot be written.
-bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma);
+// cannot be written. With a set, the temporary file waits for the set's Commit.
+bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma,
+             AtomicFileSet* set = nullptr);
 
 }  // namespace korvat

@@ -1,5 +1,6 @@
 #include "results/SaveModel.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -7,6 +8,7 @@
 
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
+#include "platform/FileIo.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "results/CsvRes.h"
@@ -22,6 +24,7 @@ namespace {
 constexpr int kSectionFile = 2381;
 constexpr int kCannotWrite = 2432;
 constexpr int kNoName = 2434;
+constexpr int kNotSaved = 2436;
 
 std::string SameForm(const std::string& enginePath) {
     namespace fs = std::filesystem;
@@ -135,40 +138,69 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
                 bool mergeKeys, bool decimalComma, const SSaveHooks& hooks, VError& err,
                 std::vector<std::string>& written) {
     written.clear();
-    // Nothing is written when any target is a file of the section itself.
+    const std::string sep(1, err.Separator());
+    // Nothing is written when any target is a file the section reads.
     for (const auto& t : targets) {
         if (hooks.isSectionFile && hooks.isSectionFile(t.File))
             return err.PutErr(kSectionFile, DisplayPath(t.File));
     }
-    bool all = false;
+    struct Job {
+        const SSaveTarget* target;
+        VTabMemFile* table;
+    };
+    std::vector<Job> jobs;
     for (const auto& t : targets) {
         VTabMemFile* table = tableOf ? tableOf(t.Slot) : nullptr;
-        if (!table) continue;
-        if (!all && hooks.replace && (FileExists(t.File) || DirectoryExists(t.File))) {
-            const ReplaceAnswer a = hooks.replace(t.File);
+        if (table) jobs.push_back({&t, table});
+    }
+    auto failed = [&](const Job& j, int e) {
+        const std::string why = e ? SystemErrorText(e) : std::string();
+        return err.PutErr(kNotSaved,
+                          j.table->Title + sep + DisplayPath(j.target->File) + sep + why);
+    };
+    // A folder standing where a file must go is found before anything is written.
+    for (const auto& j : jobs)
+        if (DirectoryExists(j.target->File)) return failed(j, EISDIR);
+    // Every question is asked before the first file is made, so that a Cancel leaves the
+    // folder as it was.
+    bool all = false;
+    std::vector<Job> chosen;
+    for (const auto& j : jobs) {
+        if (!all && hooks.replace && FileExists(j.target->File)) {
+            const ReplaceAnswer a = hooks.replace(j.target->File);
             if (a == ReplaceAnswer::Cancel) return 0;
             if (a == ReplaceAnswer::No) continue;
             all = a == ReplaceAnswer::YesAll;
         }
-        bool ok = false;
+        chosen.push_back(j);
+    }
+    // Every result goes to its own temporary file first; the files replace their targets
+    // only when all of them are complete. A failure on the way leaves every target as it
+    // was and removes the temporary files.
+    AtomicFileSet set;
+    for (const auto& j : chosen) {
+        RemoveStaleTemps(j.target->File);  // left by a run that was killed
         errno = 0;
-        if (DirectoryExists(t.File)) {
-            errno = EISDIR;
-        } else if (format == ResFormat::Csv) {
-            ok = SaveCsv(*table, t.File, decimalComma);
+        bool ok = false;
+        if (format == ResFormat::Csv) {
+            ok = SaveCsv(*j.table, j.target->File, decimalComma, &set);
         } else {
-            if (format == ResFormat::Html && table->HeadCells.empty())
-                table->FormHeadDsc(VCellMetrics());
-            ok = SaveResult(*table, t.File, format == ResFormat::Html, mergeKeys);
+            if (format == ResFormat::Html && j.table->HeadCells.empty())
+                j.table->FormHeadDsc(VCellMetrics());
+            ok = SaveResult(*j.table, j.target->File, format == ResFormat::Html, mergeKeys, &set);
         }
         if (!ok) {
             const int e = errno;
-            const std::string why = e ? SystemErrorText(e) : std::string();
-            return err.PutErr(kCannotWrite,
-                              DisplayPath(t.File) + std::string(1, err.Separator()) + why);
+            set.Abandon();
+            return failed(j, e);
         }
-        written.push_back(t.File);
     }
+    size_t at = 0;
+    if (!set.Commit(&at)) {
+        const int e = errno;
+        return failed(chosen[std::min(at, chosen.size() - 1)], e);
+    }
+    for (const auto& j : chosen) written.push_back(j.target->File);
     return 0;
 }
 

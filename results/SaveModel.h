@@ -80,12 +80,14 @@ struct SSaveHooks {
     std::function<ReplaceAnswer(const std::string& file)> replace;
 };
 
-// Writes the targets in order. The section's own files are refused before anything is
-// written (2381). A file that exists is replaced only as the question answers (No skips
-// it, Cancel stops). A file that cannot be written stops the saving there (2432 with the
-// system's error); the files written before stay. Every file is written to a temporary
-// file renamed over its name. tableOf gives the slot's result table. 0, or the code issued;
-// written gets the files written.
+// Writes the targets, all or none. The files the section reads are refused before anything
+// is written (2381). Every question about a file that exists is asked first (No skips it,
+// Cancel stops with nothing written). Each result goes to a temporary file of its own, and
+// the temporary files replace their targets only when all are complete; a table that
+// cannot be written (a folder in its file's place, a full disk) stops the saving with 2436
+// (its title, its file and the system's error) and leaves every target as it was.
+// Temporary files that a killed run left beside the targets are removed first. tableOf
+// gives the slot's result table. 0, or the code issued; written gets the files written.
 int SaveTargets(const std::vector<SSaveTarget>& targets,
                 const std::function<VTabMemFile*(int slot)>& tableOf, ResFormat format,
                 bool mergeKeys, bool decimalComma, const SSaveHooks& hooks, VError& err,

@@ -33,11 +33,14 @@ std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std:
     return names;
 }
 
-bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys) {
+bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys,
+                AtomicFileSet* set) {
     // Written in parts of about a megabyte, so that a large result never stands in memory
     // twice (as its lines and as the file's text).
     constexpr size_t kPart = size_t{1} << 20;
-    return WriteFileStream(file, [&](const FilePut& put) {
+    return WriteFileStream(
+        file,
+        [&](const FilePut& put) {
         std::string part;
         part.reserve(kPart + 4096);
         bool ok = true;
@@ -56,7 +59,8 @@ bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool
             table.Lines.ForEach(line);
         }
         return ok && (part.empty() || put(part));
-    });
+        },
+        set);
 }
 
 }  // namespace korvat

@@ -8,6 +8,7 @@
 
 namespace korvat {
 
+class AtomicFileSet;
 class VTabMemFile;
 
 // The name part of a data file with its extension replaced by ".txt" or ".htm" (a name
@@ -21,7 +22,9 @@ std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std:
                                            bool html);
 
 // Writes the table's lines (text) or its HTML (FormHeadDsc must have run), replacing an
-// existing file; false when the file cannot be written.
-bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys);
+// existing file; false when the file cannot be written. With a set, the temporary file
+// waits for the set's Commit.
+bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys,
+                AtomicFileSet* set = nullptr);
 
 }  // namespace korvat

@@ -273,6 +273,7 @@ int ReadKeyFile(std::string_view path, std::vector<std::string>& entries, VError
 }
 
 int VAppContext::ReadKeyFile(std::string_view path, std::vector<std::string>& entries) {
+    keyFiles_.emplace_back(path);
     return korvat::ReadKeyFile(path, entries, *err_);
 }
 
@@ -284,17 +285,40 @@ int VAppContext::Run(const std::vector<std::string>& keys, bool noHideKey) {
     return RunSelection(*tabSet_, keys, noHideKey, ResTabs);
 }
 
+std::vector<std::string> VAppContext::SectionFiles() const {
+    std::vector<std::string> files;
+    if (!section_) return files;
+    const VDbSection& s = *section_;
+    files.push_back(!s.DbPartIni.empty() ? s.DbPartIni : s.DbPartDir + "DB_Part.ini");
+    for (const auto& t : s.DbTabs) {
+        files.push_back(t.PATHDAT);
+        if (t.FAMILY.empty()) continue;
+        files.push_back(WithSlash(s.PathTdl) + t.FAMILY + ".tdl");
+        files.push_back(WithSlash(s.PathDdl) + t.FAMILY + ".ddl");
+    }
+    if (const SelObjParm* p = s.Parm.get()) {
+        for (const std::string* f :
+             {&p->PATHCAT, &p->CatTdl, &p->PATHKEYFN, &p->PATHMAPINI, &p->PATHSHCATINI, &p->COORDTAB})
+            files.push_back(*f);
+        if (!p->CatDir.empty() && !p->FAMCAT.empty())
+            files.push_back(WithSlash(p->CatDir) + p->FAMCAT + ".ddl");
+        for (const auto& l : p->LevelList) files.push_back(l);
+    }
+    if (!cfg_->FileName().empty()) files.push_back(cfg_->FileName());
+    files.insert(files.end(), keyFiles_.begin(), keyFiles_.end());
+    std::erase_if(files, [](const std::string& f) { return f.empty(); });
+    return files;
+}
+
 bool VAppContext::IsSectionFile(std::string_view path) const {
     if (!section_) return false;
     const std::string target = Comparable(path);
-    auto same = [&](const std::string& p) { return !p.empty() && Comparable(p) == target; };
-    for (const auto& t : section_->DbTabs) {
-        if (same(t.PATHDAT)) return true;
+    // The same name (without case, as the section's own paths are found), or the same file
+    // under another name: a hard link or a symbolic link to it.
+    for (const auto& f : SectionFiles()) {
+        if (Comparable(f) == target || SameFile(f, path)) return true;
     }
-    if (section_->Parm && same(section_->Parm->PATHCAT)) return true;
-    const std::string ini =
-        !section_->DbPartIni.empty() ? section_->DbPartIni : section_->DbPartDir + "DB_Part.ini";
-    return same(ini);
+    return false;
 }
 
 int VAppContext::SaveResults(std::string_view folder, bool html, bool mergeKeys,
@@ -324,23 +348,26 @@ int VAppContext::SaveResults(std::string_view folder, ResFormat format, bool mer
         plan.push_back(
             {slots[i].first, dir + name, names[i] != ProposedFileName(slots[i].second, html)});
     }
-    // Nothing is written when any target is a file of the section itself.
+    std::vector<SSaveTarget> targets;
     for (const auto& f : plan) {
-        if (IsSectionFile(f.File)) return err_->PutErr(2381, f.File);
-    }
-    for (const auto& f : plan) {
-        VTabMemFile& t = *ResTabs[static_cast<size_t>(f.Slot)].table;
+        targets.push_back({f.Slot, f.File});
         if (html) {
             // The fonts of the view parameters, as a result window gives them to its table.
+            VTabMemFile& t = *ResTabs[static_cast<size_t>(f.Slot)].table;
             t.SetFont(VieParm);
             t.FormHeadDsc(VCellMetrics());
         }
-        const bool ok = format == ResFormat::Csv ? SaveCsv(t, f.File, decimalComma)
-                                                 : SaveResult(t, f.File, html, mergeKeys);
-        if (!ok) return err_->PutErr(2380, f.File);
-        saved.push_back(f);
     }
-    return 0;
+    // The window's saving, without its questions: all files or none, never over a file the
+    // section or the session reads.
+    SSaveHooks hooks;
+    hooks.isSectionFile = [this](const std::string& file) { return IsSectionFile(file); };
+    std::vector<std::string> written;
+    const int rc = SaveTargets(
+        targets, [this](int slot) { return ResTabs[static_cast<size_t>(slot)].table; }, format,
+        mergeKeys, decimalComma, hooks, *err_, written);
+    if (rc == 0) saved = std::move(plan);
+    return rc;
 }
 
 }  // namespace korvat

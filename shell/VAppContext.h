@@ -138,16 +138,20 @@ class VAppContext {
     int Run(const std::vector<std::string>& keys, bool noHideKey);
     std::vector<SResTab> ResTabs;
 
-    // Writes one file per used result slot into a folder, text or HTML, each through a
-    // temporary file renamed over the target. A target that is a data or catalogue file of
-    // the open section is refused (nothing is written then). 0, or a code (issued).
+    // Writes one file per used result slot into a folder, text or HTML, all or none (as
+    // SaveTargets). A target that is a file the section or the session reads is refused
+    // (nothing is written then). 0, or a code (issued).
     int SaveResults(std::string_view folder, bool html, bool mergeKeys,
                     std::vector<SSavedResult>& saved);
     // The same in any result format (CSV: decimalComma for the numeric columns).
     int SaveResults(std::string_view folder, ResFormat format, bool mergeKeys, bool decimalComma,
                     std::vector<SSavedResult>& saved);
-    // True when the path names a data file, a description or the catalogue of the open section.
+    // True when the path names a file the open section reads: its section list, a data
+    // file or a description, the catalogue and its description, its key and level lists, its
+    // map description and coordinate source, the main configuration, the key files read; by
+    // the same name or through a link.
     bool IsSectionFile(std::string_view path) const;
+    std::vector<std::string> SectionFiles() const;
 
   private:
     std::string programFolder_;
@@ -156,6 +160,7 @@ class VAppContext {
     std::unique_ptr<VLogEntry> log_;
     std::unique_ptr<VDbSection> section_;
     std::unique_ptr<VTabSet> tabSet_;
+    std::vector<std::string> keyFiles_;  // the key files read, never written over
 
     int AfterOpen(int rc);
 };

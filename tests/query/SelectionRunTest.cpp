@@ -511,12 +511,23 @@ TEST_F(RunTest, SelectCommandNeverDamagesTheSectionOrReportsAFailedWriteAsDone) 
     EXPECT_EQ(test::ReadAll(dir.Path() / "sec/data/t.txt"), data);
     EXPECT_EQ(test::ReadAll(dir.Path() / "sec/data/cat.txt"), cat);
 
-    // A result that cannot be written fails the command and leaves the old file.
+    // A result that cannot be written (a folder where its file must go) fails the command
+    // before any file is replaced: the other tables' old results stay as they were, and the
+    // message names the table.
     std::filesystem::create_directories(dir.Path() / "out/t.txt");
-    test::CliRun r = cli({"--all", "--table", "2", "--out", (dir.Path() / "out").string()});
+    test::WriteAll(dir.Path() / "out/cat.txt", "old run\r\n");
+    test::CliRun r = cli({"--all", "--out", (dir.Path() / "out").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("[2380]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[2436]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"Years\""), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "out/t.txt"));
+    EXPECT_EQ(test::ReadAll(dir.Path() / "out/cat.txt"), "old run\r\n");
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path() / "out")) {
+        (void)e;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2u);  // cat.txt and the folder t.txt: nothing new, nothing temporary
 
     // A chosen table whose description is cut short fails the run instead of giving "0 found".
     std::filesystem::create_directories(dir.Path() / "out2");

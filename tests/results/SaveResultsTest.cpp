@@ -180,7 +180,7 @@ TEST_F(SaveTargetsTest, ExistingFilesAreReplacedOnlyAsTheAnswerSays) {
     EXPECT_EQ(test::ReadAll(d.Path() / "a.txt"), "old");
 }
 
-TEST_F(SaveTargetsTest, AFileThatCannotBeWrittenStopsThereWithTheSystemsReason) {
+TEST_F(SaveTargetsTest, AFileThatCannotBeWrittenStopsTheWholeSaveWithTheSystemsReason) {
     test::TempDir d;
     VTabMemFile t = Small({"001 Abc       12.5 "});
     fs::create_directory(d.Path() / "taken.txt");  // a folder where the file should go
@@ -189,9 +189,10 @@ TEST_F(SaveTargetsTest, AFileThatCannotBeWrittenStopsThereWithTheSystemsReason) 
     std::vector<std::string> written;
     EXPECT_EQ(SaveTargets(
                   targets, [&](int) { return &t; }, ResFormat::Html, true, false, {}, err, written),
-              2432);
-    EXPECT_EQ(written, (std::vector<std::string>{d.Engine("first.txt")}));
-    EXPECT_TRUE(fs::exists(d.Path() / "first.txt"));
+              2436);
+    // All or nothing: the table written before the one that failed is not placed either.
+    EXPECT_TRUE(written.empty());
+    EXPECT_FALSE(fs::exists(d.Path() / "first.txt"));
     EXPECT_FALSE(fs::exists(d.Path() / "last.txt"));
     EXPECT_NE(out.find("missing"), std::string::npos) << out;
     // Why, in the program's language.
@@ -204,7 +205,7 @@ TEST_F(SaveTargetsTest, AFileThatCannotBeWrittenStopsThereWithTheSystemsReason) 
     EXPECT_EQ(SaveTargets(
                   {{2, d.Engine("taken.txt")}}, [&](int) { return &t; }, ResFormat::Csv, true,
                   false, {}, err, written),
-              2432);
+              2436);
     EXPECT_TRUE(fs::is_directory(d.Path() / "taken.txt"));
 }
 
