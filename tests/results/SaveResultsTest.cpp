@@ -197,10 +197,10 @@ TEST_F(SaveTargetsTest, AFileThatCannotBeWrittenStopsTheWholeSaveWithTheSystemsR
     EXPECT_NE(out.find("missing"), std::string::npos) << out;
     // Why, in the program's language.
     EXPECT_NE(out.find(FromUtf8("нет такого файла или папки")), std::string::npos) << out;
-    // Nothing half-written is left behind in the folder.
+    // Nothing half-written is left behind in the folder: only the folder planted there.
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(d.Path())) files += e.is_regular_file();
-    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(files, 0u);
     out.clear();
     EXPECT_EQ(SaveTargets(
                   {{2, d.Engine("taken.txt")}}, [&](int) { return &t; }, ResFormat::Csv, true,
