@@ -510,6 +510,29 @@ TEST_F(RunTest, SelectCommandNeverDamagesTheSectionOrReportsAFailedWriteAsDone) 
     }
     EXPECT_EQ(test::ReadAll(dir.Path() / "sec/data/t.txt"), data);
     EXPECT_EQ(test::ReadAll(dir.Path() / "sec/data/cat.txt"), cat);
+    // The same through links: a result name in the output folder that is a hard or a
+    // symbolic link to a section's file, and a key file that a result would replace.
+    namespace fs = std::filesystem;
+    const fs::path links = dir.Path() / "links";
+    for (int form = 0; form < 3; ++form) {
+        fs::remove_all(links);
+        fs::create_directories(links);
+        std::vector<std::string> args{"--table", "2", "--out", links.string()};
+        if (form == 0) fs::create_hard_link(dir.Path() / "sec/data/t.txt", links / "t.txt");
+        if (form == 1) fs::create_symlink(dir.Path() / "sec/data/t.txt", links / "t.txt");
+        if (form == 2) {
+            test::WriteAll(links / "t.txt", "10001\n");
+            args.insert(args.end(), {"--keys", (links / "t.txt").string()});
+        } else {
+            args.push_back("--all");
+        }
+        const std::string before = test::ReadAll(links / "t.txt");
+        const test::CliRun r = cli(args);
+        EXPECT_EQ(r.status, 1) << form;
+        EXPECT_NE(r.err.find("[2381]"), std::string::npos) << form << ": " << r.err;
+        EXPECT_EQ(test::ReadAll(links / "t.txt"), before) << form;
+    }
+    EXPECT_EQ(test::ReadAll(dir.Path() / "sec/data/t.txt"), data);
 
     // A result that cannot be written (a folder where its file must go) fails the command
     // before any file is replaced: the other tables' old results stay as they were, and the

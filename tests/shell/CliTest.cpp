@@ -254,3 +254,79 @@ TEST_F(CliTdlTest, QuerySelectsSortsAndOutputsColumns) {
 
 }  // namespace
 }  // namespace korvat
+
+namespace korvat {
+namespace {
+
+// How an output names an input: the input's own name, a symbolic link to it, a hard link.
+enum class OutForm { SameName, SymLink, HardLink };
+
+TEST_F(CliTdlTest, NoCommandWritesItsOutputOverAFileItReads) {
+    // Message 2384, as the query's "[2384]" line and the description commands' protocol say it.
+    const std::string kRefused = "совпадает с читаемым файлом";
+    test::WriteAll(dir.Path() / "m.ddl",
+                   "RECORD R;\n KEY(I) ST FA(5) PA(5);\n MIT GOD FA(4) PC(4);\nEND R;\n");
+    ASSERT_EQ(Cli({"tdl", "compile", Path("m.ddl")}).status, 0);
+    test::WriteAll(dir.Path() / "d.txt", "10001 1950 \n10002 1960 \n");
+    test::WriteAll(dir.Path() / "k.txt", "10001\n");
+    test::WriteAll(dir.Path() / "map.ini", "[QMap]\n");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;  // "OUT" stands for the output
+        const char* input;              // the file the output would replace
+    } cases[] = {
+        {"listing over its text", {"tdl", "list", Path("m.ddl"), "--out", "OUT"}, "m.ddl"},
+        {"listing over its compiled file", {"tdl", "list", Path("m.tdl"), "--out", "OUT"}, "m.tdl"},
+        {"listing over the text partner", {"tdl", "list", Path("m.tdl"), "--out", "OUT"}, "m.ddl"},
+        {"query over its description",
+         {"query", Path("d.txt"), Path("m.tdl"), "--out", "OUT"},
+         "m.tdl"},
+        {"query over its data", {"query", Path("d.txt"), Path("m.tdl"), "--out", "OUT"}, "d.txt"},
+        {"query over its key list",
+         {"query", Path("d.txt"), Path("m.tdl"), "--keys", Path("k.txt"), "--out", "OUT"},
+         "k.txt"},
+        {"map picture over its description", {"map", "render", Path("map.ini"), "--out", "OUT"},
+         "map.ini"},
+    };
+    for (const OutForm form : {OutForm::SameName, OutForm::SymLink, OutForm::HardLink}) {
+        for (const auto& c : cases) {
+            const std::filesystem::path in = dir.Path() / c.input;
+            std::filesystem::path out = in;
+            std::filesystem::remove(dir.Path() / "link");
+            if (form == OutForm::SymLink) {
+                out = dir.Path() / "link";
+                std::filesystem::create_symlink(in, out);
+            } else if (form == OutForm::HardLink) {
+                out = dir.Path() / "link";
+                std::filesystem::create_hard_link(in, out);
+            }
+            const std::string before = test::ReadAll(in);
+            std::vector<std::string> args = c.args;
+            for (auto& a : args)
+                if (a == "OUT") a = out.string();
+            const CliRun r = Cli(args);
+            const std::string what = std::string(c.name) + " form " +
+                                     std::to_string(static_cast<int>(form));
+            EXPECT_EQ(r.status, 1) << what;
+            EXPECT_NE(r.err.find(kRefused), std::string::npos) << what << ": " << r.err;
+            EXPECT_EQ(test::ReadAll(in), before) << what;
+            // The link itself is left in place too.
+            if (form != OutForm::SameName) {
+                EXPECT_TRUE(std::filesystem::equivalent(in, out)) << what;
+            }
+        }
+    }
+    // The compiled file as a link to its own text: the text is not written over.
+    std::filesystem::remove(dir.Path() / "m.tdl");
+    std::filesystem::create_hard_link(dir.Path() / "m.ddl", dir.Path() / "m.tdl");
+    const std::string text = test::ReadAll(dir.Path() / "m.ddl");
+    const CliRun r = Cli({"tdl", "compile", Path("m.ddl")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(kRefused), std::string::npos) << r.err;
+    EXPECT_EQ(test::ReadAll(dir.Path() / "m.ddl"), text);
+    // An output beside the inputs is written as before.
+    EXPECT_EQ(Cli({"tdl", "list", Path("m.ddl"), "--out", Path("m.lst")}).status, 0);
+}
+
+}  // namespace
+}  // namespace korvat
