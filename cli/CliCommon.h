@@ -14,7 +14,7 @@
 namespace korvat {
 class VAppContext;
 class VError;
-}
+}  // namespace korvat
 
 namespace korvat::cli {
 

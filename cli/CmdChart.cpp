@@ -13,8 +13,8 @@
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
 #include "query/TabBase.h"
-#include "shell/PathNormal.h"
 #include "selection/SelObjCatModel.h"
+#include "shell/PathNormal.h"
 #include "shell/SelDBPart.h"
 #include "shell/VAppContext.h"
 

@@ -422,7 +422,16 @@ extern "C" void TempCleanupHandler(int sig) {
     for (auto& t : g_temps) {
         if (t.state.load() != 2) continue;
         if (t.restore[0]) {
-            (void)::rename(t.path, t.restore);
+            // A target not replaced yet is the kept file itself: its second name just goes
+            // (renaming one name of a file over another does nothing).
+            struct stat a {
+            }, b{};
+            if (::lstat(t.path, &a) == 0 && ::lstat(t.restore, &b) == 0 && a.st_dev == b.st_dev &&
+                a.st_ino == b.st_ino) {
+                (void)::unlink(t.path);
+            } else {
+                (void)::rename(t.path, t.restore);
+            }
         } else {
             (void)::unlink(t.path);
         }
@@ -710,11 +719,12 @@ bool AtomicFileSet::Commit(size_t* failedAt) {
         if (::lstat(target.c_str(), &st) == 0) {
             const std::string pid = std::to_string(::getpid());
             for (int attempt = 0; attempt < 16 && u.backup.empty(); ++attempt) {
-                fs::path b = target.parent_path() /
-                             (target.filename().native() + "." + pid + "-" + RandomSuffix() +
-                              kTempEnd);
-                if (::link(target.c_str(), b.c_str()) == 0) u.backup = std::move(b);
-                else if (errno != EEXIST) break;
+                fs::path b = target.parent_path() / (target.filename().native() + "." + pid + "-" +
+                                                     RandomSuffix() + kTempEnd);
+                if (::link(target.c_str(), b.c_str()) == 0)
+                    u.backup = std::move(b);
+                else if (errno != EEXIST)
+                    break;
             }
             // Without a link (a file system without them) the old file cannot be kept
             // aside; it is replaced in one step all the same.
@@ -724,6 +734,7 @@ bool AtomicFileSet::Commit(size_t* failedAt) {
         }
 #endif
         undo.push_back(std::move(u));
+        if (BeforePlace) BeforePlace(i);
         if (!files_[i]->Place()) {
             const int e = errno;
             rollback();

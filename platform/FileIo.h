@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -176,6 +177,10 @@ class AtomicFileSet {
     // failed; failedAt then gets the index of the file that failed.
     bool Commit(size_t* failedAt = nullptr);
     void Abandon();
+
+    // Called by Commit before each target is replaced, with its index (a test interrupts
+    // the save there).
+    std::function<void(size_t index)> BeforePlace;
 
   private:
     std::vector<std::unique_ptr<AtomicFile>> files_;

@@ -100,9 +100,7 @@ std::string CsvHeader(const VTabMemFile& t) {
 bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma,
              AtomicFileSet* set) {
     constexpr size_t kPart = size_t{1} << 20;
-    return WriteFileStream(
-        file,
-        [&](const FilePut& put) {
+    const auto produce = [&](const FilePut& put) {
         std::string part = "\xEF\xBB\xBF" + CsvHeader(table) + "\r\n";
         bool ok = true;
         table.Lines.ForEach([&](std::string_view l) {
@@ -115,8 +113,8 @@ bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma,
             }
         });
         return ok && (part.empty() || put(part));
-        },
-        set);
+    };
+    return WriteFileStream(file, produce, set);
 }
 
 }  // namespace korvat

@@ -38,9 +38,7 @@ bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool
     // Written in parts of about a megabyte, so that a large result never stands in memory
     // twice (as its lines and as the file's text).
     constexpr size_t kPart = size_t{1} << 20;
-    return WriteFileStream(
-        file,
-        [&](const FilePut& put) {
+    const auto produce = [&](const FilePut& put) {
         std::string part;
         part.reserve(kPart + 4096);
         bool ok = true;
@@ -59,8 +57,8 @@ bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool
             table.Lines.ForEach(line);
         }
         return ok && (part.empty() || put(part));
-        },
-        set);
+    };
+    return WriteFileStream(file, produce, set);
 }
 
 }  // namespace korvat

@@ -297,8 +297,8 @@ std::vector<std::string> VAppContext::SectionFiles() const {
         files.push_back(WithSlash(s.PathDdl) + t.FAMILY + ".ddl");
     }
     if (const SelObjParm* p = s.Parm.get()) {
-        for (const std::string* f :
-             {&p->PATHCAT, &p->CatTdl, &p->PATHKEYFN, &p->PATHMAPINI, &p->PATHSHCATINI, &p->COORDTAB})
+        for (const std::string* f : {&p->PATHCAT, &p->CatTdl, &p->PATHKEYFN, &p->PATHMAPINI,
+                                     &p->PATHSHCATINI, &p->COORDTAB})
             files.push_back(*f);
         if (!p->CatDir.empty() && !p->FAMCAT.empty())
             files.push_back(WithSlash(p->CatDir) + p->FAMCAT + ".ddl");

@@ -317,5 +317,147 @@ TEST(AtomicFileDeathTest, AFailedWriteKeepsTheOldTarget) {
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"t.txt"});
 }
 
+// Three targets of one save: one with an old file, one new, one with an old file.
+struct SetFolder {
+    test::TempDir dir;
+    SetFolder() {
+        test::WriteAll(dir.Path() / "a.txt", "old a");
+        test::WriteAll(dir.Path() / "c.txt", "old c");
+    }
+    std::vector<std::string> Targets() const {
+        return {dir.Engine("a.txt"), dir.Engine("b.txt"), dir.Engine("c.txt")};
+    }
+    // The folder exactly as it was before the save.
+    void ExpectOld(const std::string& what) const {
+        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.txt", "c.txt"})) << what;
+        EXPECT_EQ(test::ReadAll(dir.Path() / "a.txt"), "old a") << what;
+        EXPECT_EQ(test::ReadAll(dir.Path() / "c.txt"), "old c") << what;
+    }
+    void ExpectNew(const std::string& what) const {
+        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"})) << what;
+        for (const char* n : {"a.txt", "b.txt", "c.txt"})
+            EXPECT_EQ(test::ReadAll(dir.Path() / n), std::string("new ") + n) << what;
+    }
+};
+
+TEST(AtomicFileSet, NoTargetIsReplacedBeforeAllAreCompleteAndAbandonLeavesNothing) {
+    SetFolder f;
+    {
+        AtomicFileSet set;
+        for (const auto& t : f.Targets()) {
+            AtomicFile* a = set.Add(t);
+            ASSERT_NE(a, nullptr);
+            ASSERT_TRUE(a->Write("new " + t.substr(t.rfind('/') + 1)));
+        }
+        // Written, not placed: the old files are there, beside three temporary ones.
+        EXPECT_EQ(test::ReadAll(f.dir.Path() / "a.txt"), "old a");
+        EXPECT_EQ(Names(f.dir.Path()).size(), 5u);
+        set.Abandon();
+        f.ExpectOld("abandoned");
+    }
+    {
+        AtomicFileSet set;
+        for (const auto& t : f.Targets()) set.Add(t)->Write("new " + t.substr(t.rfind('/') + 1));
+    }  // dropped without Commit
+    f.ExpectOld("dropped");
+    AtomicFileSet set;
+    for (const auto& t : f.Targets()) set.Add(t)->Write("new " + t.substr(t.rfind('/') + 1));
+    ASSERT_TRUE(set.Commit());
+    f.ExpectNew("committed");
+}
+
+TEST(AtomicFileSet, ARenameThatFailsPutsBackTheTargetsReplacedBeforeIt) {
+    SetFolder f;
+    // A fourth target that cannot be replaced: a folder with a file in it.
+    fs::create_directories(f.dir.Path() / "d.txt");
+    test::WriteAll(f.dir.Path() / "d.txt" / "inside", "kept");
+    AtomicFileSet set;
+    std::vector<std::string> targets = f.Targets();
+    targets.insert(targets.begin() + 2, f.dir.Engine("d.txt"));
+    for (const auto& t : targets) ASSERT_TRUE(set.Add(t)->Write("new"));
+    size_t at = 99;
+    EXPECT_FALSE(set.Commit(&at));
+    EXPECT_EQ(at, 2u);
+    EXPECT_EQ(Names(f.dir.Path()), (std::vector<std::string>{"a.txt", "c.txt", "d.txt"}));
+    EXPECT_EQ(test::ReadAll(f.dir.Path() / "a.txt"), "old a");  // put back
+    EXPECT_EQ(test::ReadAll(f.dir.Path() / "c.txt"), "old c");  // never touched
+    EXPECT_EQ(test::ReadAll(f.dir.Path() / "d.txt" / "inside"), "kept");
+}
+
+// The moments of a save at which the child is stopped by a signal.
+enum class Moment { AfterFirstFile, AllWritten, BeforeFirstRename, BeforeLastRename, Done };
+
+[[noreturn]] void SaveStoppedBySignal(const std::vector<std::string>& targets, Moment m, int sig) {
+    InstallTempCleanup();
+    AtomicFileSet set;
+    size_t n = 0;
+    for (const auto& t : targets) {
+        AtomicFile* a = set.Add(t);
+        if (!a) std::_Exit(10);
+        a->Write("new " + t.substr(t.rfind('/') + 1));
+        if (++n == 1 && m == Moment::AfterFirstFile) std::raise(sig);
+    }
+    if (m == Moment::AllWritten) std::raise(sig);
+    set.BeforePlace = [&](size_t i) {
+        if ((i == 0 && m == Moment::BeforeFirstRename) ||
+            (i + 1 == targets.size() && m == Moment::BeforeLastRename))
+            std::raise(sig);
+    };
+    if (!set.Commit()) std::_Exit(11);
+    if (m == Moment::Done) std::raise(sig);
+    std::_Exit(12);  // the signal did not end the process
+}
+
+TEST(AtomicFileSetDeathTest, AnInterruptAtAnyMomentLeavesTheFolderWhollyOldOrWhollyNew) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        for (const Moment m : {Moment::AfterFirstFile, Moment::AllWritten,
+                               Moment::BeforeFirstRename, Moment::BeforeLastRename, Moment::Done}) {
+            SetFolder f;
+            const std::string what =
+                "signal " + std::to_string(sig) + " moment " + std::to_string(static_cast<int>(m));
+            EXPECT_EXIT(SaveStoppedBySignal(f.Targets(), m, sig), testing::KilledBySignal(sig), "")
+                << what;
+            if (m == Moment::Done) {
+                f.ExpectNew(what);
+            } else {
+                f.ExpectOld(what);
+            }
+        }
+    }
+}
+
+TEST(AtomicFileSetDeathTest, ALaterSaveRemovesTheTemporaryFilesOfAKilledRunOnly) {
+    SetFolder f;
+    // kill -9 leaves no chance to clean up: the temporary files stay.
+    EXPECT_EXIT(
+        {
+            AtomicFileSet set;
+            for (const auto& t : f.Targets()) set.Add(t)->Write("half");
+            std::raise(SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    ASSERT_EQ(Names(f.dir.Path()).size(), 5u);
+    // Beside them: the temporary name of a process that runs (this one's parent), a file of
+    // another name, a name not of this form, and a link of the right form.
+    const std::string live = std::to_string(::getppid());
+    const fs::path folder = f.dir.Path();
+    test::WriteAll(folder / ("a.txt." + live + "-0123456789abcdef.tmp"), "running");
+    test::WriteAll(folder / "a.txt.bak", "mine");
+    test::WriteAll(folder / "ab.txt.1-0123456789abcdef.tmp", "other name");
+    const std::vector<std::string> before = Names(folder);
+    EXPECT_EQ(RemoveStaleTemps(f.dir.Engine("a.txt")), 1);
+    EXPECT_EQ(RemoveStaleTemps(f.dir.Engine("b.txt")), 1);
+    EXPECT_EQ(RemoveStaleTemps(f.dir.Engine("c.txt")), 1);
+    EXPECT_EQ(RemoveStaleTemps(f.dir.Engine("c.txt")), 0);
+    std::vector<std::string> left = Names(folder);
+    EXPECT_EQ(left.size(), before.size() - 3);
+    for (const char* keep : {"a.txt", "c.txt", "a.txt.bak", "ab.txt.1-0123456789abcdef.tmp"})
+        EXPECT_NE(std::find(left.begin(), left.end(), keep), left.end()) << keep;
+    EXPECT_NE(std::find(left.begin(), left.end(), "a.txt." + live + "-0123456789abcdef.tmp"),
+              left.end());
+    EXPECT_EQ(test::ReadAll(folder / "a.txt"), "old a");
+    EXPECT_EQ(test::ReadAll(folder / "c.txt"), "old c");
+}
+
 }  // namespace
 }  // namespace korvat

@@ -4,6 +4,10 @@
 // select --format csv.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include "TestUtil.h"
@@ -207,6 +211,42 @@ TEST_F(SaveTargetsTest, AFileThatCannotBeWrittenStopsTheWholeSaveWithTheSystemsR
                   false, {}, err, written),
               2436);
     EXPECT_TRUE(fs::is_directory(d.Path() / "taken.txt"));
+}
+
+// Run in a child whose files may not grow past 64 KB, as on a full disk: three tables, the
+// second one too large to be written.
+int FullDiskChild(const std::vector<SSaveTarget>& targets, std::string& out, VError& err) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{65536, 65536};
+    if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return 10;
+    VTabMemFile small = Small({"001 Abc       12.5 "});
+    small.Title = "Small";
+    std::vector<std::string> lines(20000, "002 Big        1.0 ");
+    VTabMemFile big = Small(lines);
+    big.Title = "Big";
+    std::vector<std::string> written;
+    const int rc = SaveTargets(
+        targets, [&](int slot) { return slot == 3 ? &big : &small; }, ResFormat::Text, true, false,
+        {}, err, written);
+    if (rc != 2436) return 11;
+    if (!written.empty()) return 12;
+    if (out.find("\"Big\"") == std::string::npos) return 13;
+    return 0;
+}
+
+TEST_F(SaveTargetsTest, AFullDiskLeavesEveryOldResultAsItWasAndNamesTheTable) {
+    test::TempDir d;
+    test::WriteAll(d.Path() / "one.txt", "old one");
+    test::WriteAll(d.Path() / "big.txt", "old big");
+    const std::vector<SSaveTarget> targets{
+        {2, d.Engine("one.txt")}, {3, d.Engine("big.txt")}, {4, d.Engine("three.txt")}};
+    EXPECT_EXIT(std::exit(FullDiskChild(targets, out, err)), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(test::ReadAll(d.Path() / "one.txt"), "old one");
+    EXPECT_EQ(test::ReadAll(d.Path() / "big.txt"), "old big");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(d.Path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"big.txt", "one.txt"}));
 }
 
 TEST(CsvCli, SelectWritesCsvForSpreadsheets) {

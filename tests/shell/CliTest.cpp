@@ -285,7 +285,8 @@ TEST_F(CliTdlTest, NoCommandWritesItsOutputOverAFileItReads) {
         {"query over its key list",
          {"query", Path("d.txt"), Path("m.tdl"), "--keys", Path("k.txt"), "--out", "OUT"},
          "k.txt"},
-        {"map picture over its description", {"map", "render", Path("map.ini"), "--out", "OUT"},
+        {"map picture over its description",
+         {"map", "render", Path("map.ini"), "--out", "OUT"},
          "map.ini"},
     };
     for (const OutForm form : {OutForm::SameName, OutForm::SymLink, OutForm::HardLink}) {
@@ -305,8 +306,8 @@ TEST_F(CliTdlTest, NoCommandWritesItsOutputOverAFileItReads) {
             for (auto& a : args)
                 if (a == "OUT") a = out.string();
             const CliRun r = Cli(args);
-            const std::string what = std::string(c.name) + " form " +
-                                     std::to_string(static_cast<int>(form));
+            const std::string what =
+                std::string(c.name) + " form " + std::to_string(static_cast<int>(form));
             EXPECT_EQ(r.status, 1) << what;
             EXPECT_NE(r.err.find(kRefused), std::string::npos) << what << ": " << r.err;
             EXPECT_EQ(test::ReadAll(in), before) << what;
