@@ -91,6 +91,11 @@ void VDbfFile::Parse(std::optional<std::string> bytes) {
         f.Name = std::string(data_.data() + at, strnlen(data_.data() + at, 11));
         f.Type = data_[at + 11];
         f.Len = static_cast<uint8_t>(data_[at + 16]);
+        // A field without bytes has no place in a record; what follows it would be misread.
+        if (f.Len == 0) {
+            fail();
+            return;
+        }
         f.Offset = offset;
         offset += f.Len;
         fields_.push_back(std::move(f));

@@ -143,6 +143,9 @@ TEST_F(DbfTest, DamagedFilesAreReportedAndReadNothing) {
          },
          false, 0},
         {"no terminator", [&](std::string& b) { b[32 + 32 * 6] = 'x'; }, false, 0},
+        // The next field's values would be read from where the empty one should be.
+        {"a field of length 0", [](std::string& b) { b[32 + 32 * 1 + 16] = 0; }, false, 0},
+        {"the last field of length 0", [](std::string& b) { b[32 + 32 * 5 + 16] = 0; }, false, 0},
         {"negative record count", [](std::string& b) { b[7] = '\x80'; }, false, 0},
         {"count beyond the file", [](std::string& b) { b[4] = 100; }, true, 3},
         {"truncated last record", [](std::string& b) { b.resize(b.size() - 5); }, true, 2},
