@@ -354,8 +354,9 @@ void VTdl::ObrSkobka(int levelFirst, Record& r, STRPAR&, bool& hadRef) {
         } else if (r.Rl == RL_IND) {
             r.NRp = static_cast<int16_t>(LexInRange(0, INT16_MAX).value_or(0));
         } else {
-            Fail(4016, Line(), static_cast<int>(r.Rl),
-                 kind == VTxtPars::kInteger ? lex_->IVal : static_cast<int32_t>(lex_->DVal));
+            // The number as written: a real or an integer beyond the int32 range has no
+            // integer form to show.
+            Fail(4016, Line(), static_cast<int>(r.Rl), std::string(lex_->LexView()));
         }
     }
 }
@@ -378,6 +379,13 @@ int64_t VTdl::LexValue() const {
 bool VTdl::InRange(int64_t v, const std::string& text, int64_t lo, int64_t hi) {
     if (v >= lo && v <= hi) return true;
     Fail(4022, Line(), text, static_cast<long long>(lo), static_cast<long long>(hi));
+    return false;
+}
+
+// True when a real truncates to an int32; otherwise reports 4022 with the number as written.
+bool VTdl::InRealRange(double d, const std::string& text) {
+    if (d > -2147483649.0 && d < 2147483648.0) return true;
+    Fail(4022, Line(), text, static_cast<long long>(INT32_MIN), static_cast<long long>(INT32_MAX));
     return false;
 }
 
@@ -810,7 +818,9 @@ void VTdl::listval() {
             if (L.head.VType == 8) {
                 v.d = v.type == 2 ? static_cast<double>(v.i) : 0.0;
             } else if (L.head.VType == 2) {
-                v.i = v.type == 8 ? static_cast<int32_t>(v.d) : 0;
+                // A real taken as an integer must fit one (NaN fits nothing).
+                v.i = 0;
+                if (v.type == 8 && InRealRange(v.d, v.text)) v.i = static_cast<int32_t>(v.d);
             }
             v.type = L.head.VType;
         }

@@ -255,6 +255,7 @@ class VTdl {
     bool TripleInRange(const ClauseNumbers& n);
     int64_t LexValue() const;
     bool InRange(int64_t v, const std::string& text, int64_t lo, int64_t hi);
+    bool InRealRange(double d, const std::string& text);
     std::optional<int32_t> LexInRange(int64_t lo, int64_t hi);
     int16_t OffsetField(int64_t ofs);
     bool FitsCompiledForm();

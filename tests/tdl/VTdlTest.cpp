@@ -581,6 +581,42 @@ TEST_F(TdlTest, DescriptionWithoutRecordsIsAnError) {
     }
 }
 
+TEST_F(TdlTest, NumbersBeyondTheIntegerRangeAreReportedAsWritten) {
+    const struct {
+        const char* text;
+        int code;           // 0: accepted
+        const char* shown;  // in the message
+    } cases[] = {
+        {"RECORD R;\n MIT(3000000000.5) A FA(5) PF(5);\nEND R;\n", 4016, "3000000000.5"},
+        {"RECORD R;\n MIT(99999999999) A FA(5) PF(5);\nEND R;\n", 4016, "99999999999"},
+        {"RECORD R;\n MIT(2.5) A FA(5) PF(5);\nEND R;\n", 4016, "2.5"},
+        // A real in a list of integers is taken as an integer only when it fits one.
+        {"RECORD R;\n MIT A FA(5) PF(5);\nEND R;\nLSTO L 5000000000.5, 7;\n", 4022, "5000000000.5"},
+        {"RECORD R;\n MIT A FA(5) PF(5);\nEND R;\nLSTO L 2147483647.5, 7;\n", 0, nullptr},
+        {"RECORD R;\n MIT A FA(5) PF(5);\nEND R;\nLSTO L 2147483648.0, 7;\n", 4022, "2147483648.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::WriteAll(dir.Path() / "n.ddl", c.text);
+        const int p = PrtclOpen(dir.Engine("n.txt"), false);
+        test::WriteAll(dir.Path() / "Pelnor.msg", "4016=<4016> %d %d %d\r\n4022=<4022> %d %s\r\n");
+        {
+            VError e(dir.Engine("Pelnor.dll"), p, '/');
+            VTdl t(dir.Engine("n.ddl"), dir.Engine(), &e);
+            EXPECT_EQ(t.NErr, c.code ? 1 : 0);
+        }
+        PrtclClose(p);
+        const std::string msgs = test::ReadAll(dir.Path() / "n.txt");
+        if (c.code == 0) {
+            EXPECT_EQ(msgs.find('<'), std::string::npos) << msgs;
+            continue;
+        }
+        EXPECT_NE(msgs.find("<" + std::to_string(c.code) + ">"), std::string::npos) << msgs;
+        EXPECT_NE(msgs.find(c.shown), std::string::npos) << msgs;
+        EXPECT_EQ(msgs.find("2147483648 "), std::string::npos) << msgs;
+    }
+}
+
 TEST_F(TdlTest, ClauseNumbersMustFitTheirFields) {
     // Each statement stands alone in a record; 4022 names a number out of its range.
     const struct {
