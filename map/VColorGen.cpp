@@ -62,9 +62,9 @@ VColorGen::VColorGen(std::string_view description, int n, VError* err) : n_(n) {
             if (signs_[c] == '+' || signs_[c] == '-') ++v_;
         }
         // Without a varying component every colour is the base colour.
-        s_ = v_ > 0
-                 ? static_cast<int32_t>(std::trunc(std::pow(static_cast<double>(n_), 1.0 / v_) + 1))
-                 : 1;
+        s_ = v_ > 0 ? static_cast<int32_t>(
+                          std::trunc(std::pow(static_cast<double>(std::max(n_, 0)), 1.0 / v_) + 1))
+                    : 1;
         SetParts(Mod256(base_[0]), Mod256(base_[1]), Mod256(base_[2]));
         return;
     }
@@ -78,16 +78,23 @@ VColorGen::VColorGen(std::string_view description, int n, VError* err) : n_(n) {
         fault();
         return;
     }  // no step for a scale of no colours
-    step_ = std::max((hi_ - lo_ + 1) / (s_ - 1), 1);
-    middle_ = (hi_ + lo_) / 2;
-    counter_ = start - 1;
+    // Bounds far apart (S: 3 200 2147483647) give a step no integer holds: a number that
+    // cannot be computed with.
+    const int64_t step = std::max<int64_t>((int64_t{hi_} - lo_ + 1) / (s_ - 1), 1);
+    if (step > INT32_MAX) {
+        fault();
+        return;
+    }
+    step_ = static_cast<int32_t>(step);
+    middle_ = static_cast<int32_t>((int64_t{hi_} + lo_) / 2);
+    counter_ = int64_t{start} - 1;
 }
 
 int VColorGen::GetColor() {
-    const int32_t k = ++counter_;
+    const int64_t k = ++counter_;
     if (mode_ == 'N') {
-        int32_t off[3] = {0, 0, 0};
-        const int32_t s = std::max(s_, 1);
+        int64_t off[3] = {0, 0, 0};
+        const int64_t s = std::max(s_, 1);
         if (v_ == 1) {
             off[0] = k % s;
         } else if (v_ == 2) {
@@ -110,11 +117,11 @@ int VColorGen::GetColor() {
         }
         SetParts(rgb[0], rgb[1], rgb[2]);
     } else if (mode_ == 'S') {
-        const int32_t d = k / n_, m = k % n_;
+        const int64_t d = k / n_, m = k % n_;
         const int r =
-            Mod256(static_cast<int64_t>(hi_) - static_cast<int64_t>(step_) * (m % s_) - d);
+            Mod256(static_cast<int64_t>(hi_) - static_cast<int64_t>(step_) * (m % s_) - d % 256);
         const int g =
-            Mod256(static_cast<int64_t>(hi_) - static_cast<int64_t>(step_) * (m / s_) - d);
+            Mod256(static_cast<int64_t>(hi_) - static_cast<int64_t>(step_) * (m / s_) - d % 256);
         const int64_t b = 3 * static_cast<int64_t>(middle_) - r - g;
         SetParts(r, g, b > 255 ? 255 : static_cast<int>(b & 0xFF));
     }

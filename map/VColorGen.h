@@ -27,7 +27,7 @@ class VColorGen {
     int32_t base_[3] = {0, 0, 0};
     char signs_[3] = {0, 0, 0};
     int32_t lo_ = 0, hi_ = 0, step_ = 1;
-    int32_t counter_ = -1;
+    int64_t counter_ = -1;  // wide: a start near the int32 limit keeps counting
     int32_t n_ = 0, v_ = 0, s_ = 1, middle_ = 0;
     int32_t colour_ = 0;
     uint8_t parts_[4] = {0, 0, 0, 0};

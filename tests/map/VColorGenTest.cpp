@@ -64,6 +64,34 @@ TEST_F(ColorTest, SquareGrid) {
     EXPECT_EQ(start1.GetColor(), Rgb(167, 200, 83));
 }
 
+TEST_F(ColorTest, NumbersAtTheIntegerLimits) {
+    const struct {
+        const char* text;
+        int n;
+        bool accepted;
+    } cases[] = {
+        {"S: 3 200 2147483647", 5, true},           // hi - lo + 1 is beyond 32 bits, the step not
+        {"S: 0 -2147483648 2147483647", 5, false},  // a step that would need more than 32 bits
+        {"S: 0 2147483647 2147483647", 5, true},    // far bounds, but a step of 1
+        {"S: 2147483647 0 10", 4, true},            // the count goes on past the limit
+        {"S: -2147483648 0 10", 4, true},
+        {"N: 2147483647+, -2147483648-, 2147483647+#", 1000, true},
+        {"N: 0+, 0, 0#", -3, true},  // no colours asked for
+    };
+    for (const auto& c : cases) {
+        err.SetErr(0, nullptr);
+        VColorGen g(c.text, c.n, &err);
+        EXPECT_EQ(err.GetErr(), c.accepted ? 0 : 2332) << c.text;
+        std::set<int> seen;
+        for (int k = 0; k < 8; ++k) {
+            const int colour = g.GetColor();
+            EXPECT_EQ(colour & ~0xFFFFFF, 0) << c.text;  // a colour of three bytes
+            seen.insert(colour);
+        }
+        if (!c.accepted) EXPECT_EQ(seen, std::set<int>{0}) << c.text;  // black
+    }
+}
+
 TEST_F(ColorTest, RejectedDescriptions) {
     for (const char* bad : {"X: 1 2 3", "C 1 2 3", "C: a b c", "S: 0 100 200", "N: 1+, x, 3#"}) {
         err.SetErr(0, nullptr);
