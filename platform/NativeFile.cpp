@@ -219,6 +219,17 @@ std::string ProgramFileName() {
     return ec ? std::string("Korvat") : FromUtf8(exe.filename().string());
 }
 
+std::string ReadDeniedReason(std::string_view path) {
+    if (path.empty()) return {};
+    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    if (errno != EACCES && errno != EPERM) return {};
+    return FromUtf8("нет доступа на чтение");
+}
+
 std::string SystemErrorText(int error) {
     const char* text = nullptr;
     switch (error) {

@@ -27,6 +27,10 @@ bool SameFile(std::string_view a, std::string_view b);
 // Why a file operation failed, for a person (CP1251): the common causes in the program's
 // language, the system's own text for the rest.
 std::string SystemErrorText(int error);
+// A file that is there but may not be read (its permissions): "нет доступа на чтение"
+// (CP1251), the reason message 2375 gives. Empty when it can be opened for reading or is
+// not there at all.
+std::string ReadDeniedReason(std::string_view path);
 
 // Whole-file reads and writes; nullopt / false when the file cannot be opened. A write
 // goes through a temporary file renamed over the target, so it replaces the file whole or

@@ -56,6 +56,14 @@ int VTabSet::LoadTab() {
             Err->MsgErr(code, shown.c_str());
             return code;
         }
+        // A file that is there but may not be read says so, as the data check does.
+        if (code == 2383) {
+            const std::string denied = ReadDeniedReason(file);
+            if (!denied.empty()) {
+                TabFault[k] = 2375;
+                return Err->PutErr(2375, shown + std::string(1, Err->Separator()) + denied);
+            }
+        }
         return Err->PutErr(code, shown);
     };
     // A folder or a device where the data file should be is not "missing": say so.

@@ -6,6 +6,7 @@
 
 #include "messages/VError.h"
 #include "platform/Allocator.h"
+#include "platform/NativeFile.h"
 #include "query/TabBase.h"
 #include "shell/PathNormal.h"
 #include "table/VTabMemFile.h"
@@ -71,7 +72,13 @@ int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
         const int code = jobs[static_cast<size_t>(j)].Fault;
         const std::string& file = set.Tabs[static_cast<size_t>(s)]->FileName;
         res.clear();
-        return set.Err ? set.Err->PutErr(code, DisplayPath(file)) : code;
+        if (!set.Err) return code;
+        // A file that is there but may not be read says so, as the data check does.
+        const std::string denied = code == 2383 ? ReadDeniedReason(file) : std::string();
+        if (!denied.empty())
+            return set.Err->PutErr(
+                2375, DisplayPath(file) + std::string(1, set.Err->Separator()) + denied);
+        return set.Err->PutErr(code, DisplayPath(file));
     }
 
     for (int s = 0; s < set.NumTabs; ++s) {

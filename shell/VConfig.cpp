@@ -93,7 +93,14 @@ int VConfig::Load(std::string_view path, VError* err) {
         // Something is there that we cannot read: writing the defaults over it at exit
         // would destroy it.
         writable_ = false;
-        rc = err ? err->PutErr(2383, DisplayPath(path)) : 2383;
+        const std::string denied =
+            fault == ReadFault::CannotOpen ? ReadDeniedReason(path) : std::string();
+        if (!denied.empty()) {
+            const std::string sep(1, err ? err->Separator() : kParmSep);
+            rc = err ? err->PutErr(2375, DisplayPath(path) + sep + denied) : 2375;
+        } else {
+            rc = err ? err->PutErr(2383, DisplayPath(path)) : 2383;
+        }
     }
     ReadKeys();
     return rc;

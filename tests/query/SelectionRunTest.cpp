@@ -3,6 +3,7 @@
 #include "results/SaveRes.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -559,6 +560,53 @@ TEST_F(RunTest, SelectCommandNeverDamagesTheSectionOrReportsAFailedWriteAsDone) 
     r = cli({"--all", "--table", "3", "--out", (dir.Path() / "out2").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "out2"));
+}
+
+// Runs select in a child that may not read one of the section's files: as root the child
+// becomes an ordinary user first (root reads everything). 0 when the message is 2375 with
+// its file and the reason, else what went wrong.
+int SelectWithoutReadAccess(const std::vector<std::string>& args, const std::string& file) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 20;
+    if (::access(file.c_str(), R_OK) == 0) return 21;
+    const test::CliRun r = test::RunCliCaptured(args);
+    if (r.status != 1) return 22;
+    if (r.err.find("[2375]") == std::string::npos) return 23;
+    if (r.err.find("нет доступа на чтение") == std::string::npos) return 24;
+    if (r.err.find(file) == std::string::npos) return 25;
+    return 0;
+}
+
+TEST_F(RunTest, AFileThatMayNotBeReadIsSaidSoNotTakenForAnotherFault) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.Path() / "out");
+    fs::permissions(dir.Path() / "out", fs::perms::all);
+    test::WriteAll(dir.Path() / "Korvat.ini", "[Sec]\r\nPATH=sec\r\n[COM]\r\n");
+    const std::string ini = (dir.Path() / "sec/DB_Part.ini").string();
+    const struct {
+        const char* name;
+        fs::path locked;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"a table's data file",
+         dir.Path() / "sec/data/t.txt",
+         {"select", "--db-part", ini, "--all", "--table", "2", "--out",
+          (dir.Path() / "out").string()}},
+        {"the catalogue",
+         dir.Path() / "sec/data/cat.txt",
+         {"select", "--db-part", ini, "--all", "--out", (dir.Path() / "out").string()}},
+        {"the main configuration",
+         dir.Path() / "Korvat.ini",
+         {"select", "--config", (dir.Path() / "Korvat.ini").string(), "--section", "Sec", "--all",
+          "--out", (dir.Path() / "out").string()}},
+    };
+    for (const auto& c : cases) {
+        fs::permissions(c.locked, fs::perms::none);
+        EXPECT_EXIT(std::exit(SelectWithoutReadAccess(c.args, c.locked.string())),
+                    testing::ExitedWithCode(0), "")
+            << c.name;
+        fs::permissions(c.locked, fs::perms::owner_read | fs::perms::owner_write |
+                                      fs::perms::group_read | fs::perms::others_read);
+    }
 }
 
 TEST_F(RunTest, SelectCommandKeepsTablesThatShareADataFileName) {

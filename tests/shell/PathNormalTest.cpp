@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "TestUtil.h"
 #include "messages/VError.h"
 #include "platform/Ui.h"
@@ -52,11 +54,19 @@ TEST(ExistsFileDir, ReportsMissingPathsAndEndsWhenAsked) {
     EXPECT_EQ(err.GetErr(), 0);
     EXPECT_EQ(ends, 0);
 
-    // The file test on an existing folder fails.
-    EXPECT_FALSE(ExistsFileDir(&err, dir.Engine(), true, false));
-    EXPECT_EQ(err.GetErr(), 2002);
-    EXPECT_EQ(buf, "\n\n*** Trovik:  missing: " + dir.Engine());
+    // The file test on an existing folder or a pipe fails: something that is not a regular
+    // file stands there (2383), it is not missing.
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe").c_str(), 0600), 0);
+    for (const std::string& there : {dir.Engine(), dir.Engine("pipe")}) {
+        EXPECT_FALSE(ExistsFileDir(&err, there, true, false)) << there;
+        EXPECT_EQ(err.GetErr(), 2383) << there;
+    }
     EXPECT_EQ(ends, 0);
+    // A missing file is named with one kind of separator, however the path was written.
+    buf.clear();
+    EXPECT_FALSE(ExistsFileDir(&err, dir.Engine("map") + "\\map.ini", true, false));
+    EXPECT_EQ(err.GetErr(), 2002);
+    EXPECT_EQ(buf, "\n\n*** Trovik:  missing: " + dir.Engine("map/map.ini"));
 
     EXPECT_FALSE(ExistsFileDir(&err, dir.Engine("f.txt"), false, true));
     EXPECT_EQ(ends, 1);
