@@ -6,6 +6,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
+#include "query/TabBase.h"
 #include "shell/VAppContext.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
@@ -43,7 +44,7 @@ int RunQuery(const QueryArgs& a, Env& env) {
     }
     VTabMemFile tab(data, tdl, a.dir.empty() ? FolderOf(tdl) : ArgPath(a.dir));
     if (tab.LoadFault() != 0) {
-        rep.PutErr(tab.LoadFault(), tab.LoadFaultFile());
+        ReportTableFault(&rep, tab.LoadFault(), tab.LoadFaultFile());
         return kFailed;
     }
     if (tab.NFld() == 0) {

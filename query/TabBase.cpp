@@ -14,6 +14,22 @@
 
 namespace korvat {
 
+int ReportTableFault(VError* err, int code, const std::string& file) {
+    const std::string shown = DisplayPath(file);
+    // A file that is there but may not be read says so, as the data check does.
+    const std::string denied = code == 2383 ? ReadDeniedReason(file) : std::string();
+    if (!denied.empty()) code = 2375;
+    if (!err) return code;
+    // The description codes are formats of their own.
+    if (code == 8 || code == 9) {
+        err->SetErr(code, shown);
+        err->MsgErr(code, shown.c_str());
+        return code;
+    }
+    if (code == 2375) return err->PutErr(code, shown + std::string(1, err->Separator()) + denied);
+    return err->PutErr(code, shown);
+}
+
 namespace {
 
 bool ExistsAtAll(const std::string& path) {
@@ -47,24 +63,7 @@ int VTabSet::LoadTab() {
     if (Tabs[k] && Tabs[k]->FileName == data && Tabs[k]->Unchanged()) return 0;
     Tabs[k].reset();
     auto report = [&](int code, const std::string& file) {
-        TabFault[k] = code;
-        if (!Err) return code;
-        const std::string shown = DisplayPath(file);
-        // The description codes are formats of their own.
-        if (code == 8 || code == 9) {
-            Err->SetErr(code, shown);
-            Err->MsgErr(code, shown.c_str());
-            return code;
-        }
-        // A file that is there but may not be read says so, as the data check does.
-        if (code == 2383) {
-            const std::string denied = ReadDeniedReason(file);
-            if (!denied.empty()) {
-                TabFault[k] = 2375;
-                return Err->PutErr(2375, shown + std::string(1, Err->Separator()) + denied);
-            }
-        }
-        return Err->PutErr(code, shown);
+        return TabFault[k] = ReportTableFault(Err, code, file);
     };
     // A folder or a device where the data file should be is not "missing": say so.
     if (!FileExists(data)) return report(ExistsAtAll(data) ? 2383 : 2102, data);

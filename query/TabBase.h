@@ -18,6 +18,12 @@ class VError;
 class VTabMemFile;
 class VTabMemQuery;
 
+// Issues the fault of reading a table's file (data or description): the description codes
+// 8 and 9 are formats of their own; a file that is there but may not be read becomes 2375
+// with the reason; the others take the file as shown to a person. The code issued (the
+// code itself without a reporter).
+int ReportTableFault(VError* err, int code, const std::string& file);
+
 class VTabSet {
   public:
     // A table set for the section's slots; slot 0 (the catalogue) is prepared at once.

@@ -72,13 +72,7 @@ int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
         const int code = jobs[static_cast<size_t>(j)].Fault;
         const std::string& file = set.Tabs[static_cast<size_t>(s)]->FileName;
         res.clear();
-        if (!set.Err) return code;
-        // A file that is there but may not be read says so, as the data check does.
-        const std::string denied = code == 2383 ? ReadDeniedReason(file) : std::string();
-        if (!denied.empty())
-            return set.Err->PutErr(
-                2375, DisplayPath(file) + std::string(1, set.Err->Separator()) + denied);
-        return set.Err->PutErr(code, DisplayPath(file));
+        return ReportTableFault(set.Err, code, file);
     }
 
     for (int s = 0; s < set.NumTabs; ++s) {

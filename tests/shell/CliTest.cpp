@@ -238,7 +238,12 @@ TEST_F(CliTdlTest, QuerySelectsSortsAndOutputsColumns) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("[2383]"), std::string::npos) << r.err;
     test::WriteAll(dir.Path() / "empty.tdl", "");
-    EXPECT_EQ(Cli({"query", Path("d.txt"), Path("empty.tdl")}).status, 1);
+    r = Cli({"query", Path("d.txt"), Path("empty.tdl")});
+    EXPECT_EQ(r.status, 1);
+    // Message 9 names the description it could not read (its text is a format).
+    EXPECT_NE(r.err.find("[9]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(Path("empty.tdl")), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("%s"), std::string::npos) << r.err;
     EXPECT_EQ(Cli({"query", Path("d.txt"), Path("m.tdl"), "--keys", "/dev/zero"}).status, 1);
     // --out writes CP1251 and never replaces the data file it reads.
     EXPECT_EQ(Cli({"query", Path("d.txt"), Path("m.tdl"), "--key", "10002", "--out", Path("q.txt")})
