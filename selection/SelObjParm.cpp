@@ -109,14 +109,18 @@ bool SelObjParm::CheckParm(bool full) {
     HasMap = !PATHMAPINI.empty();
     if (HasMap) {
         if (!ExistsFileDir(Err, PATHMAPINI, true, false)) ++errors;
+        // Exactly one source of the objects' coordinates; either fault is said, so that a
+        // section that fails here does not fail in silence.
         if (!SHAPECAT.empty()) {
             if (!COORDTAB.empty()) {
-                ++errors;  // both sources: no message of its own
+                ++errors;
+                if (Err) Err->PutErr(2342, DisplayPath(IniDir));
             } else {
                 CoordFromShape = true;
             }
         } else if (COORDTAB.empty()) {
-            ++errors;  // no source: no message of its own
+            ++errors;
+            if (Err) Err->PutErr(2341, DisplayPath(IniDir));
         } else {
             if (!ExistsFileDir(Err, COORDTAB, true, false)) ++errors;
             CoordFromShape = false;

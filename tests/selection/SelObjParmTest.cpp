@@ -93,9 +93,15 @@ TEST_F(SelObjParmTest, MapCoordinateSources) {
     EXPECT_TRUE(shape.CoordFromShape);
     SelObjParm both =
         Read(base + "PATHMAPINI=map.ini\r\nSHAPECAT=Stations\r\nCOORDTAB=coord.bin\r\n");
+    // Two sources or none: each fault has a message of its own, naming the section's folder.
+    err.SetErr(0, nullptr);
     EXPECT_FALSE(both.CheckParm(false));
+    EXPECT_EQ(err.GetErr(), 2342);
+    EXPECT_EQ(std::string(err.GetParm()), dir.Engine("sec"));
     SelObjParm none = Read(base + "PATHMAPINI=map.ini\r\n");
+    err.SetErr(0, nullptr);
     EXPECT_FALSE(none.CheckParm(false));
+    EXPECT_EQ(err.GetErr(), 2341);
     SelObjParm tab = Read(base + "PATHMAPINI=map.ini\r\nCOORDTAB=coord.bin\r\n");
     EXPECT_TRUE(tab.CheckParm(false));
     EXPECT_FALSE(tab.CoordFromShape);
