@@ -24,6 +24,7 @@
 #include "charts/OptsFG.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
+#include "shell/PathNormal.h"
 #include "shell/VConfig.h"
 
 namespace korvat {
@@ -291,10 +292,10 @@ bool TFulGapForm::SaveTo(const QString& path) {
     bool cut = false;
     const QImage img = fg_->Composite(&cut);
     if (!SaveFulGapPicture(img, p, FulGapFormatOf(p))) {
-        if (err_) err_->PutErr(2460, p);  // the picture was not written
+        if (err_) err_->PutErr(2460, DisplayPath(p));  // the picture was not written
         return false;
     }
-    if (cut && err_) err_->PutErr(2475, p);
+    if (cut && err_) err_->PutErr(2475, DisplayPath(p));
     return true;
 }
 

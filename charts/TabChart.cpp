@@ -30,6 +30,7 @@
 #include "messages/VError.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
+#include "shell/PathNormal.h"
 
 namespace korvat {
 
@@ -497,7 +498,7 @@ bool TChartForm::SaveTo(const QString& file, PictureFormat f) {
     } else {
         ok = SavePicture(ChartImage(), path, f);
     }
-    if (!ok && src_.Err) src_.Err->PutErr(2460, path);
+    if (!ok && src_.Err) src_.Err->PutErr(2460, DisplayPath(path));
     return ok;
 }
 

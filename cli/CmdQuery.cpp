@@ -7,6 +7,7 @@
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "query/TabBase.h"
+#include "shell/PathNormal.h"
 #include "shell/VAppContext.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
@@ -134,7 +135,7 @@ int RunQuery(const QueryArgs& a, Env& env) {
     }
     if (!a.out.empty()) {
         if (!WriteFileBytes(ArgPath(a.out), bytes)) {
-            rep.PutErr(2380, ArgPath(a.out));
+            rep.PutErr(2380, DisplayPath(ArgPath(a.out)));
             return kFailed;
         }
         return 0;

@@ -7,6 +7,7 @@
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
+#include "shell/PathNormal.h"
 #include "table/VTabMemFile.h"
 #include "tdl/VTabTdl.h"
 #include "tdl/VTdl.h"
@@ -90,7 +91,7 @@ int RunList(const TdlArgs& a, Env& env) {
         return kFailed;
     }
     if (!a.out.empty() && !WriteFileBytes(ArgPath(a.out), text.str())) {
-        rep.err.PutErr(2380, ArgPath(a.out));
+        rep.err.PutErr(2380, DisplayPath(ArgPath(a.out)));
         return kFailed;
     }
     return tdl.NErr > 0 ? kFailed : 0;

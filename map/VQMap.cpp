@@ -45,7 +45,7 @@ VQMap::VQMap(const MemIniFile* ini, VError* err) : err_(err) {
     const std::string descFolder = ExtractFilePath(ini->FileName());
     TileFolder = PathNormal(ini->ReadString("QMap", "PathMap", ""), descFolder, true);
     if (!DirectoryExists(TileFolder)) {
-        if (err_) err_->PutErr(13, TileFolder);
+        if (err_) err_->PutErr(13, DisplayPath(TileFolder));
         return;
     }
     if (TileFolder.back() != '\\' && TileFolder.back() != '/') TileFolder += '\\';

@@ -18,7 +18,7 @@ VSMap::VSMap(const MemIniFile* ini, VError* err) : err_(err) {
     LayerFolder =
         PathNormal(ini->ReadString("SMap", "PathMap", ""), ExtractFilePath(ini->FileName()), true);
     if (!DirectoryExists(LayerFolder)) {
-        if (err_) err_->PutErr(13, LayerFolder);
+        if (err_) err_->PutErr(13, DisplayPath(LayerFolder));
         return;
     }
     const std::string edges = ini->ReadString("Com", "Edges", "");

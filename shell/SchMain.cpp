@@ -43,6 +43,7 @@
 #include "shell/DataCheck.h"
 #include "shell/IdleRule.h"
 #include "shell/MdiTiling.h"
+#include "shell/PathNormal.h"
 #include "shell/Pict.h"
 #include "shell/PrintParm.h"
 #include "shell/SelDBPart.h"
@@ -831,7 +832,7 @@ void TSchMainForm::HelpExecute(int context) {
     (void)context;  // the desktop's viewer opens the file at its start
     const std::string file = ctx_->Cfg().HelpSysPath(ctx_->ProgramFolder());
     if (!FileExists(file)) {
-        ctx_->Err().PutErr(2002, file);
+        ctx_->Err().PutErr(2002, DisplayPath(file));
         return;
     }
     QDesktopServices::openUrl(
@@ -853,7 +854,8 @@ void TSchMainForm::ShowStartPicture() {
     picture_ = TPictForm::Open(path, problem);
     if (!picture_) {
         // The program goes on without it.
-        ctx_->Err().PutErr(2375, path + std::string(1, ctx_->Err().Separator()) + problem);
+        ctx_->Err().PutErr(2375,
+                           DisplayPath(path) + std::string(1, ctx_->Err().Separator()) + problem);
         return;
     }
     picture_->show();

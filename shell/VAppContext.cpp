@@ -112,7 +112,7 @@ int VAppContext::AfterOpen(int rc) {
     if (!tabSet_->Tabs[0] || tabSet_->Tabs[0]->NFld() == 0) {
         const std::string cat = section_->Parm ? section_->Parm->PATHCAT : std::string();
         CloseSection();
-        return err_->GetErr() ? err_->GetErr() : err_->PutErr(2, cat);
+        return err_->GetErr() ? err_->GetErr() : err_->PutErr(2, DisplayPath(cat));
     }
     return 0;
 }
