@@ -294,7 +294,11 @@ TEST_F(ResultWindowTest, HeaderClicksSortAscendingThenDescendingAndTheCaretIsSho
     const int col = t.NFld() - 1;  // the last value column
     QLabel* panel = HeadPanel(f, col);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0xDDF8FFu);
+    // Cream: red FF, green F8, blue DD (the colour 0x00BBGGRR 0xDDF8FF).
+    EXPECT_EQ(panel->palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0xFFF8DDu);
+    const auto* rest = f->PN_Head->findChild<QLabel*>("PN_Rest");
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0xFFF8DDu);
     auto cells = [&](int c) {
         std::vector<std::string> v;
         for (size_t i = 0; i < t.Lines.Count(); ++i) v.emplace_back(t.Field(t.Lines[i], c));
