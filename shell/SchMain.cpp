@@ -524,6 +524,9 @@ int TSchMainForm::OpenSection(const std::string& name) {
         QApplication::exit(1);
         return rc;
     }
+    // Large fonts reach the lists a user reads most: the selection dialogs take the list
+    // font of the section's selection parameters.
+    if (typeFontSet_ && ctx_->Section().Parm) ctx_->Section().Parm->ListFont = FromQFont(font());
     // The selection data module of the section builds the dialog the section uses.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     sel_ = std::make_unique<TDM_MainSel>(this, ctx_->Section(), &ctx_->Err());

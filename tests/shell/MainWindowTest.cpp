@@ -9,7 +9,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QPushButton>
+#include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
+#include <QGroupBox>
 
 #include <filesystem>
 
@@ -21,6 +25,7 @@
 #include "platform/QtText.h"
 #include "selection/SelObjCat.h"
 #include "selection/SelObjModule.h"
+#include "selection/SelObjParm.h"
 #include "shell/SchMain.h"
 #include "shell/SelDBPart.h"
 #include "shell/VAppContext.h"
@@ -200,6 +205,42 @@ TEST_F(MainWindowTest, DataShowsTheSelectionDialogTheSectionUses) {
     CloseModalLater(false, [&](QDialog* d) { shown = d->objectName(); });
     w->Data->trigger();
     EXPECT_EQ(shown, "TSelObjNavForm");
+}
+
+// Large fonts reach the selection dialog and its lists; font class 0 leaves them at the
+// section's list font of 8 points, a class outside the table leaves the designed fonts.
+TEST_F(MainWindowTest, TheSelectionDialogTakesTheMainWindowFontOfLargeFonts) {
+    const struct {
+        int typeFont;
+        int size;
+        bool bold;
+    } cases[] = {{0, 8, false}, {1, 10, false}, {3, 16, true}, {4, 18, true}, {7, 8, false}};
+    for (const auto& c : cases) {
+        WriteConfig("[Метеостанции]\r\nDBPARTDIR=meteo\r\n[COM]\r\n[Fonts]\r\nTypeFont=" +
+                    std::to_string(c.typeFont) + "\r\n");
+        auto w = Make();
+        ASSERT_TRUE(w->Context().SectionOpen()) << c.typeFont;
+        const SFontDesc& list = w->Context().Section().Parm->ListFont;
+        EXPECT_EQ(list.Size, c.size) << c.typeFont;
+        EXPECT_EQ(list.Style, c.bold ? 2 : 0) << c.typeFont;
+        if (c.typeFont != 0 && c.typeFont != 7) {
+            EXPECT_EQ(w->font().pointSize(), c.size) << c.typeFont;
+            EXPECT_EQ(ToQString(list.Name), w->font().family()) << c.typeFont;
+        }
+        TSelObjCatForm* f = w->Selection()->Form();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->objectName(), "TSelObjCatForm");
+        const QWidget* controls[] = {f, f->GB_View, f->SB_OK, f->BB_OK};
+        for (const QWidget* shown : controls) {
+            EXPECT_EQ(shown->font().pointSize(), c.size)
+                << c.typeFont << " " << shown->objectName().toStdString();
+            EXPECT_EQ(shown->font().bold(), c.bold) << c.typeFont;
+        }
+        // The catalogue lists: their own typeface at the list font's size.
+        for (const QTableView* view : {f->LV_View, f->LV_Res})
+            EXPECT_EQ(view->font().pointSize(), c.size) << c.typeFont;
+        w->close();
+    }
 }
 
 TEST_F(MainWindowTest, OneSectionOrNoAutoHidesWhatCannotBeUsed) {
