@@ -561,7 +561,8 @@ int TSchMainForm::DataExecute() {
 int TSchMainForm::NablExecute() {
     if (!ctx_->SectionOpen()) return QDialog::Rejected;
     const SQueryHooks hooks = QueryHooks();
-    InvalidateResults();  // the query window reloads the tables the results are in
+    // The results stay: the table set keeps the tables they are in while it loads its
+    // tables anew; only the run and DelAll close them.
     const int r = Modal([&] { return ShowQueryWindow(this, *ctx_, hooks); });
     queryOk_ = r == QDialog::Accepted;
     return r;
