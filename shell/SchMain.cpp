@@ -831,15 +831,25 @@ void TSchMainForm::VieResExecute() {
     QApplication::restoreOverrideCursor();
 }
 
+QUrl HelpUrl(const std::string& file, int context) {
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(NativePath(file).string()));
+    if (context > 0) url.setFragment(QStringLiteral("context%1").arg(context));
+    return url;
+}
+
 void TSchMainForm::HelpExecute(int context) {
-    (void)context;  // the desktop's viewer opens the file at its start
-    const std::string file = ctx_->Cfg().HelpSysPath(ctx_->ProgramFolder());
+    const std::string file = context > 0 ? ctx_->Cfg().HelpFilePath(ctx_->ProgramFolder())
+                                         : ctx_->Cfg().HelpSysPath(ctx_->ProgramFolder());
     if (!FileExists(file)) {
         ctx_->Err().PutErr(2002, file);
         return;
     }
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QString::fromStdString(NativePath(file).string())));
+    const QUrl url = HelpUrl(file, context);
+    if (helpViewer_) {
+        helpViewer_(url);
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }
 
 int TSchMainForm::CheckExecute() {

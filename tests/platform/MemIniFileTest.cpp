@@ -162,8 +162,7 @@ TEST(MemIniFile, SectionsByNameThroughErasures) {
 // A section the file names twice reads as one, and is written back as the file had it:
 // each "[name]" where it stood, spelt as it was, with its own lines.
 TEST(MemIniFile, ASectionNamedTwiceIsWrittenBackWhereItStood) {
-    const std::string text =
-        "; top\n[A]\nk=1\n[B]\nx=1\n[a]\n; second\nk=2\nm=3\n[C]\n[A]\nz=9\n";
+    const std::string text = "; top\n[A]\nk=1\n[B]\nx=1\n[a]\n; second\nk=2\nm=3\n[C]\n[A]\nz=9\n";
     const struct {
         const char* what;
         std::function<void(MemIniFile&)> change;

@@ -3,17 +3,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QGroupBox>
+#include <QUrl>
 
 #include <filesystem>
 
@@ -241,6 +243,57 @@ TEST_F(MainWindowTest, TheSelectionDialogTakesTheMainWindowFontOfLargeFonts) {
             EXPECT_EQ(view->font().pointSize(), c.size) << c.typeFont;
         w->close();
     }
+}
+
+// Help: F1 and "Справка" open the context help page at the place of their context number,
+// the help action the help system's page at its start; every context the windows use has
+// its place on the page the program folder carries.
+TEST_F(MainWindowTest, HelpOpensThePageAtTheContextAsked) {
+    WriteConfig(
+        "[A]\r\nDBPARTDIR=meteo\r\n[B]\r\nDBPARTDIR=hydro\r\n[COM]\r\n"
+        "HelpFile=Korvat.htm\r\nHelpSys=sys.htm\r\n");
+    test::WriteAll(dir.Path() / "home" / "sys.htm", "<html></html>");
+    auto w = Make();
+    std::vector<QUrl> opened;
+    w->SetHelpViewer([&](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    });
+    const QUrl page =
+        QUrl::fromLocalFile(QString::fromStdString((dir.Path() / "home" / "Korvat.htm").string()));
+    const QUrl sys =
+        QUrl::fromLocalFile(QString::fromStdString((dir.Path() / "home" / "sys.htm").string()));
+
+    w->activateWindow();
+    QTest::keyClick(w.get(), Qt::Key_F1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].adjusted(QUrl::RemoveFragment), page);
+    EXPECT_EQ(opened[0].fragment(), "context30");
+    w->AC_Help->trigger();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], sys);  // no fragment: the page's start
+    // A dialog's "Справка" goes through the same way with its own number.
+    CloseModalLater(false, [](QDialog* d) {
+        if (auto* help = d->findChild<QPushButton*>("BT_Help")) help->click();
+    });
+    w->MI_Font->trigger();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2].fragment(), "context100");
+
+    const std::string text = test::ReadAll(dir.Path() / "home" / "Korvat.htm");
+    for (int context : {30, 40, 50, 60, 65, 70, 80, 100, 110}) {
+        const QUrl u = HelpUrl(FromUtf8((dir.Path() / "home" / "Korvat.htm").string()), context);
+        EXPECT_EQ(u.adjusted(QUrl::RemoveFragment), page);
+        EXPECT_NE(text.find("id=\"" + u.fragment().toStdString() + "\""), std::string::npos)
+            << context;
+    }
+    // A help file that is not there is reported and nothing is opened.
+    std::filesystem::remove(dir.Path() / "home" / "Korvat.htm");
+    messages.clear();
+    w->HelpExecute(70);
+    EXPECT_EQ(opened.size(), 3u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].substr(0, 5), "2002 ");
 }
 
 TEST_F(MainWindowTest, OneSectionOrNoAutoHidesWhatCannotBeUsed) {

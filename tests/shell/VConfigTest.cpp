@@ -179,9 +179,9 @@ std::string Configuration(const VConfig& cfg) {
         s += f->Name + " " + std::to_string(f->Size) + " " + std::to_string(f->Charset) + " " +
              std::to_string(f->Style) + "\n";
     const SPrintParm& p = cfg.PrintParm;
-    for (int n : {v.IntTT, v.IntTL, int(p.fNewPage), int(p.fCenter), int(p.fTabNum), p.iPrtHead,
-                  p.iPrtNumPg, p.dFrame, p.dHead, p.mLeft, p.mTop, p.mRight, p.mBottom, p.Orient,
-                  cfg.dMes})
+    for (int n :
+         {v.IntTT, v.IntTL, int(p.fNewPage), int(p.fCenter), int(p.fTabNum), p.iPrtHead,
+          p.iPrtNumPg, p.dFrame, p.dHead, p.mLeft, p.mTop, p.mRight, p.mBottom, p.Orient, cfg.dMes})
         s += std::to_string(n) + " ";
     return s;
 }
@@ -227,9 +227,9 @@ TEST(VConfig, WrittenBackItReadsAsTheSameConfiguration) {
 // Every section of the file comes back, a section named twice twice, in its place.
 TEST(VConfig, EverySectionOfTheFileIsWrittenBack) {
     test::TempDir dir;
-    const std::string original = W(
-        "[Метеостанции]\r\nDBPARTDIR=meteo\r\n[COM]\r\nTitle=T\r\n[Метеостанции]\r\n"
-        "; a second entry\r\nDBPARTDIR=other\r\n[Mine]\r\nk=v\r\n[COM]\r\nImage=s.jpg\r\n");
+    const std::string original =
+        W("[Метеостанции]\r\nDBPARTDIR=meteo\r\n[COM]\r\nTitle=T\r\n[Метеостанции]\r\n"
+          "; a second entry\r\nDBPARTDIR=other\r\n[Mine]\r\nk=v\r\n[COM]\r\nImage=s.jpg\r\n");
     test::WriteAll(dir.Path() / "Korvat.ini", original);
     VConfig cfg;
     ASSERT_EQ(cfg.Load(dir.Engine("Korvat.ini"), nullptr), 0);
