@@ -241,6 +241,18 @@ TEST_F(MainWindowTest, TheSelectionDialogTakesTheMainWindowFontOfLargeFonts) {
         // The catalogue lists: their own typeface at the list font's size.
         for (const QTableView* view : {f->LV_View, f->LV_Res})
             EXPECT_EQ(view->font().pointSize(), c.size) << c.typeFont;
+        // Shown, every speed button's caption fits whole inside its panel, however the
+        // buttons had to be arranged for the width.
+        f->show();
+        QApplication::processEvents();
+        for (const QToolButton* b :
+             {f->SB_SelAll, f->SB_UnSelAll, f->SB_OK, f->SB_Del, f->SB_Clear}) {
+            EXPECT_GE(b->width(), b->sizeHint().width())
+                << c.typeFont << " " << b->objectName().toStdString();
+            EXPECT_TRUE(f->PN_Ctrl->rect().contains(b->geometry()))
+                << c.typeFont << " " << b->objectName().toStdString();
+        }
+        f->hide();
         w->close();
     }
 }
