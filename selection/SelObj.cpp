@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "messages/VError.h"
+#include "platform/QtFonts.h"
 #include "platform/QtText.h"
 #include "selection/MaskEdit.h"
 #include "selection/SelObjParm.h"
@@ -41,6 +42,9 @@ TSelObjForm::TSelObjForm(QWidget* owner, VError* err, SelObjParm& parm, std::str
     : QDialog(owner), err_(err), parm_(parm), dataFolder_(std::move(dataFolder)) {
     setObjectName("TSelObjForm");
     setWindowTitle(U("Отбор файлов, установка условий выборки "));
+    // The section's list font (the main window's own when large fonts are chosen), set
+    // before any control so that every one of them takes it.
+    setFont(ToQFont(parm_.ListFont));
     coordScale_ = static_cast<int>(std::lround(std::pow(10.0, std::clamp(parm_.COORDDEC, 0, 3))));
     coordStep_ = 1000 / coordScale_;
 
