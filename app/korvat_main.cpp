@@ -13,6 +13,7 @@
 #include "messages/VMsgErr.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
+#include "shell/Controls.h"
 #include "shell/SchMain.h"
 
 namespace {
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setApplicationName("Korvat");
     QApplication::setApplicationVersion(KORVAT_VERSION);
+    // Every window and dialog of the program shows its icon.
+    QApplication::setWindowIcon(korvat::ProgramIcon());
     // The standard dialogs (files, printing, message boxes) speak the program's language.
     QTranslator qtbase;
     if (qtbase.load(QLocale(QLocale::Russian), "qtbase", "_",

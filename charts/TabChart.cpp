@@ -517,7 +517,13 @@ void TChartForm::TB_SaveClick() {
                                  : filter == kFilters[2] ? QStringLiteral("svg")
                                                          : QStringLiteral("bmp"));
         });
-        if (!src_.SaveDir.isEmpty() && QDir(src_.SaveDir).exists()) dlg.setDirectory(src_.SaveDir);
+        // Never the process's current folder (the section's data): the folder last used for
+        // a chart picture, else the one given, else the user's home.
+        const QString last = src_.LastDir ? src_.LastDir() : QString();
+        const QString dir = !last.isEmpty() && QDir(last).exists()                 ? last
+                            : !src_.SaveDir.isEmpty() && QDir(src_.SaveDir).exists() ? src_.SaveDir
+                                                                                     : QDir::homePath();
+        dlg.setDirectory(dir);
         auto run = [&] { return dlg.exec(); };
         if ((src_.Modal ? src_.Modal(run) : run()) != QDialog::Accepted) return;
         const QString filter = dlg.selectedNameFilter();
@@ -527,8 +533,17 @@ void TChartForm::TB_SaveClick() {
         if (!dlg.selectedFiles().isEmpty()) file = dlg.selectedFiles().first();
     }
     if (file.isEmpty()) return;
-    const QString path = ToQString(FileForFormat(FromQString(file), f));
-    if (SaveTo(path, f)) src_.SaveDir = QFileInfo(path).absolutePath();
+    // A suffix typed of a format offered decides the format; otherwise the filter's is added.
+    const char* filter = f == PictureFormat::Png ? "png" : f == PictureFormat::Svg ? "svg" : "bmp";
+    const SPictureFile target = PictureFileFor(FromQString(file), {"bmp", "png", "svg"}, filter);
+    f = target.Suffix == "png"   ? PictureFormat::Png
+        : target.Suffix == "svg" ? PictureFormat::Svg
+                                 : PictureFormat::Bmp;
+    const QString path = ToQString(target.File);
+    if (SaveTo(path, f)) {
+        src_.SaveDir = QFileInfo(path).absolutePath();
+        if (src_.DirUsed) src_.DirUsed(src_.SaveDir);
+    }
 }
 
 TChartForm* OpenChartWindow(QMdiArea* mdi, SChartSource src) {

@@ -330,6 +330,29 @@ TEST_F(ResultWindowTest, HeaderClicksSortAscendingThenDescendingAndTheCaretIsSho
     QApplication::clipboard()->clear();
     QTest::keyClick(f->RE_Body, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), BodyLine(f, 1) + "\n" + BodyLine(f, 2));
+
+    // With Ctrl the highlight goes where the caret goes, as the caret panel says.
+    const int last = f->RE_Body->model()->rowCount() - 1;
+    const struct {
+        Qt::Key key;
+        int row;
+        bool atEnd;
+    } moves[] = {{Qt::Key_End, last, true},
+                 {Qt::Key_Home, 0, false},
+                 {Qt::Key_PageDown, -1, false},
+                 {Qt::Key_End, last, true}};
+    for (const auto& m : moves) {
+        QTest::keyClick(f->RE_Body, m.key, Qt::ControlModifier);
+        const int row = f->RE_Body->currentIndex().row();
+        if (m.row >= 0) {
+            EXPECT_EQ(row, m.row) << m.key;
+        }
+        const auto sel = f->RE_Body->selectionModel()->selectedIndexes();
+        ASSERT_EQ(sel.size(), 1) << m.key;
+        EXPECT_EQ(sel[0].row(), row) << m.key;
+        const int col = m.atEnd ? BodyLine(f, row).size() + 1 : 1;
+        EXPECT_EQ(f->SB_Panels[0]->text(), QString("%1 : %2").arg(row + 1).arg(col)) << m.key;
+    }
 }
 
 TEST_F(ResultWindowTest, AHiddenKeyShownMakesHeaderClicksDoNothing) {
