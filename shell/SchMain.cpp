@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -170,6 +171,40 @@ QIcon DrawnIcon(int kind) {
     return QIcon(pm);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab in the main window step through its child windows. The MDI
+// area has a Ctrl+Tab of its own that only swaps the two windows used last; the keys are
+// taken before it sees them, as the focus widget's own keys, so that they reach every
+// window in turn.
+class TChildKeys : public QObject {
+  public:
+    TChildKeys(QWidget* main, QAction* next, QAction* prev)
+        : QObject(main), main_(main), next_(next), prev_(prev) {}
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & Qt::ControlModifier) ||
+            (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
+            return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->window() != main_ || QApplication::activeModalWidget()) return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();  // delivered as a key press, below
+            return true;
+        }
+        const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+        QAction* a = back ? prev_ : next_;
+        if (a->isEnabled()) a->trigger();
+        return true;
+    }
+
+  private:
+    QWidget* main_;
+    QAction* next_;
+    QAction* prev_;
+};
+
 }  // namespace
 
 TSchMainForm::TSchMainForm(const std::string& programFolder, QWidget* parent,
@@ -297,6 +332,7 @@ void TSchMainForm::BuildActions() {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
+    qApp->installEventFilter(new TChildKeys(this, MI_NextWin, MI_PrevWin));
     connect(MI_NextWin, &QAction::triggered, mdi_, &QMdiArea::activateNextSubWindow);
     connect(MI_PrevWin, &QAction::triggered, mdi_, &QMdiArea::activatePreviousSubWindow);
 
@@ -631,7 +667,10 @@ void TSchMainForm::UpdateWindowMenu() {
     for (QAction* a : windowItems_) {
         ME_Window->removeAction(a);
         // Later: the menu may be rebuilt from the click of one of its own items.
-        if (a != MI_NextWin && a != MI_PrevWin) a->deleteLater();
+        if (a != MI_NextWin && a != MI_PrevWin) {
+            a->setObjectName(QString());
+            a->deleteLater();
+        }
     }
     windowItems_.clear();
     const auto windows = mdi_->subWindowList(QMdiArea::CreationOrder);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -654,6 +655,96 @@ TEST_F(ResultWindowTest, AWindowIsAsWideAsItsHeaderOrTheAreaAndTheHeaderScrollsW
     bar->setValue(bar->maximum() / 2);
     EXPECT_EQ(f->SC_Head->horizontalScrollBar()->value(), bar->value());
     EXPECT_GT(bar->value(), 0);
+}
+
+TEST_F(ResultWindowTest, ChildWindowsOpenInsideTheAreaWithTheIconAndTheWindowMenuReachesThem) {
+    Manual();
+    ChooseRows({0, 1, 2, 3, 4, 5});
+    for (int slot : {2, 3, 4, 5, 6}) ASSERT_EQ(w->Context().ChooseTable(slot), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    // A chart and the completeness diagram on top of the five result windows.
+    for (int slot : {2, 5}) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->ResultWindow(slot)->parentWidget());
+        w->MdiArea()->setActiveSubWindow(sub);
+        w->VisualExecute();
+        ASSERT_NE(w->PictureWindow(slot), nullptr) << slot;
+    }
+    QApplication::processEvents();
+    QMdiArea* mdi = w->MdiArea();
+    const QRect area(QPoint(0, 0), mdi->viewport()->size());
+    const auto subs = mdi->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 7);
+    const QImage icon = w->windowIcon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(icon.isNull());
+    for (int i = 0; i < subs.size(); ++i) {
+        const QString what = subs[i]->windowTitle();
+        EXPECT_TRUE(area.contains(subs[i]->geometry()))
+            << what.toStdString() << " at " << subs[i]->x() << "," << subs[i]->y() << " "
+            << subs[i]->width() << "x" << subs[i]->height();
+        EXPECT_EQ(subs[i]->windowIcon().pixmap(16, 16).toImage(), icon) << what.toStdString();
+        // Each one is on from the one before, unless it started again at the left or top.
+        if (i > 0) {
+            const QPoint d = subs[i]->pos() - subs[i - 1]->pos();
+            EXPECT_TRUE((d.x() > 0 || subs[i]->x() == 0) && (d.y() > 0 || subs[i]->y() == 0))
+                << what.toStdString();
+        }
+    }
+
+    // "Окно" lists them, numbered, the active one checked; choosing one brings it forward.
+    w->UpdateWindowMenu();
+    std::vector<QAction*> items;
+    for (int n = 1; n <= subs.size(); ++n) {
+        auto* a = w->ME_Window->findChild<QAction*>(QString("MI_Win%1").arg(n));
+        ASSERT_NE(a, nullptr) << n;
+        ASSERT_TRUE(w->ME_Window->actions().contains(a)) << n;
+        EXPECT_EQ(a->text(), QString("&%1 %2").arg(n).arg(subs[n - 1]->windowTitle().trimmed()));
+        EXPECT_EQ(a->isChecked(), subs[n - 1] == mdi->currentSubWindow()) << n;
+        items.push_back(a);
+    }
+    items[0]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(mdi->currentSubWindow(), subs[0]);
+    w->UpdateWindowMenu();
+    EXPECT_TRUE(w->ME_Window->findChild<QAction*>("MI_Win1")->isChecked());
+    // Ctrl+Tab and Ctrl+Shift+Tab step through them, once per key, wherever the focus is.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int now;
+    } steps[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                 {Qt::Key_Tab, Qt::ControlModifier, 2},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 6}};
+    for (const auto& st : steps) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus) focus = mdi->currentSubWindow()->widget();
+        QTest::keyClick(focus, st.key, st.mods);
+        QApplication::processEvents();
+        EXPECT_EQ(subs.indexOf(mdi->currentSubWindow()), st.now);
+    }
+    // With no child the list and its steps are gone.
+    w->DelAllExecute();
+    w->UpdateWindowMenu();
+    EXPECT_EQ(w->ME_Window->actions().size(), 5);
+}
+
+TEST_F(ResultWindowTest, TheHeaderPanelsStartAtTheTopOfTheHeader) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    TViewResForm* f = w->ResultWindow(2);
+    ASSERT_NE(f, nullptr);
+    int top = 1 << 20, bottom = 0;
+    for (QLabel* p : f->PN_Head->findChildren<QLabel*>()) {
+        if (p->objectName() == "PN_Rest") continue;
+        top = std::min(top, p->geometry().top());
+        bottom = std::max(bottom, p->geometry().bottom() + 1);
+    }
+    // No empty band above the captions: the captions fill the header from its top.
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(f->SC_Head->height(), bottom);
 }
 
 // Two tables whose data files share a base name would go into one file.
