@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -17,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TestUtil.h"
+#include "WindowTestUtil.h"
 #include "charts/ColLegend.h"
 #include "charts/FulGapForm.h"
 #include "charts/OptsFG.h"
@@ -25,6 +30,8 @@
 #include "platform/Cp1251.h"
 #include "platform/JpegImage.h"
 #include "shell/VConfig.h"
+
+namespace fs = std::filesystem;
 
 namespace korvat {
 namespace {
@@ -303,6 +310,48 @@ TEST(FulGapFormTest, SavesBmpJpegAndPng) {
             EXPECT_EQ(bytes.substr(1, 3), "PNG");
         }
     }
+}
+
+TEST(FulGapFormTest, ATypedPictureSuffixDecidesTheFormatAndTheDialogOpensWhereTheLastWent) {
+    test::EnsureGuiApp();
+    VConfig cfg;
+    auto w = MakeForm(cfg);
+    test::TempDir dir;
+    const QString folder = QString::fromStdString(dir.Path().string());
+    QString used;
+    w->LastDir = [&folder] { return folder; };
+    w->DirUsed = [&used](const QString& d) { used = d; };
+    // The name typed and the filter left as it was: a known suffix wins, else the filter's
+    // is added.
+    const struct {
+        const char* typed;
+        int filter;  // 0 BMP, 1 JPEG, 2 PNG
+        const char* file;
+        const char* magic;
+    } cases[] = {{"name.jpg", 0, "name.jpg", "\xFF\xD8"},
+                 {"name.JPEG", 0, "name.JPEG", "\xFF\xD8"},
+                 {"pic.png", 1, "pic.png", "\x89P"},
+                 {"plain", 1, "plain.jpg", "\xFF\xD8"},
+                 {"notes.txt", 0, "notes.txt.bmp", "BM"}};
+    for (const auto& c : cases) {
+        QString opened;
+        test::WhenModal([&](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            if (!fd) return d->reject();
+            opened = fd->directory().absolutePath();
+            const QString filter = fd->nameFilters()[c.filter];
+            fd->selectNameFilter(filter);
+            emit fd->filterSelected(filter);  // as the user's choice in the list says it
+            fd->selectFile(QDir(folder).filePath(QString::fromUtf8(c.typed)));
+            static_cast<QDialog*>(fd)->accept();  // as its "Сохранить" does
+        });
+        w->SaveExecute();
+        EXPECT_EQ(QDir(opened), QDir(folder)) << c.typed;
+        EXPECT_EQ(test::ReadAll(dir.Path() / c.file).substr(0, 2), c.magic) << c.typed;
+        EXPECT_EQ(QDir(used), QDir(folder));
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "name.bmp"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "name.jpg.bmp"));
 }
 
 TEST(FulGapFormTest, StationsKeptAreMarked) {

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -576,6 +577,97 @@ TEST_F(ResultWindowTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_NE(test::ReadAll(out.Path() / "osadki.txt"), "mine");
 }
 
+TEST_F(ResultWindowTest, ReplacingForAllOrCancellingDoesWhatTheAnswerSays) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->Context().ChooseTable(3), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    const struct {
+        QPushButton* TMsgYNCForm::*answer;
+        int asked;           // questions put
+        size_t written;      // files written
+        bool windowOpen;     // the save window stays for another try
+    } cases[] = {
+        {&TMsgYNCForm::BT_All, 1, 2, false},  // "Да для всех": no second question
+        {&TMsgYNCForm::BT_Cancel, 1, 0, true},  // "Отказ": nothing replaced, nothing after
+        {&TMsgYNCForm::BT_No, 2, 0, false},  // "Нет" to each: both kept
+    };
+    for (const auto& c : cases) {
+        test::TempDir out;
+        test::WriteAll(out.Path() / "osadki.txt", "mine");
+        test::WriteAll(out.Path() / "temp.txt", "mine");
+        int asked = 0;
+        bool open = false;
+        // Every question is answered the same way while this timer lives.
+        QTimer answering;
+        answering.setInterval(5);
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            auto* box = dynamic_cast<TMsgYNCForm*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+            box->setProperty("answered", true);
+            ++asked;
+            QTest::mouseClick(box->*(c.answer), Qt::LeftButton);
+        });
+        answering.start();
+        QMetaObject::Connection seen;
+        const auto written = SaveThroughWindow(
+            *w, QString::fromStdString(out.Path().string()), &TSaveForm::RB_Text,
+            [&open, &seen](TSaveForm* f) {
+                seen = QObject::connect(f->BT_Save, &QPushButton::clicked, f,
+                                        [&open, f] { open = f->isVisible(); });
+            });
+        answering.stop();
+        QObject::disconnect(seen);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(written.size(), c.written);
+        EXPECT_EQ(open, c.windowOpen);
+        const bool replaced = c.written == 2;
+        for (const char* name : {"osadki.txt", "temp.txt"})
+            EXPECT_EQ(test::ReadAll(out.Path() / name) != "mine", replaced) << name;
+    }
+}
+
+TEST_F(ResultWindowTest, AnEmptyFolderProposesTheLastOneOrHomeAndTheStatusBarSaysWhereFilesWent) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    test::TempDir home, out;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.Path().string()));
+    ASSERT_EQ(QDir(QDir::homePath()), QDir(QString::fromStdString(home.Path().string())));
+    auto shown = [&](std::function<void(TSaveForm*)> then) {
+        QString field;
+        WhenModal([&](QDialog* d) {
+            auto* f = dynamic_cast<TSaveForm*>(d);
+            if (!f) return d->reject();
+            field = f->ED_Dir->text();
+            if (then) then(f);
+            if (f->isVisible()) f->reject();
+        });
+        w->SaveResExecute();
+        return field;
+    };
+    auto nativeOf = [](const fs::path& p) {
+        return QDir::toNativeSeparators(QDir(QString::fromStdString(p.string())).absolutePath());
+    };
+    // No folder yet: the home folder is proposed and used, and the status bar says so.
+    w->Context().Cfg().SaveDir.clear();
+    EXPECT_EQ(shown([](TSaveForm* f) { QTest::mouseClick(f->BT_Save, Qt::LeftButton); }),
+              nativeOf(home.Path()));
+    EXPECT_TRUE(fs::exists(home.Path() / "osadki.txt"));
+    EXPECT_EQ(w->STB_Panels[2]->text(),
+              U("Сохранено файлов: 1, папка: ") + nativeOf(home.Path()));
+    // Saved elsewhere, then the field emptied: that folder is proposed next time.
+    SaveThroughWindow(*w, QString::fromStdString(out.Path().string()), &TSaveForm::RB_Html);
+    EXPECT_TRUE(fs::exists(out.Path() / "osadki.htm"));
+    EXPECT_EQ(w->STB_Panels[2]->text(), U("Сохранено файлов: 1, папка: ") + nativeOf(out.Path()));
+    shown([](TSaveForm* f) { f->ED_Dir->clear(); });
+    EXPECT_EQ(shown(nullptr), nativeOf(out.Path()));
+    qputenv("HOME", oldHome);
+}
+
 TEST_F(ResultWindowTest, AFolderThatIsMissingOrNotInTheCodePageIsReportedAndNothingWritten) {
     Manual();
     ChooseRows({0});
@@ -745,6 +837,34 @@ TEST_F(ResultWindowTest, TheHeaderPanelsStartAtTheTopOfTheHeader) {
     // No empty band above the captions: the captions fill the header from its top.
     EXPECT_EQ(top, 0);
     EXPECT_EQ(f->SC_Head->height(), bottom);
+}
+
+// The folder browser starts in the field's folder, else in the one proposed.
+TEST(SaveFormAlone, TheFolderBrowserStartsInTheFieldsFolderOrTheLastOne) {
+    test::EnsureGuiApp();
+    test::TempDir typed, last;
+    std::string out;
+    VError err("Pelnor.dll", &out, kParmSep);
+    SSaveEnv env;
+    env.Err = &err;
+    QString start;
+    env.BrowseDir = [&start](QWidget*, const QString& s) {
+        start = s;
+        return QString();  // cancelled: the field stays
+    };
+    env.LastDir = [&] { return QString::fromStdString(last.Path().string()); };
+    TSaveForm f(3, env);
+    f.Refresh({{1, "A", "a.txt", "", true}});
+    // Empty at first: the last folder used is proposed.
+    EXPECT_EQ(QDir(f.ED_Dir->text()), QDir(QString::fromStdString(last.Path().string())));
+    const QString mine = QString::fromStdString(typed.Path().string());
+    f.ED_Dir->setText(mine);
+    QTest::mouseClick(f.BT_Dir, Qt::LeftButton);
+    EXPECT_EQ(QDir(start), QDir(mine));
+    EXPECT_EQ(f.ED_Dir->text(), mine);
+    f.ED_Dir->clear();
+    QTest::mouseClick(f.BT_Dir, Qt::LeftButton);
+    EXPECT_EQ(QDir(start), QDir(QString::fromStdString(last.Path().string())));
 }
 
 // Two tables whose data files share a base name would go into one file.
