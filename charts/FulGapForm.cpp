@@ -23,6 +23,7 @@
 #include "charts/ColLegend.h"
 #include "charts/VChartPaint.h"
 #include "charts/OptsFG.h"
+#include "messages/MsgYNC.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
 #include "shell/VConfig.h"
@@ -284,9 +285,11 @@ void TFulGapForm::SaveExecute() {
     const QString f = sd.selectedNameFilter();
     // A suffix typed of a format offered decides the format ("name.jpg" under the BMP filter
     // is a JPEG file of that name); otherwise the filter's suffix is added.
-    const SPictureFile target = PictureFileFor(FromQString(sd.selectedFiles().first()),
-                                               {"bmp", "jpg", "png"},
-                                               f == jpg ? "jpg" : f == png ? "png" : "bmp");
+    const std::string typed = FromQString(sd.selectedFiles().first());
+    const SPictureFile target =
+        PictureFileFor(typed, {"bmp", "jpg", "png"}, f == jpg ? "jpg" : f == png ? "png" : "bmp");
+    // The dialog asked about the name it gave, not about one with a suffix added.
+    if (target.File != typed && !MayReplaceFile(this, err_, target.File)) return;
     const QString path = ToQString(target.File);
     if (SaveTo(path)) {
         saveDir_ = QFileInfo(path).absolutePath();

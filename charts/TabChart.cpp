@@ -27,6 +27,7 @@
 #include "charts/LineLegend.h"
 #include "charts/NewTabForChart.h"
 #include "charts/VChartPaint.h"
+#include "messages/MsgYNC.h"
 #include "messages/VError.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
@@ -540,6 +541,8 @@ void TChartForm::TB_SaveClick() {
         : target.Suffix == "svg" ? PictureFormat::Svg
                                  : PictureFormat::Bmp;
     const QString path = ToQString(target.File);
+    // The dialog asked about the name it gave, not about one with a suffix added.
+    if (path != file && !MayReplaceFile(this, src_.Err, target.File)) return;
     if (SaveTo(path, f)) {
         src_.SaveDir = QFileInfo(path).absolutePath();
         if (src_.DirUsed) src_.DirUsed(src_.SaveDir);

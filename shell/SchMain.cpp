@@ -325,8 +325,8 @@ void TSchMainForm::BuildActions() {
     MI_NextWin = make("MI_NextWin", "Следующее окно", nullptr, -1);
     MI_NextWin->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_F6)});
     MI_PrevWin = make("MI_PrevWin", "Предыдущее окно", nullptr, -1);
-    MI_PrevWin->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+    MI_PrevWin->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)});
     for (QAction* a : {MI_NextWin, MI_PrevWin}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -565,6 +565,7 @@ int TSchMainForm::OpenSection(const std::string& name) {
     queryOk_ = false;
     sel_.reset();  // it refers to the section that is about to go
     STB_Panels[1]->clear();
+    STB_Panels[2]->clear();  // what the last save wrote belongs to the section before
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int rc = ctx_->OpenSection(name);
     QApplication::restoreOverrideCursor();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -26,6 +27,7 @@
 #include "charts/ColLegend.h"
 #include "charts/FulGapForm.h"
 #include "charts/OptsFG.h"
+#include "messages/MsgYNC.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/JpegImage.h"
@@ -352,6 +354,35 @@ TEST(FulGapFormTest, ATypedPictureSuffixDecidesTheFormatAndTheDialogOpensWhereTh
     }
     EXPECT_FALSE(fs::exists(dir.Path() / "name.bmp"));
     EXPECT_FALSE(fs::exists(dir.Path() / "name.jpg.bmp"));
+}
+
+TEST(FulGapFormTest, AFileNamedOnlyWithTheAddedSuffixIsReplacedOnlyWhenTheUserSaysSo) {
+    test::EnsureGuiApp();
+    VConfig cfg;
+    auto w = MakeForm(cfg);
+    test::TempDir dir;
+    w->LastDir = [&dir] { return QString::fromStdString(dir.Path().string()); };
+    const auto kept = dir.Path() / "notes.txt.bmp";
+    for (QPushButton* TMsgYNCForm::*answer : {&TMsgYNCForm::BT_No, &TMsgYNCForm::BT_Yes}) {
+        test::WriteAll(kept, "mine");
+        bool asked = false;
+        test::WhenModal([&](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            if (!fd) return d->reject();
+            fd->selectFile(QString::fromStdString((dir.Path() / "notes.txt").string()));
+            // The dialog knows nothing of "notes.txt.bmp": the window asks.
+            test::WhenModal([&](QDialog* q) {
+                auto* box = dynamic_cast<TMsgYNCForm*>(q);
+                if (!box) return q->reject();
+                asked = box->LB_Msg->text().contains("notes.txt.bmp");
+                QTest::mouseClick(box->*answer, Qt::LeftButton);
+            });
+            static_cast<QDialog*>(fd)->accept();
+        });
+        w->SaveExecute();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(test::ReadAll(kept) == "mine", answer == &TMsgYNCForm::BT_No);
+    }
 }
 
 TEST(FulGapFormTest, StationsKeptAreMarked) {
