@@ -21,8 +21,8 @@
 #include <QWheelEvent>
 
 #include "charts/ColLegend.h"
-#include "charts/VChartPaint.h"
 #include "charts/OptsFG.h"
+#include "charts/VChartPaint.h"
 #include "messages/MsgYNC.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
@@ -286,8 +286,10 @@ void TFulGapForm::SaveExecute() {
     // A suffix typed of a format offered decides the format ("name.jpg" under the BMP filter
     // is a JPEG file of that name); otherwise the filter's suffix is added.
     const std::string typed = FromQString(sd.selectedFiles().first());
-    const SPictureFile target =
-        PictureFileFor(typed, {"bmp", "jpg", "png"}, f == jpg ? "jpg" : f == png ? "png" : "bmp");
+    const SPictureFile target = PictureFileFor(typed, {"bmp", "jpg", "png"},
+                                               f == jpg   ? "jpg"
+                                               : f == png ? "png"
+                                                          : "bmp");
     // The dialog asked about the name it gave, not about one with a suffix added.
     if (target.File != typed && !MayReplaceFile(this, err_, target.File)) return;
     const QString path = ToQString(target.File);

@@ -521,9 +521,10 @@ void TChartForm::TB_SaveClick() {
         // Never the process's current folder (the section's data): the folder last used for
         // a chart picture, else the one given, else the user's home.
         const QString last = src_.LastDir ? src_.LastDir() : QString();
-        const QString dir = !last.isEmpty() && QDir(last).exists()                 ? last
-                            : !src_.SaveDir.isEmpty() && QDir(src_.SaveDir).exists() ? src_.SaveDir
-                                                                                     : QDir::homePath();
+        const QString dir = !last.isEmpty() && QDir(last).exists() ? last
+                            : !src_.SaveDir.isEmpty() && QDir(src_.SaveDir).exists()
+                                ? src_.SaveDir
+                                : QDir::homePath();
         dlg.setDirectory(dir);
         auto run = [&] { return dlg.exec(); };
         if ((src_.Modal ? src_.Modal(run) : run()) != QDialog::Accepted) return;

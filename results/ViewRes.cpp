@@ -132,8 +132,7 @@ void TResBodyView::keyPressEvent(QKeyEvent* e) {
     const bool toEnd = e->key() == Qt::Key_End;
     if ((e->modifiers() & Qt::ControlModifier) &&
         (e->key() == Qt::Key_Home || e->key() == Qt::Key_End || e->key() == Qt::Key_Up ||
-         e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp ||
-         e->key() == Qt::Key_PageDown)) {
+         e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown)) {
         // The view would move its current line under Ctrl and leave the highlight where it
         // was; here the caret is the highlight, as in a text, so it moves without Ctrl
         // (Shift still extends the selection).

@@ -323,7 +323,8 @@ void TSchMainForm::BuildActions() {
     // Through the child windows, as MDI programs do; the shortcuts work wherever the focus
     // is in the main window.
     MI_NextWin = make("MI_NextWin", "Следующее окно", nullptr, -1);
-    MI_NextWin->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_F6)});
+    MI_NextWin->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_F6)});
     MI_PrevWin = make("MI_PrevWin", "Предыдущее окно", nullptr, -1);
     MI_PrevWin->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
@@ -721,7 +722,8 @@ void TSchMainForm::PlaceNewChild(QMdiSubWindow* sub, const std::function<void(QS
         break;
     }
     const QSize area = mdi_->viewport()->size();
-    const int step = std::max(sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub), 8);
+    const int step =
+        std::max(sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub), 8);
     const int least = std::max(sub->minimumHeight(), area.height() / 2);
     const QRect r = NewChildRect(area, sub->size(), least, last, step);
     if (r.size() != sub->size()) {
@@ -951,8 +953,7 @@ int TSchMainForm::SaveResExecute() {
         };
         env.Saved = [this](const QString& folder, int files) {
             lastDirs_[static_cast<int>(DirKind::Results)] = folder;
-            STB_Panels[2]->setText(
-                U("Сохранено файлов: %1, папка: %2").arg(files).arg(folder));
+            STB_Panels[2]->setText(U("Сохранено файлов: %1, папка: %2").arg(files).arg(folder));
         };
         save_ = new TSaveForm(ctx_->TabSet().NumTabs, std::move(env), this);
         save_->ED_Dir->setText(ToQString(ctx_->Cfg().SaveDir));
@@ -992,7 +993,8 @@ void TSchMainForm::VieResExecute() {
         info.Help = [this](int context) { HelpExecute(context); };
         resWins_[s] = OpenResultWindow(mdi_, *res[s].table, ctx_->VieParm, std::move(info));
         // A result window that goes takes its picture with it.
-        if (TViewResForm* w = resWins_[s]) PlaceNewChild(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+        if (TViewResForm* w = resWins_[s])
+            PlaceNewChild(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
         if (TViewResForm* w = resWins_[s])
             connect(w, &QObject::destroyed, this,
                     [this, s] { ClosePictures(static_cast<int>(s)); });

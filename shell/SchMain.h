@@ -200,7 +200,7 @@ class TSchMainForm : public QMainWindow {
     bool typeFontSet_ = false;
     bool queryOk_ = false;  // the query window's last result was OK
     QFont designFont_;
-    QString lastDirs_[3];  // by DirKind
+    QString lastDirs_[3];                // by DirKind
     std::vector<QAction*> windowItems_;  // the list part of "Окно"
 };
 

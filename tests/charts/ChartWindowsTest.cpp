@@ -374,8 +374,8 @@ TEST_F(ChartWindowTest, TheSaveDialogOpensInTheFolderLastUsedForACharts) {
     // user's home when neither exists (never the process's current folder).
     const struct {
         QString last, given, want;
-    } cases[] = {{q(last), q(given), q(last)}, {QString(), q(given), q(given)},
-                 {gone, gone, q(home)}};
+    } cases[] = {
+        {q(last), q(given), q(last)}, {QString(), q(given), q(given)}, {gone, gone, q(home)}};
     int n = 0;
     for (const auto& c : cases) {
         SChartSource src = Source(t, "L \"Month\" 1:3 \"mm\"");

@@ -585,13 +585,13 @@ TEST_F(ResultWindowTest, ReplacingForAllOrCancellingDoesWhatTheAnswerSays) {
     ASSERT_EQ(w->ChsExeExecute(), 0);
     const struct {
         QPushButton* TMsgYNCForm::*answer;
-        int asked;           // questions put
-        size_t written;      // files written
-        bool windowOpen;     // the save window stays for another try
+        int asked;        // questions put
+        size_t written;   // files written
+        bool windowOpen;  // the save window stays for another try
     } cases[] = {
-        {&TMsgYNCForm::BT_All, 1, 2, false},  // "Да для всех": no second question
+        {&TMsgYNCForm::BT_All, 1, 2, false},    // "Да для всех": no second question
         {&TMsgYNCForm::BT_Cancel, 1, 0, true},  // "Отказ": nothing replaced, nothing after
-        {&TMsgYNCForm::BT_No, 2, 0, false},  // "Нет" to each: both kept
+        {&TMsgYNCForm::BT_No, 2, 0, false},     // "Нет" to each: both kept
     };
     for (const auto& c : cases) {
         test::TempDir out;
@@ -611,12 +611,12 @@ TEST_F(ResultWindowTest, ReplacingForAllOrCancellingDoesWhatTheAnswerSays) {
         });
         answering.start();
         QMetaObject::Connection seen;
-        const auto written = SaveThroughWindow(
-            *w, QString::fromStdString(out.Path().string()), &TSaveForm::RB_Text,
-            [&open, &seen](TSaveForm* f) {
-                seen = QObject::connect(f->BT_Save, &QPushButton::clicked, f,
-                                        [&open, f] { open = f->isVisible(); });
-            });
+        const auto written =
+            SaveThroughWindow(*w, QString::fromStdString(out.Path().string()), &TSaveForm::RB_Text,
+                              [&open, &seen](TSaveForm* f) {
+                                  seen = QObject::connect(f->BT_Save, &QPushButton::clicked, f,
+                                                          [&open, f] { open = f->isVisible(); });
+                              });
         answering.stop();
         QObject::disconnect(seen);
         EXPECT_EQ(asked, c.asked);
@@ -657,8 +657,7 @@ TEST_F(ResultWindowTest, AnEmptyFolderProposesTheLastOneOrHomeAndTheStatusBarSay
     EXPECT_EQ(shown([](TSaveForm* f) { QTest::mouseClick(f->BT_Save, Qt::LeftButton); }),
               nativeOf(home.Path()));
     EXPECT_TRUE(fs::exists(home.Path() / "osadki.txt"));
-    EXPECT_EQ(w->STB_Panels[2]->text(),
-              U("Сохранено файлов: 1, папка: ") + nativeOf(home.Path()));
+    EXPECT_EQ(w->STB_Panels[2]->text(), U("Сохранено файлов: 1, папка: ") + nativeOf(home.Path()));
     // Saved elsewhere, then the field emptied: that folder is proposed next time.
     SaveThroughWindow(*w, QString::fromStdString(out.Path().string()), &TSaveForm::RB_Html);
     EXPECT_TRUE(fs::exists(out.Path() / "osadki.htm"));
