@@ -537,7 +537,8 @@ TEST_F(ResultWindowTest, SavingIntoTheSectionsDataFolderIsRefusedAndTheDataStays
     bool stillOpen = false;
     SaveThroughWindow(*w, QString::fromStdString(data.string()), &TSaveForm::RB_Text,
                       [&](TSaveForm* f) {
-                          QTimer::singleShot(0, [&stillOpen, f] { stillOpen = f->isVisible(); });
+                          // With the window as context: the timer goes with it.
+                          QTimer::singleShot(0, f, [&stillOpen, f] { stillOpen = f->isVisible(); });
                       });
     EXPECT_EQ(test::ReadAll(data / "osadki.txt"), before);
     ASSERT_FALSE(messages.empty());
