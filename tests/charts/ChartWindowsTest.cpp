@@ -364,6 +364,7 @@ TEST_F(ChartWindowTest, SavingFollowsTheFilterAndReportsAFailedWrite) {
 }
 
 TEST_F(ChartWindowTest, TheSaveDialogOpensInTheFolderLastUsedForACharts) {
+    test::DropStaleWatchers();
     const VTabMemFile t = Table(3, {{"001", "1", "2", "3"}});
     test::TempDir last, given, home;
     const QByteArray oldHome = qgetenv("HOME");

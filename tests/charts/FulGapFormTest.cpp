@@ -316,6 +316,7 @@ TEST(FulGapFormTest, SavesBmpJpegAndPng) {
 
 TEST(FulGapFormTest, ATypedPictureSuffixDecidesTheFormatAndTheDialogOpensWhereTheLastWent) {
     test::EnsureGuiApp();
+    test::DropStaleWatchers();
     VConfig cfg;
     auto w = MakeForm(cfg);
     test::TempDir dir;
@@ -358,6 +359,7 @@ TEST(FulGapFormTest, ATypedPictureSuffixDecidesTheFormatAndTheDialogOpensWhereTh
 
 TEST(FulGapFormTest, AFileNamedOnlyWithTheAddedSuffixIsReplacedOnlyWhenTheUserSaysSo) {
     test::EnsureGuiApp();
+    test::DropStaleWatchers();
     VConfig cfg;
     auto w = MakeForm(cfg);
     test::TempDir dir;
