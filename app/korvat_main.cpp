@@ -14,6 +14,7 @@
 #include "platform/FileIo.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
+#include "shell/Controls.h"
 #include "shell/SchMain.h"
 
 namespace {
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setApplicationName("Korvat");
     QApplication::setApplicationVersion(KORVAT_VERSION);
+    // Every window and dialog of the program shows its icon.
+    QApplication::setWindowIcon(korvat::ProgramIcon());
     // The standard dialogs (files, printing, message boxes) speak the program's language.
     QTranslator qtbase;
     if (qtbase.load(QLocale(QLocale::Russian), "qtbase", "_",

@@ -22,6 +22,8 @@
 
 #include "charts/ColLegend.h"
 #include "charts/OptsFG.h"
+#include "charts/VChartPaint.h"
+#include "messages/MsgYNC.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
 #include "shell/PathNormal.h"
@@ -267,24 +269,35 @@ void TFulGapForm::SaveExecute() {
     sd.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файла:"));
     sd.setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));
     sd.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
-    // The folder of the last picture, else the result folder.
-    const QString dir = !saveDir_.isEmpty() ? saveDir_ : ToQString(cfg_.SaveDir);
-    if (!dir.isEmpty() && QDir(dir).exists()) sd.setDirectory(dir);
+    // The folder of the last diagram picture, else the result folder, else the user's home;
+    // never the process's current folder (the section's data).
+    QString dir = LastDir ? LastDir() : QString();
+    for (const QString& d : {dir, saveDir_, ToQString(cfg_.SaveDir)}) {
+        dir = d;
+        if (!dir.isEmpty() && QDir(dir).exists()) break;
+        dir.clear();
+    }
+    sd.setDirectory(dir.isEmpty() ? QDir::homePath() : dir);
     connect(&sd, &QFileDialog::filterSelected, &sd, [&sd, jpg, png](const QString& f) {
         // The extension follows the chosen filter.
         sd.setDefaultSuffix(f == jpg ? "jpg" : f == png ? "png" : "bmp");
     });
     if (sd.exec() != QDialog::Accepted || sd.selectedFiles().isEmpty()) return;
-    QString path = sd.selectedFiles().first();
     const QString f = sd.selectedNameFilter();
-    const QString want = f == jpg ? ".jpg" : f == png ? ".png" : ".bmp";
-    const QString lower = path.toLower();
-    if (!lower.endsWith(want) && !(want == ".jpg" && lower.endsWith(".jpeg"))) {
-        if (lower.endsWith(".bmp") || lower.endsWith(".jpg") || lower.endsWith(".png"))
-            path.chop(4);
-        path += want;
+    // A suffix typed of a format offered decides the format ("name.jpg" under the BMP filter
+    // is a JPEG file of that name); otherwise the filter's suffix is added.
+    const std::string typed = FromQString(sd.selectedFiles().first());
+    const SPictureFile target = PictureFileFor(typed, {"bmp", "jpg", "png"},
+                                               f == jpg   ? "jpg"
+                                               : f == png ? "png"
+                                                          : "bmp");
+    // The dialog asked about the name it gave, not about one with a suffix added.
+    if (target.File != typed && !MayReplaceFile(this, err_, target.File)) return;
+    const QString path = ToQString(target.File);
+    if (SaveTo(path)) {
+        saveDir_ = QFileInfo(path).absolutePath();
+        if (DirUsed) DirUsed(saveDir_);
     }
-    if (SaveTo(path)) saveDir_ = QFileInfo(path).absolutePath();
 }
 
 bool TFulGapForm::SaveTo(const QString& path) {

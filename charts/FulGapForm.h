@@ -82,6 +82,11 @@ class TFulGapForm : public QWidget {
     // Stations kept by the last "Отобрать станции..." (empty before).
     QLabel* LB_Kept;
 
+    // The folder the session last saved a diagram picture into, asked when the save dialog
+    // opens, and told where a picture went.
+    std::function<QString()> LastDir;
+    std::function<void(const QString&)> DirUsed;
+
   protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

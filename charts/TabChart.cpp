@@ -27,6 +27,7 @@
 #include "charts/LineLegend.h"
 #include "charts/NewTabForChart.h"
 #include "charts/VChartPaint.h"
+#include "messages/MsgYNC.h"
 #include "messages/VError.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
@@ -518,7 +519,14 @@ void TChartForm::TB_SaveClick() {
                                  : filter == kFilters[2] ? QStringLiteral("svg")
                                                          : QStringLiteral("bmp"));
         });
-        if (!src_.SaveDir.isEmpty() && QDir(src_.SaveDir).exists()) dlg.setDirectory(src_.SaveDir);
+        // Never the process's current folder (the section's data): the folder last used for
+        // a chart picture, else the one given, else the user's home.
+        const QString last = src_.LastDir ? src_.LastDir() : QString();
+        const QString dir = !last.isEmpty() && QDir(last).exists() ? last
+                            : !src_.SaveDir.isEmpty() && QDir(src_.SaveDir).exists()
+                                ? src_.SaveDir
+                                : QDir::homePath();
+        dlg.setDirectory(dir);
         auto run = [&] { return dlg.exec(); };
         if ((src_.Modal ? src_.Modal(run) : run()) != QDialog::Accepted) return;
         const QString filter = dlg.selectedNameFilter();
@@ -528,8 +536,19 @@ void TChartForm::TB_SaveClick() {
         if (!dlg.selectedFiles().isEmpty()) file = dlg.selectedFiles().first();
     }
     if (file.isEmpty()) return;
-    const QString path = ToQString(FileForFormat(FromQString(file), f));
-    if (SaveTo(path, f)) src_.SaveDir = QFileInfo(path).absolutePath();
+    // A suffix typed of a format offered decides the format; otherwise the filter's is added.
+    const char* filter = f == PictureFormat::Png ? "png" : f == PictureFormat::Svg ? "svg" : "bmp";
+    const SPictureFile target = PictureFileFor(FromQString(file), {"bmp", "png", "svg"}, filter);
+    f = target.Suffix == "png"   ? PictureFormat::Png
+        : target.Suffix == "svg" ? PictureFormat::Svg
+                                 : PictureFormat::Bmp;
+    const QString path = ToQString(target.File);
+    // The dialog asked about the name it gave, not about one with a suffix added.
+    if (path != file && !MayReplaceFile(this, src_.Err, target.File)) return;
+    if (SaveTo(path, f)) {
+        src_.SaveDir = QFileInfo(path).absolutePath();
+        if (src_.DirUsed) src_.DirUsed(src_.SaveDir);
+    }
 }
 
 TChartForm* OpenChartWindow(QMdiArea* mdi, SChartSource src) {

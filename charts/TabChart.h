@@ -48,6 +48,10 @@ struct SChartSource {
     std::function<int(const std::function<int()>&)> Modal;
     // Where the save dialog first opens (the result folder); then where the last picture went.
     QString SaveDir;
+    // The folder the session last saved a chart picture into (asked each time the dialog
+    // opens, so that every chart window follows the others), and told where one went.
+    std::function<QString()> LastDir;
+    std::function<void(const QString&)> DirUsed;
 };
 
 // Keys of the row list that act as a click on its current row; click returns whether it

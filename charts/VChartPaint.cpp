@@ -60,10 +60,18 @@ std::optional<PictureFormat> PictureFormatOf(std::string_view path) {
     return std::nullopt;
 }
 
-std::string FileForFormat(const std::string& name, PictureFormat f) {
-    if (name.empty() || PictureFormatOf(name) == f) return name;
-    const char* ext = f == PictureFormat::Bmp ? ".bmp" : f == PictureFormat::Png ? ".png" : ".svg";
-    return name + ext;
+SPictureFile PictureFileFor(const std::string& typed, const std::vector<std::string>& offered,
+                            const std::string& filter) {
+    if (typed.empty()) return {};
+    const size_t dot = typed.rfind('.');
+    if (dot != std::string::npos && typed.find_first_of("/\\", dot) == std::string::npos) {
+        std::string ext = typed.substr(dot + 1);
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == "jpeg") ext = "jpg";
+        for (const std::string& o : offered)
+            if (o == ext) return {typed, ext};
+    }
+    return {typed + "." + filter, filter};
 }
 
 void PaintChart(QPainter& p, QSize size, const VChartModel& m, const QFont& font) {

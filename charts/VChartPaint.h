@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QPainter;
 
@@ -24,9 +25,17 @@ enum class PictureFormat { Bmp, Png, Svg };
 // By the extension, in any letter case; none for any other.
 std::optional<PictureFormat> PictureFormatOf(std::string_view path);
 
-// The file name a save dialog gives, with the extension of the chosen filter: kept when it
-// is already there (in any letter case), added otherwise.
-std::string FileForFormat(const std::string& name, PictureFormat f);
+// The file a save dialog's answer names and the suffix of the format it is written in: a
+// name ending in the suffix of one of the offered formats (in any letter case; "jpeg" counts
+// as "jpg") is kept and that suffix decides the format, whatever the filter says; any other
+// name gets the chosen filter's suffix added. offered, filter: suffixes in lower case,
+// without the dot.
+struct SPictureFile {
+    std::string File;
+    std::string Suffix;
+};
+SPictureFile PictureFileFor(const std::string& typed, const std::vector<std::string>& offered,
+                            const std::string& filter);
 
 // Lines and bars over the axes, in an area of that size.
 void PaintChart(QPainter& p, QSize size, const VChartModel& m, const QFont& font);

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "messages/VError.h"
+#include "platform/NativeFile.h"
 #include "platform/QtText.h"
 
 namespace korvat {
@@ -59,6 +61,14 @@ SMsgLayout TMsgYNCForm::Prepare(const std::string& text, const std::string& lett
 int TMsgYNCForm::ShowMsg(const std::string& text, const std::string& letters) {
     Prepare(text, letters);
     return exec();
+}
+
+bool MayReplaceFile(QWidget* owner, VError* err, const std::string& file) {
+    if (!FileExists(file) && !DirectoryExists(file)) return true;
+    constexpr int kExists = 2430;
+    const std::string text = err ? err->VarMsg(err->GetStrZ(kExists), file.c_str()) : file;
+    auto* box = new TMsgYNCForm(owner);
+    return box->ShowMsg(text, "YN") == TMsgYNCForm::mrYes;
 }
 
 }  // namespace korvat

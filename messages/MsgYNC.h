@@ -32,4 +32,11 @@ class TMsgYNCForm : public QDialog {
     QPushButton* BT_Cancel;
 };
 
+class VError;
+
+// Before a file is written under a name the user did not see in the save dialog (a suffix
+// was added to what was typed): true when it does not exist, else the question 2430
+// ("Да", "Нет") decides.
+bool MayReplaceFile(QWidget* owner, VError* err, const std::string& file);
+
 }  // namespace korvat

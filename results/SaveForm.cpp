@@ -1,5 +1,6 @@
 #include "results/SaveForm.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -140,10 +141,15 @@ TSaveForm::TSaveForm(int numTabs, SSaveEnv env, QWidget* parent)
         if (env_.DirSet) env_.DirSet(t);
     });
     connect(BT_Dir, &QPushButton::clicked, this, [this] {
-        const QString dir = env_.BrowseDir ? env_.BrowseDir(this)
+        // The browser opens in the folder of the field when there is one, else in the one
+        // last used (never in the process's current folder, the section's data).
+        const QString typed = ED_Dir->text().trimmed();
+        const QString start =
+            !typed.isEmpty() && QDir(typed).exists() ? QDir(typed).absolutePath() : ProposeDir();
+        const QString dir = env_.BrowseDir ? env_.BrowseDir(this, start)
                                            : QFileDialog::getExistingDirectory(
-                                                 this, U("Выберите папку для сохранения"),
-                                                 QString(), QFileDialog::ShowDirsOnly);
+                                                 this, U("Выберите папку для сохранения"), start,
+                                                 QFileDialog::ShowDirsOnly);
         if (!dir.isEmpty()) ED_Dir->setText(dir);
     });
     connect(BT_Save, &QPushButton::clicked, this, [this] { SaveClicked(); });
@@ -166,6 +172,19 @@ size_t TSaveForm::RowOf(int slot) const {
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].Slot == slot) return i;
     return rows.size();
+}
+
+QString TSaveForm::ProposeDir() {
+    const QString typed = ED_Dir->text().trimmed();
+    if (!typed.isEmpty()) return typed;
+    QString dir = env_.LastDir ? env_.LastDir() : QString();
+    if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
+    dir = QDir::toNativeSeparators(dir);
+    // Only proposed: the result folder of the configuration changes when the user types
+    // or saves, not by this.
+    const QSignalBlocker quiet(ED_Dir);
+    ED_Dir->setText(dir);
+    return dir;
 }
 
 void TSaveForm::Refresh(std::vector<SSaveRow> rows) {
@@ -215,6 +234,7 @@ void TSaveForm::Refresh(std::vector<SSaveRow> rows) {
     }
     grid->setRowStretch(line, 1);
     SyncRows();
+    ProposeDir();
     // The list area is at most the screen height less 200 pixels; it scrolls beyond that.
     const int rowH = ED_Dir->sizeHint().height() + grid->verticalSpacing();
     int maxH = 600;
@@ -269,7 +289,9 @@ void TSaveForm::SaveClicked() {
     if (!env_.Err) return;
     VError& err = *env_.Err;
     written_.clear();
-    const QString typed = ED_Dir->text().trimmed();
+    // An empty field would leave the files in the process's current folder: the folder
+    // proposed is shown and used instead.
+    const QString typed = ProposeDir();
     const std::string folder = FromQString(typed);
     if (ToQString(folder) != typed) {
         err.PutErr(kNotCp1251, FromQString(typed));
@@ -311,6 +333,12 @@ void TSaveForm::SaveClicked() {
     const bool merge = env_.MergeKeys ? env_.MergeKeys() : true;
     const int rc = SaveTargets(targets, env_.TableOf, Model.Format(), merge, CK_Comma->isChecked(),
                                hooks, err, written_);
+    // Where the files went, also when the saving stopped part way.
+    if (env_.DirSet) env_.DirSet(typed);
+    if (env_.Saved) {
+        env_.Saved(QDir::toNativeSeparators(QDir(typed).absolutePath()),
+                   static_cast<int>(written_.size()));
+    }
     if (rc == 0 && !cancelled) accept();
 }
 

@@ -32,8 +32,13 @@ struct SSaveEnv {
     std::function<bool()> MergeKeys;             // MI_BlankKey
     std::function<void(int)> Help;               // help at a context
     std::function<void(const QString&)> DirSet;  // the folder typed (SaveDir)
-    // Picks a folder (the system's browser); an empty text when cancelled.
-    std::function<QString(QWidget* parent)> BrowseDir;
+    // Picks a folder (the system's browser) starting in the one given; an empty text when
+    // cancelled.
+    std::function<QString(QWidget* parent, const QString& start)> BrowseDir;
+    // The folder results were last saved into this session (empty: none yet).
+    std::function<QString()> LastDir;
+    // After saving: the folder and the number of files written.
+    std::function<void(const QString& folder, int files)> Saved;
 };
 
 // "Все таблицы": a click on a grayed box checks it (Qt's cycle would go to unchecked);
@@ -70,6 +75,10 @@ class TSaveForm : public QDialog {
 
   protected:
     void keyReleaseEvent(QKeyEvent* e) override;
+
+    // An empty folder field gets the folder last used, else the user's home; the field's
+    // folder then.
+    QString ProposeDir();
 
   private:
     void SyncRows();

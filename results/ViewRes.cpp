@@ -122,6 +122,7 @@ void TResBodyView::keyPressEvent(QKeyEvent* e) {
                 caretCol_ = 0;
                 return;
             }
+            caretCol_ = 0;  // the start of the text
             break;
         case Qt::Key_End:
             if (!(e->modifiers() & Qt::ControlModifier)) {
@@ -132,9 +133,23 @@ void TResBodyView::keyPressEvent(QKeyEvent* e) {
         default:
             break;
     }
-    QListView::keyPressEvent(e);
-    caretCol_ = std::min(
-        caretCol_, currentIndex().isValid() ? int(currentIndex().data().toString().size()) : 0);
+    const bool toEnd = e->key() == Qt::Key_End;
+    if ((e->modifiers() & Qt::ControlModifier) &&
+        (e->key() == Qt::Key_Home || e->key() == Qt::Key_End || e->key() == Qt::Key_Up ||
+         e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown)) {
+        // The view would move its current line under Ctrl and leave the highlight where it
+        // was; here the caret is the highlight, as in a text, so it moves without Ctrl
+        // (Shift still extends the selection).
+        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ControlModifier, e->text(),
+                        e->isAutoRepeat(), static_cast<quint16>(e->count()));
+        QListView::keyPressEvent(&plain);
+        e->setAccepted(plain.isAccepted());
+    } else {
+        QListView::keyPressEvent(e);
+    }
+    const int now = currentIndex().isValid() ? int(currentIndex().data().toString().size()) : 0;
+    // Ctrl+End goes to the end of the last line.
+    caretCol_ = toEnd ? now : std::min(caretCol_, now);
 }
 
 void TResBodyView::keyReleaseEvent(QKeyEvent* e) {

@@ -1,7 +1,11 @@
 #include "shell/Controls.h"
 
 #include <QBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QToolButton>
 
 namespace korvat {
@@ -33,6 +37,24 @@ SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout) {
     for (QPushButton* p : {b.ok, b.cancel, b.help}) row->addWidget(p);
     layout->addLayout(row);
     return b;
+}
+
+QIcon ProgramIcon() {
+    // Drawn in the sizes title bars and task bars ask for, so that no icon plug-in is
+    // needed wherever the program runs.
+    QIcon icon;
+    QSvgRenderer svg(QStringLiteral(":/korvat.svg"));
+    if (!svg.isValid()) return icon;
+    for (int size : {16, 20, 24, 32, 48, 64, 128}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
 
 }  // namespace korvat

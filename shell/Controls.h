@@ -2,6 +2,7 @@
 #pragma once
 
 class QBoxLayout;
+class QIcon;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -19,5 +20,8 @@ struct SDialogButtons {
     QPushButton *ok, *cancel, *help;
 };
 SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout);
+
+// The program's icon (res/korvat.svg, built into the program), for every window of it.
+QIcon ProgramIcon();
 
 }  // namespace korvat

@@ -51,4 +51,23 @@ std::vector<QRect> TileRects(QSize area, const std::vector<int>& fixedWidths, bo
     return r;
 }
 
+QRect NewChildRect(QSize area, QSize wanted, int least, std::optional<QPoint> last, int step) {
+    const int aw = std::max(area.width(), 1), ah = std::max(area.height(), 1);
+    const int w = std::clamp(wanted.width(), 1, aw);
+    int h = std::clamp(wanted.height(), 1, ah);
+    QPoint at = last ? *last + QPoint(step, step) : QPoint(0, 0);
+    at.setX(std::max(at.x(), 0));
+    at.setY(std::max(at.y(), 0));
+    if (at.x() + w > aw) at.setX(0);
+    if (at.y() + h > ah) {
+        const int room = ah - at.y();
+        if (room >= std::min(least, h)) {
+            h = room;
+        } else {
+            at = QPoint(0, 0);
+        }
+    }
+    return {at, QSize(w, h)};
+}
+
 }  // namespace korvat

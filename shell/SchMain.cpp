@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -40,6 +43,7 @@
 #include "selection/SelObjModule.h"
 #include "selection/SelObjParm.h"
 #include "shell/About.h"
+#include "shell/Controls.h"
 #include "shell/DataCheck.h"
 #include "shell/IdleRule.h"
 #include "shell/MdiTiling.h"
@@ -168,6 +172,40 @@ QIcon DrawnIcon(int kind) {
     return QIcon(pm);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab in the main window step through its child windows. The MDI
+// area has a Ctrl+Tab of its own that only swaps the two windows used last; the keys are
+// taken before it sees them, as the focus widget's own keys, so that they reach every
+// window in turn.
+class TChildKeys : public QObject {
+  public:
+    TChildKeys(QWidget* main, QAction* next, QAction* prev)
+        : QObject(main), main_(main), next_(next), prev_(prev) {}
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!(k->modifiers() & Qt::ControlModifier) ||
+            (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab))
+            return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->window() != main_ || QApplication::activeModalWidget()) return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();  // delivered as a key press, below
+            return true;
+        }
+        const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+        QAction* a = back ? prev_ : next_;
+        if (a->isEnabled()) a->trigger();
+        return true;
+    }
+
+  private:
+    QWidget* main_;
+    QAction* next_;
+    QAction* prev_;
+};
+
 }  // namespace
 
 TSchMainForm::TSchMainForm(const std::string& programFolder, QWidget* parent,
@@ -189,6 +227,7 @@ TSchMainForm::TSchMainForm(const std::string& programFolder, QWidget* parent,
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName("MdiArea");
     setCentralWidget(mdi_);
+    setWindowIcon(ProgramIcon());
     BuildActions();
     BuildMenus();
     BuildToolBar();
@@ -282,6 +321,23 @@ void TSchMainForm::BuildActions() {
     MI_PreviewAll = make("MI_PreviewAll", "Предварительный просмотр всех таблиц", nullptr, -1);
     MI_PrintPdf = make("MI_PrintPdf", "Печать в PDF...", nullptr, -1);
 
+    // Through the child windows, as MDI programs do; the shortcuts work wherever the focus
+    // is in the main window.
+    MI_NextWin = make("MI_NextWin", "Следующее окно", nullptr, -1);
+    MI_NextWin->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_F6)});
+    MI_PrevWin = make("MI_PrevWin", "Предыдущее окно", nullptr, -1);
+    MI_PrevWin->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)});
+    for (QAction* a : {MI_NextWin, MI_PrevWin}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    qApp->installEventFilter(new TChildKeys(this, MI_NextWin, MI_PrevWin));
+    connect(MI_NextWin, &QAction::triggered, mdi_, &QMdiArea::activateNextSubWindow);
+    connect(MI_PrevWin, &QAction::triggered, mdi_, &QMdiArea::activatePreviousSubWindow);
+
     connect(OpenDB, &QAction::triggered, this, [this] { OpenDBExecute(); });
     connect(Nabl, &QAction::triggered, this, [this] { NablExecute(); });
     connect(Data, &QAction::triggered, this, [this] { DataExecute(); });
@@ -342,6 +398,9 @@ void TSchMainForm::BuildMenus() {
     win->addActions({Cascade, TileH, TileV});
     win->addSeparator();
     win->addAction(DelAll);
+    ME_Window = win;
+    connect(win, &QMenu::aboutToShow, this, [this] { UpdateWindowMenu(); });
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateWindowMenu(); });
     QMenu* help = bar->addMenu(U("Справка"));
     help->setObjectName("ME_Help");
     // The menu item reads "Справка", the tool button's hint names the program.
@@ -508,6 +567,7 @@ int TSchMainForm::OpenSection(const std::string& name) {
     queryOk_ = false;
     sel_.reset();  // it refers to the section that is about to go
     STB_Panels[1]->clear();
+    STB_Panels[2]->clear();  // what the last save wrote belongs to the section before
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int rc = ctx_->OpenSection(name);
     QApplication::restoreOverrideCursor();
@@ -610,6 +670,95 @@ void TSchMainForm::TileVExecute() {
 
 void TSchMainForm::DelAllExecute() { CloseChildren(); }
 
+void TSchMainForm::UpdateWindowMenu() {
+    for (QAction* a : windowItems_) {
+        ME_Window->removeAction(a);
+        // Later: the menu may be rebuilt from the click of one of its own items.
+        if (a != MI_NextWin && a != MI_PrevWin) {
+            a->setObjectName(QString());
+            a->deleteLater();
+        }
+    }
+    windowItems_.clear();
+    const auto windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty()) return;
+    auto add = [this](QAction* a) {
+        ME_Window->addAction(a);
+        windowItems_.push_back(a);
+    };
+    add(ME_Window->addSeparator());
+    add(MI_NextWin);
+    add(MI_PrevWin);
+    add(ME_Window->addSeparator());
+    QMdiSubWindow* current = mdi_->currentSubWindow();
+    int n = 0;
+    for (QMdiSubWindow* sub : windows) {
+        ++n;
+        const QString title = sub->windowTitle().trimmed();
+        auto* a = new QAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title)
+                                     : QStringLiteral("%1 %2").arg(n).arg(title),
+                              ME_Window);
+        a->setObjectName(QStringLiteral("MI_Win%1").arg(n));
+        a->setCheckable(true);
+        a->setChecked(sub == current);
+        QPointer<QMdiSubWindow> guard(sub);
+        connect(a, &QAction::triggered, this, [this, guard] {
+            if (!guard) return;
+            // A window chosen from the list comes to the front, restored when minimised.
+            if (guard->isMinimized()) guard->showNormal();
+            mdi_->setActiveSubWindow(guard);
+            if (QWidget* w = guard->widget()) w->setFocus();
+        });
+        add(a);
+    }
+}
+
+void TSchMainForm::PlaceNewChild(QMdiSubWindow* sub, const std::function<void(QSize)>& fit) {
+    if (!sub) return;
+    sub->setWindowIcon(windowIcon());
+    // In an area whose children are maximised the new one is too: it fills the area.
+    if (sub->isMaximized()) return;
+    std::optional<QPoint> last;
+    const auto list = mdi_->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const QMdiSubWindow* o = *it;
+        if (o == sub || !o->isVisible() || o->isMinimized() || o->isMaximized()) continue;
+        last = o->pos();
+        break;
+    }
+    const QSize area = mdi_->viewport()->size();
+    const int step =
+        std::max(sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub), 8);
+    const int least = std::max(sub->minimumHeight(), area.height() / 2);
+    const QRect r = NewChildRect(area, sub->size(), least, last, step);
+    if (r.size() != sub->size()) {
+        if (fit) {
+            fit(r.size());
+        } else {
+            sub->resize(r.size());
+        }
+    }
+    // What a window could not give up of its size still stays inside the area.
+    QPoint at = r.topLeft();
+    at.setX(std::clamp(at.x(), 0, std::max(area.width() - sub->width(), 0)));
+    at.setY(std::clamp(at.y(), 0, std::max(area.height() - sub->height(), 0)));
+    sub->move(at);
+}
+
+QString TSchMainForm::LastDir(DirKind kind) const {
+    auto engine = [](const std::string& dir) {
+        return dir.empty() ? QString() : QString::fromStdString(NativePath(dir).string());
+    };
+    const QString results = lastDirs_[static_cast<int>(DirKind::Results)];
+    const QString saveDir = engine(ctx_->Cfg().SaveDir);
+    // The folder last used for this kind of file, else the results' folder; never the
+    // process's current folder (the section's data), else the user's home.
+    const QString tries[] = {lastDirs_[static_cast<int>(kind)], results, saveDir};
+    for (const QString& d : tries)
+        if (!d.isEmpty() && QDir(d).exists()) return QDir(d).absolutePath();
+    return QDir::homePath();
+}
+
 TViewResForm* TSchMainForm::ResultWindow(int slot) const {
     if (slot < 0 || static_cast<size_t>(slot) >= resWins_.size()) return nullptr;
     return resWins_[static_cast<size_t>(slot)].data();
@@ -656,14 +805,24 @@ QWidget* TSchMainForm::MakePicture(int slot, int dispKind) {
                 new TFulGapForm(SFulGapTable::Of(*res[k].table, res[k].used), std::move(gaps),
                                 e.DispParm, ctx_->Section().ObjKeyLng,
                                 ToQFont(ctx_->VieParm.TabFont), ctx_->Cfg(), &ctx_->Err(), caption);
-            w->SetRoom(QSize(screen() ? screen()->availableGeometry().width() : 1280,
-                             mdi_->viewport()->height()));
+            w->LastDir = [this] { return LastDir(DirKind::Diagram); };
+            w->DirUsed = [this](const QString& d) {
+                lastDirs_[static_cast<int>(DirKind::Diagram)] = d;
+            };
+            // Room: the MDI area, which is what the user sees of it (the screen may be wider).
+            const QSize area = mdi_->viewport()->size();
+            w->SetRoom(area);
             // The diagram's window keeps the size of its pictures: no maximising.
             QMdiSubWindow* sub = mdi_->addSubWindow(
                 w, (Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                     Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint));
             w->Place();
             sub->show();
+            // Shorter where it cascades below others: fewer rows shown, the rest scrolled.
+            PlaceNewChild(sub, [w, sub, area](QSize fits) {
+                w->SetRoom(QSize(area.width(), area.height() - (sub->height() - fits.height())));
+                w->Place();
+            });
             return w;
         }
         case 1: {
@@ -674,7 +833,11 @@ QWidget* TSchMainForm::MakePicture(int slot, int dispKind) {
                                       tabs[k - 1].DispParm);
             if (TViewResForm* r = ResultWindow(slot)) src.Caption = r->windowTitle();
             src.TabFont = ctx_->VieParm.TabFont;
-            src.SaveDir = ToQString(ctx_->Cfg().SaveDir);
+            src.SaveDir = LastDir(DirKind::Chart);
+            src.LastDir = [this] { return LastDir(DirKind::Chart); };
+            src.DirUsed = [this](const QString& d) {
+                lastDirs_[static_cast<int>(DirKind::Chart)] = d;
+            };
             src.Err = &ctx_->Err();
             src.Help = [this](int context) { HelpExecute(context); };
             src.Modal = [this](const std::function<int()>& run) { return Modal(run); };
@@ -691,7 +854,9 @@ QWidget* TSchMainForm::MakePicture(int slot, int dispKind) {
                 }
                 return out;
             };
-            return OpenChartWindow(mdi_, std::move(src));
+            TChartForm* chart = OpenChartWindow(mdi_, std::move(src));
+            if (chart) PlaceNewChild(qobject_cast<QMdiSubWindow*>(chart->parentWidget()));
+            return chart;
         }
         default:
             return nullptr;
@@ -787,6 +952,14 @@ int TSchMainForm::SaveResExecute() {
         env.MergeKeys = [this] { return MI_BlankKey->isChecked(); };
         env.Help = [this](int context) { HelpExecute(context); };
         env.DirSet = [this](const QString& t) { ctx_->Cfg().SaveDir = FromQString(t); };
+        env.LastDir = [this] {
+            const QString d = lastDirs_[static_cast<int>(DirKind::Results)];
+            return d.isEmpty() ? QString() : LastDir(DirKind::Results);
+        };
+        env.Saved = [this](const QString& folder, int files) {
+            lastDirs_[static_cast<int>(DirKind::Results)] = folder;
+            STB_Panels[2]->setText(U("Сохранено файлов: %1, папка: %2").arg(files).arg(folder));
+        };
         save_ = new TSaveForm(ctx_->TabSet().NumTabs, std::move(env), this);
         save_->ED_Dir->setText(ToQString(ctx_->Cfg().SaveDir));
     }
@@ -825,6 +998,8 @@ void TSchMainForm::VieResExecute() {
         info.Help = [this](int context) { HelpExecute(context); };
         resWins_[s] = OpenResultWindow(mdi_, *res[s].table, ctx_->VieParm, std::move(info));
         // A result window that goes takes its picture with it.
+        if (TViewResForm* w = resWins_[s])
+            PlaceNewChild(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
         if (TViewResForm* w = resWins_[s])
             connect(w, &QObject::destroyed, this,
                     [this, s] { ClosePictures(static_cast<int>(s)); });

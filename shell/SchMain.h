@@ -17,6 +17,7 @@ class QAction;
 class QLabel;
 class QUrl;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QPrinter;
 class QToolBar;
@@ -131,6 +132,15 @@ class TSchMainForm : public QMainWindow {
     // The print preview and the PDF, beside the print actions.
     QAction *MI_PreviewAct, *MI_PreviewAll, *MI_PrintPdf;
 
+    // "Окно": the next and the previous child window (Ctrl+Tab, Ctrl+Shift+Tab), and below
+    // them the list of the open children, made anew whenever the menu opens.
+    QMenu* ME_Window;
+    QAction *MI_NextWin, *MI_PrevWin;
+    void UpdateWindowMenu();
+    // The folders last used this session: results saved, chart pictures, diagram pictures.
+    enum class DirKind { Results, Chart, Diagram };
+    QString LastDir(DirKind kind) const;
+
   protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -167,6 +177,10 @@ class TSchMainForm : public QMainWindow {
     // every open result window in slot order.
     std::vector<SPrintItem> PrintItems(bool all) const;
     void PrintWithDialog(bool all);
+    // A new child window goes where the user can see all of it: on from the last child,
+    // never outside the MDI area; fit makes a window of fixed size smaller (else it is
+    // resized). It gets the program's icon.
+    void PlaceNewChild(QMdiSubWindow* sub, const std::function<void(QSize)>& fit = nullptr);
     // Runs a modal dialog with the actions suspended.
     template <class F>
     auto Modal(F&& run) {
@@ -195,6 +209,8 @@ class TSchMainForm : public QMainWindow {
     bool queryOk_ = false;  // the query window's last result was OK
     QFont designFont_;
     std::function<bool(const QUrl&)> helpViewer_;
+    QString lastDirs_[3];                // by DirKind
+    std::vector<QAction*> windowItems_;  // the list part of "Окно"
 };
 
 }  // namespace korvat

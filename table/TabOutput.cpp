@@ -119,6 +119,11 @@ std::vector<SHeadCell> VTabMemFile::HeadGeometry(const VTextMetrics& m) const {
         cells.push_back(std::move(c));
     }
     if (cells.empty()) return cells;
+    // Cell 0 is the record entry, the table itself: no panel or printed cell is ever made
+    // for it (the title above the header names the table), so its caption takes no height.
+    // With its own line height the columns would start one empty line down, and the window
+    // and the print would show that line as a band above the captions.
+    cells[0].H = 0;
     const int u = std::max(m.Width(TabFont, "9"), 1);
     for (auto& c : cells) {
         if (c.Fl >= 0 && c.Fl < NFld())

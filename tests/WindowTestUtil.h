@@ -20,6 +20,7 @@ namespace korvat::test {
 // (the test expects none) leaves a timer that the application takes with it.
 inline void WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullptr) {
     auto* t = new QTimer(qApp);
+    t->setObjectName(QStringLiteral("WhenModal"));
     t->setInterval(5);
     QObject::connect(t, &QTimer::timeout, [t, look, not_] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -29,6 +30,15 @@ inline void WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullpt
         look(d);
     });
     t->start();
+}
+
+// The watchers of earlier tests that never saw their dialog (the tests of one program share
+// the application): a test that answers a real dialog of its own drops them first, so that
+// none of them takes its dialog.
+inline void DropStaleWatchers() {
+    for (QTimer* t :
+         qApp->findChildren<QTimer*>(QStringLiteral("WhenModal"), Qt::FindDirectChildrenOnly))
+        delete t;
 }
 
 // A test before may have ended "the program" with QApplication::exit outside any loop;

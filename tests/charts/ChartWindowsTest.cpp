@@ -10,6 +10,9 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineSeries>
 #include <QListWidget>
@@ -346,6 +349,11 @@ TEST_F(ChartWindowTest, SavingFollowsTheFilterAndReportsAFailedWrite) {
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(static_cast<uint8_t>(bmp[28]), 24);
     EXPECT_FALSE(fs::exists(dir.Path() / "chart.BMP.bmp"));
+    // A suffix typed of another format offered decides the format: no ".bmp" after it.
+    name = QString::fromStdString((dir.Path() / "typed.png").string());
+    f->TB_Save->trigger();
+    EXPECT_EQ(test::ReadAll(dir.Path() / "typed.png").substr(1, 3), "PNG");
+    EXPECT_FALSE(fs::exists(dir.Path() / "typed.png.bmp"));
     // Cancelled: nothing.
     name.clear();
     f->TB_Save->trigger();
@@ -353,6 +361,48 @@ TEST_F(ChartWindowTest, SavingFollowsTheFilterAndReportsAFailedWrite) {
     name = QString::fromStdString((dir.Path() / "no" / "such" / "x").string());
     f->TB_Save->trigger();
     EXPECT_TRUE(Has(2460));
+}
+
+TEST_F(ChartWindowTest, TheSaveDialogOpensInTheFolderLastUsedForACharts) {
+    test::DropStaleWatchers();
+    const VTabMemFile t = Table(3, {{"001", "1", "2", "3"}});
+    test::TempDir last, given, home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.Path().string()));
+    auto q = [](const test::TempDir& d) { return QString::fromStdString(d.Path().string()); };
+    const QString gone = QString::fromStdString((given.Path() / "gone").string());
+    // The folder the session used last for a chart; the one given when there is none; the
+    // user's home when neither exists (never the process's current folder).
+    const struct {
+        QString last, given, want;
+    } cases[] = {
+        {q(last), q(given), q(last)}, {QString(), q(given), q(given)}, {gone, gone, q(home)}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SChartSource src = Source(t, "L \"Month\" 1:3 \"mm\"");
+        src.SaveDir = c.given;
+        src.LastDir = [&c] { return c.last; };
+        QString used;
+        src.DirUsed = [&used](const QString& d) { used = d; };
+        TChartForm* f = OpenChartWindow(&mdi, std::move(src));
+        ASSERT_NE(f, nullptr);
+        QString opened;
+        const QString name = QString("saved%1").arg(n++);
+        test::WhenModal([&](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            if (!fd) return d->reject();
+            opened = fd->directory().absolutePath();
+            fd->selectFile(QDir(c.want).filePath(name));
+            static_cast<QDialog*>(fd)->accept();  // as its "Сохранить" does
+        });
+        f->TB_Save->trigger();
+        EXPECT_EQ(QDir(opened).absolutePath(), QDir(c.want).absolutePath()) << n;
+        EXPECT_TRUE(QFile::exists(QDir(c.want).filePath(name + ".bmp"))) << n;
+        // The session is told where the picture went.
+        EXPECT_EQ(QDir(used).absolutePath(), QDir(c.want).absolutePath()) << n;
+        delete f->parentWidget();
+    }
+    qputenv("HOME", oldHome);
 }
 
 TEST_F(ChartWindowTest, HintOnASeriesClickGoesWithTheNextClick) {

@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -17,14 +20,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TestUtil.h"
+#include "WindowTestUtil.h"
 #include "charts/ColLegend.h"
 #include "charts/FulGapForm.h"
 #include "charts/OptsFG.h"
+#include "messages/MsgYNC.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/JpegImage.h"
 #include "shell/VConfig.h"
+
+namespace fs = std::filesystem;
 
 namespace korvat {
 namespace {
@@ -302,6 +311,79 @@ TEST(FulGapFormTest, SavesBmpJpegAndPng) {
         } else {
             EXPECT_EQ(bytes.substr(1, 3), "PNG");
         }
+    }
+}
+
+TEST(FulGapFormTest, ATypedPictureSuffixDecidesTheFormatAndTheDialogOpensWhereTheLastWent) {
+    test::EnsureGuiApp();
+    test::DropStaleWatchers();
+    VConfig cfg;
+    auto w = MakeForm(cfg);
+    test::TempDir dir;
+    const QString folder = QString::fromStdString(dir.Path().string());
+    QString used;
+    w->LastDir = [&folder] { return folder; };
+    w->DirUsed = [&used](const QString& d) { used = d; };
+    // The name typed and the filter left as it was: a known suffix wins, else the filter's
+    // is added.
+    const struct {
+        const char* typed;
+        int filter;  // 0 BMP, 1 JPEG, 2 PNG
+        const char* file;
+        const char* magic;
+    } cases[] = {{"name.jpg", 0, "name.jpg", "\xFF\xD8"},
+                 {"name.JPEG", 0, "name.JPEG", "\xFF\xD8"},
+                 {"pic.png", 1, "pic.png", "\x89P"},
+                 {"plain", 1, "plain.jpg", "\xFF\xD8"},
+                 {"notes.txt", 0, "notes.txt.bmp", "BM"}};
+    for (const auto& c : cases) {
+        QString opened;
+        test::WhenModal([&](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            if (!fd) return d->reject();
+            opened = fd->directory().absolutePath();
+            const QString filter = fd->nameFilters()[c.filter];
+            fd->selectNameFilter(filter);
+            emit fd->filterSelected(filter);  // as the user's choice in the list says it
+            fd->selectFile(QDir(folder).filePath(QString::fromUtf8(c.typed)));
+            static_cast<QDialog*>(fd)->accept();  // as its "Сохранить" does
+        });
+        w->SaveExecute();
+        EXPECT_EQ(QDir(opened), QDir(folder)) << c.typed;
+        EXPECT_EQ(test::ReadAll(dir.Path() / c.file).substr(0, 2), c.magic) << c.typed;
+        EXPECT_EQ(QDir(used), QDir(folder));
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() / "name.bmp"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "name.jpg.bmp"));
+}
+
+TEST(FulGapFormTest, AFileNamedOnlyWithTheAddedSuffixIsReplacedOnlyWhenTheUserSaysSo) {
+    test::EnsureGuiApp();
+    test::DropStaleWatchers();
+    VConfig cfg;
+    auto w = MakeForm(cfg);
+    test::TempDir dir;
+    w->LastDir = [&dir] { return QString::fromStdString(dir.Path().string()); };
+    const auto kept = dir.Path() / "notes.txt.bmp";
+    for (QPushButton* TMsgYNCForm::*answer : {&TMsgYNCForm::BT_No, &TMsgYNCForm::BT_Yes}) {
+        test::WriteAll(kept, "mine");
+        bool asked = false;
+        test::WhenModal([&](QDialog* d) {
+            auto* fd = qobject_cast<QFileDialog*>(d);
+            if (!fd) return d->reject();
+            fd->selectFile(QString::fromStdString((dir.Path() / "notes.txt").string()));
+            // The dialog knows nothing of "notes.txt.bmp": the window asks.
+            test::WhenModal([&](QDialog* q) {
+                auto* box = dynamic_cast<TMsgYNCForm*>(q);
+                if (!box) return q->reject();
+                asked = box->LB_Msg->text().contains("notes.txt.bmp");
+                QTest::mouseClick(box->*answer, Qt::LeftButton);
+            });
+            static_cast<QDialog*>(fd)->accept();
+        });
+        w->SaveExecute();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(test::ReadAll(kept) == "mine", answer == &TMsgYNCForm::BT_No);
     }
 }
 

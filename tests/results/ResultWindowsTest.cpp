@@ -8,10 +8,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -369,6 +371,29 @@ TEST_F(ResultWindowTest, HeaderClicksSortAscendingThenDescendingAndTheCaretIsSho
     QApplication::clipboard()->clear();
     QTest::keyClick(f->RE_Body, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), BodyLine(f, 1) + "\n" + BodyLine(f, 2));
+
+    // With Ctrl the highlight goes where the caret goes, as the caret panel says.
+    const int last = f->RE_Body->model()->rowCount() - 1;
+    const struct {
+        Qt::Key key;
+        int row;
+        bool atEnd;
+    } moves[] = {{Qt::Key_End, last, true},
+                 {Qt::Key_Home, 0, false},
+                 {Qt::Key_PageDown, -1, false},
+                 {Qt::Key_End, last, true}};
+    for (const auto& m : moves) {
+        QTest::keyClick(f->RE_Body, m.key, Qt::ControlModifier);
+        const int row = f->RE_Body->currentIndex().row();
+        if (m.row >= 0) {
+            EXPECT_EQ(row, m.row) << m.key;
+        }
+        const auto sel = f->RE_Body->selectionModel()->selectedIndexes();
+        ASSERT_EQ(sel.size(), 1) << m.key;
+        EXPECT_EQ(sel[0].row(), row) << m.key;
+        const int col = m.atEnd ? BodyLine(f, row).size() + 1 : 1;
+        EXPECT_EQ(f->SB_Panels[0]->text(), QString("%1 : %2").arg(row + 1).arg(col)) << m.key;
+    }
 }
 
 TEST_F(ResultWindowTest, AHiddenKeyShownMakesHeaderClicksDoNothing) {
@@ -551,7 +576,8 @@ TEST_F(ResultWindowTest, SavingIntoTheSectionsDataFolderIsRefusedAndTheDataStays
     bool stillOpen = false;
     SaveThroughWindow(*w, QString::fromStdString(data.string()), &TSaveForm::RB_Text,
                       [&](TSaveForm* f) {
-                          QTimer::singleShot(0, [&stillOpen, f] { stillOpen = f->isVisible(); });
+                          // With the window as context: the timer goes with it.
+                          QTimer::singleShot(0, f, [&stillOpen, f] { stillOpen = f->isVisible(); });
                       });
     EXPECT_EQ(test::ReadAll(data / "osadki.txt"), before);
     ASSERT_FALSE(messages.empty());
@@ -589,6 +615,96 @@ TEST_F(ResultWindowTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_FALSE(asked.isEmpty());
     ASSERT_EQ(written.size(), 1u);
     EXPECT_NE(test::ReadAll(out.Path() / "osadki.txt"), "mine");
+}
+
+TEST_F(ResultWindowTest, ReplacingForAllOrCancellingDoesWhatTheAnswerSays) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->Context().ChooseTable(3), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    const struct {
+        QPushButton* TMsgYNCForm::*answer;
+        int asked;        // questions put
+        size_t written;   // files written
+        bool windowOpen;  // the save window stays for another try
+    } cases[] = {
+        {&TMsgYNCForm::BT_All, 1, 2, false},    // "Да для всех": no second question
+        {&TMsgYNCForm::BT_Cancel, 1, 0, true},  // "Отказ": nothing replaced, nothing after
+        {&TMsgYNCForm::BT_No, 2, 0, false},     // "Нет" to each: both kept
+    };
+    for (const auto& c : cases) {
+        test::TempDir out;
+        test::WriteAll(out.Path() / "osadki.txt", "mine");
+        test::WriteAll(out.Path() / "temp.txt", "mine");
+        int asked = 0;
+        bool open = false;
+        // Every question is answered the same way while this timer lives.
+        QTimer answering;
+        answering.setInterval(5);
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            auto* box = dynamic_cast<TMsgYNCForm*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+            box->setProperty("answered", true);
+            ++asked;
+            QTest::mouseClick(box->*(c.answer), Qt::LeftButton);
+        });
+        answering.start();
+        QMetaObject::Connection seen;
+        const auto written =
+            SaveThroughWindow(*w, QString::fromStdString(out.Path().string()), &TSaveForm::RB_Text,
+                              [&open, &seen](TSaveForm* f) {
+                                  seen = QObject::connect(f->BT_Save, &QPushButton::clicked, f,
+                                                          [&open, f] { open = f->isVisible(); });
+                              });
+        answering.stop();
+        QObject::disconnect(seen);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(written.size(), c.written);
+        EXPECT_EQ(open, c.windowOpen);
+        const bool replaced = c.written == 2;
+        for (const char* name : {"osadki.txt", "temp.txt"})
+            EXPECT_EQ(test::ReadAll(out.Path() / name) != "mine", replaced) << name;
+    }
+}
+
+TEST_F(ResultWindowTest, AnEmptyFolderProposesTheLastOneOrHomeAndTheStatusBarSaysWhereFilesWent) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    test::TempDir home, out;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home.Path().string()));
+    ASSERT_EQ(QDir(QDir::homePath()), QDir(QString::fromStdString(home.Path().string())));
+    auto shown = [&](std::function<void(TSaveForm*)> then) {
+        QString field;
+        WhenModal([&](QDialog* d) {
+            auto* f = dynamic_cast<TSaveForm*>(d);
+            if (!f) return d->reject();
+            field = f->ED_Dir->text();
+            if (then) then(f);
+            if (f->isVisible()) f->reject();
+        });
+        w->SaveResExecute();
+        return field;
+    };
+    auto nativeOf = [](const fs::path& p) {
+        return QDir::toNativeSeparators(QDir(QString::fromStdString(p.string())).absolutePath());
+    };
+    // No folder yet: the home folder is proposed and used, and the status bar says so.
+    w->Context().Cfg().SaveDir.clear();
+    EXPECT_EQ(shown([](TSaveForm* f) { QTest::mouseClick(f->BT_Save, Qt::LeftButton); }),
+              nativeOf(home.Path()));
+    EXPECT_TRUE(fs::exists(home.Path() / "osadki.txt"));
+    EXPECT_EQ(w->STB_Panels[2]->text(), U("Сохранено файлов: 1, папка: ") + nativeOf(home.Path()));
+    // Saved elsewhere, then the field emptied: that folder is proposed next time.
+    SaveThroughWindow(*w, QString::fromStdString(out.Path().string()), &TSaveForm::RB_Html);
+    EXPECT_TRUE(fs::exists(out.Path() / "osadki.htm"));
+    EXPECT_EQ(w->STB_Panels[2]->text(), U("Сохранено файлов: 1, папка: ") + nativeOf(out.Path()));
+    shown([](TSaveForm* f) { f->ED_Dir->clear(); });
+    EXPECT_EQ(shown(nullptr), nativeOf(out.Path()));
+    qputenv("HOME", oldHome);
 }
 
 TEST_F(ResultWindowTest, AFolderThatIsMissingOrNotInTheCodePageIsReportedAndNothingWritten) {
@@ -670,6 +786,124 @@ TEST_F(ResultWindowTest, AWindowIsAsWideAsItsHeaderOrTheAreaAndTheHeaderScrollsW
     bar->setValue(bar->maximum() / 2);
     EXPECT_EQ(f->SC_Head->horizontalScrollBar()->value(), bar->value());
     EXPECT_GT(bar->value(), 0);
+}
+
+TEST_F(ResultWindowTest, ChildWindowsOpenInsideTheAreaWithTheIconAndTheWindowMenuReachesThem) {
+    Manual();
+    ChooseRows({0, 1, 2, 3, 4, 5});
+    for (int slot : {2, 3, 4, 5, 6}) ASSERT_EQ(w->Context().ChooseTable(slot), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    // A chart and the completeness diagram on top of the five result windows.
+    for (int slot : {2, 5}) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->ResultWindow(slot)->parentWidget());
+        w->MdiArea()->setActiveSubWindow(sub);
+        w->VisualExecute();
+        ASSERT_NE(w->PictureWindow(slot), nullptr) << slot;
+    }
+    QApplication::processEvents();
+    QMdiArea* mdi = w->MdiArea();
+    const QRect area(QPoint(0, 0), mdi->viewport()->size());
+    const auto subs = mdi->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 7);
+    const QImage icon = w->windowIcon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(icon.isNull());
+    for (int i = 0; i < subs.size(); ++i) {
+        const QString what = subs[i]->windowTitle();
+        EXPECT_TRUE(area.contains(subs[i]->geometry()))
+            << what.toStdString() << " at " << subs[i]->x() << "," << subs[i]->y() << " "
+            << subs[i]->width() << "x" << subs[i]->height();
+        EXPECT_EQ(subs[i]->windowIcon().pixmap(16, 16).toImage(), icon) << what.toStdString();
+        // Each one is on from the one before, unless it started again at the left or top.
+        if (i > 0) {
+            const QPoint d = subs[i]->pos() - subs[i - 1]->pos();
+            EXPECT_TRUE((d.x() > 0 || subs[i]->x() == 0) && (d.y() > 0 || subs[i]->y() == 0))
+                << what.toStdString();
+        }
+    }
+
+    // "Окно" lists them, numbered, the active one checked; choosing one brings it forward.
+    w->UpdateWindowMenu();
+    std::vector<QAction*> items;
+    for (int n = 1; n <= subs.size(); ++n) {
+        auto* a = w->ME_Window->findChild<QAction*>(QString("MI_Win%1").arg(n));
+        ASSERT_NE(a, nullptr) << n;
+        ASSERT_TRUE(w->ME_Window->actions().contains(a)) << n;
+        EXPECT_EQ(a->text(), QString("&%1 %2").arg(n).arg(subs[n - 1]->windowTitle().trimmed()));
+        EXPECT_EQ(a->isChecked(), subs[n - 1] == mdi->currentSubWindow()) << n;
+        items.push_back(a);
+    }
+    items[0]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(mdi->currentSubWindow(), subs[0]);
+    w->UpdateWindowMenu();
+    EXPECT_TRUE(w->ME_Window->findChild<QAction*>("MI_Win1")->isChecked());
+    // Ctrl+Tab and Ctrl+Shift+Tab step through them, once per key, wherever the focus is.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int now;
+    } steps[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                 {Qt::Key_Tab, Qt::ControlModifier, 2},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 6}};
+    for (const auto& st : steps) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus) focus = mdi->currentSubWindow()->widget();
+        QTest::keyClick(focus, st.key, st.mods);
+        QApplication::processEvents();
+        EXPECT_EQ(subs.indexOf(mdi->currentSubWindow()), st.now);
+    }
+    // With no child the list and its steps are gone.
+    w->DelAllExecute();
+    w->UpdateWindowMenu();
+    EXPECT_EQ(w->ME_Window->actions().size(), 5);
+}
+
+TEST_F(ResultWindowTest, TheHeaderPanelsStartAtTheTopOfTheHeader) {
+    Manual();
+    ChooseRows({0, 1});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    TViewResForm* f = w->ResultWindow(2);
+    ASSERT_NE(f, nullptr);
+    int top = 1 << 20, bottom = 0;
+    for (QLabel* p : f->PN_Head->findChildren<QLabel*>()) {
+        if (p->objectName() == "PN_Rest") continue;
+        top = std::min(top, p->geometry().top());
+        bottom = std::max(bottom, p->geometry().bottom() + 1);
+    }
+    // No empty band above the captions: the captions fill the header from its top.
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(f->SC_Head->height(), bottom);
+}
+
+// The folder browser starts in the field's folder, else in the one proposed.
+TEST(SaveFormAlone, TheFolderBrowserStartsInTheFieldsFolderOrTheLastOne) {
+    test::EnsureGuiApp();
+    test::TempDir typed, last;
+    std::string out;
+    VError err("Pelnor.dll", &out, kParmSep);
+    SSaveEnv env;
+    env.Err = &err;
+    QString start;
+    env.BrowseDir = [&start](QWidget*, const QString& s) {
+        start = s;
+        return QString();  // cancelled: the field stays
+    };
+    env.LastDir = [&] { return QString::fromStdString(last.Path().string()); };
+    TSaveForm f(3, env);
+    f.Refresh({{1, "A", "a.txt", "", true}});
+    // Empty at first: the last folder used is proposed.
+    EXPECT_EQ(QDir(f.ED_Dir->text()), QDir(QString::fromStdString(last.Path().string())));
+    const QString mine = QString::fromStdString(typed.Path().string());
+    f.ED_Dir->setText(mine);
+    QTest::mouseClick(f.BT_Dir, Qt::LeftButton);
+    EXPECT_EQ(QDir(start), QDir(mine));
+    EXPECT_EQ(f.ED_Dir->text(), mine);
+    f.ED_Dir->clear();
+    QTest::mouseClick(f.BT_Dir, Qt::LeftButton);
+    EXPECT_EQ(QDir(start), QDir(QString::fromStdString(last.Path().string())));
 }
 
 // Two tables whose data files share a base name would go into one file.

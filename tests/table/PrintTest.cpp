@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -201,8 +202,8 @@ TEST_F(PrintTest, TheScreenHeaderStaysAsTheWindowMadeIt) {
 }
 
 TEST_F(PrintTest, ThePrintedHeaderHasTheWindowsGeometryWithOrWithoutARecordCaption) {
-    // The rows start below the whole header of the printer's geometry, the band of the
-    // record entry's caption included, as the result window shows it.
+    // The rows start right below the printed captions: the record entry, which is never
+    // drawn, leaves no empty band above them, captioned or not.
     SPrintParm p;
     p.iPrtHead = 2;
     for (int captioned : {0, 1}) {
@@ -216,7 +217,11 @@ TEST_F(PrintTest, ThePrintedHeaderHasTheWindowsGeometryWithOrWithoutARecordCapti
         const SPageMeasures m = PageMeasures(*pdf.writer, p, t);
         const auto cells = t.HeadGeometry(VQtMetrics(pdf.writer.get()));
         ASSERT_GT(cells.size(), 1u);
-        EXPECT_GT(cells[1].T, 0) << captioned;  // the band is there
+        EXPECT_EQ(cells[1].T, 0) << captioned;  // no band above the captions
+        int bottom = 0;
+        for (size_t i = 1; i < cells.size(); ++i)
+            bottom = std::max(bottom, cells[i].T + cells[i].H);
+        EXPECT_EQ(cells[0].H, bottom) << captioned;
         const int headTop = static_cast<int>(std::lround(m.yt + m.ht + m.ht * 0.4));
         EXPECT_EQ(job.Parts[0].Y - headTop, cells[0].H) << captioned;
     }

@@ -39,11 +39,13 @@ TEST_F(OutputTest, HeaderGeometryWidensColumnsUnderAWideCaption) {
     EXPECT_EQ(c[0].W, 19);
     EXPECT_EQ(c[2].L, 0);
     EXPECT_EQ(c[3].L, 8);
-    // The three-line caption makes the run of columns three lines high.
-    EXPECT_EQ(c[1].T, c[0].T + 1);
+    // The record entry takes no line: the spanning caption is the top row, and the
+    // three-line caption makes the run of columns three lines high.
+    EXPECT_EQ(c[1].T, 0);
+    EXPECT_EQ(c[1].H, 1);
     EXPECT_EQ(c[2].T, c[1].T + c[1].H);
     EXPECT_EQ(c[3].H, 3);
-    EXPECT_EQ(c[0].H, 1 + 1 + 3);
+    EXPECT_EQ(c[0].H, 1 + 3);
     const auto html = t.BuildHTML(false);
     const auto has = [&](const std::string& s) {
         return std::find(html.begin(), html.end(), s) != html.end();
