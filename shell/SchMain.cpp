@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -22,12 +23,17 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
+#include <filesystem>
+
 #include "charts/FulGapForm.h"
 #include "charts/TabChart.h"
+#include "messages/ProgressForm.h"
+#include "platform/Allocator.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
@@ -932,11 +938,45 @@ void TSchMainForm::PrintWithDialog(bool all) {
                 b->setEnabled(false);
     });
     if (dlg.exec() == QDialog::Accepted) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         printer.setFullPage(true);
+        // Printed into a file: the pages go to a temporary file beside it, which replaces it
+        // only when the job is done, so that a cancelled or failed job leaves no half file.
+        const QString target = printer.outputFileName();
+        std::unique_ptr<QTemporaryFile> temp;
+        if (!target.isEmpty()) {
+            // It keeps the file's suffix: the printer chooses its format by it.
+            const QFileInfo fi(target);
+            temp = std::make_unique<QTemporaryFile>(
+                fi.suffix().isEmpty()
+                    ? target + QStringLiteral(".XXXXXX")
+                    : fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".XXXXXX.") +
+                                        fi.suffix()));
+            if (temp->open()) {
+                temp->close();
+                printer.setOutputFileName(temp->fileName());
+            } else {
+                temp.reset();
+            }
+        }
+        TProgressForm progress(this, U("Печать"), ProgressDelayMs);
         // The trial passes come first: a table that does not fit prints nothing.
-        PrintTables(printer, ctx_->PrintParm, items);
-        QApplication::restoreOverrideCursor();
+        const int rc = PrintTables(printer, ctx_->PrintParm, items, {}, false, &progress,
+                                   [&printer] { printer.abort(); });
+        if (temp) {
+            printer.setOutputFileName(target);
+            if (rc == 0) {
+                std::error_code ec;
+                std::filesystem::rename(NativePath(FromQString(temp->fileName())),
+                                        NativePath(FromQString(target)), ec);
+                if (ec)
+                    ctx_->Err().PutErr(2432, FromQString(target) +
+                                                 std::string(1, ctx_->Err().Separator()) +
+                                                 SystemErrorText(ec.value()));
+                else
+                    temp->setAutoRemove(false);
+            }
+        }
+        if (rc == kJobCancelled) statusBar()->showMessage(U("Печать отменена"), 5000);
     }
     Resume();
 }
@@ -952,6 +992,11 @@ void TSchMainForm::PreviewExecute(bool all) {
         Resume();
         return;
     }
+    // The recorded pages of a long preview are many hundred megabytes: given back to the
+    // system when it closes.
+    struct SGiveBack {
+        ~SGiveBack() { ReturnFreeMemory(); }
+    } giveBack;
     QPrintPreviewDialog dlg(&printer, this);
     dlg.setObjectName("PreviewDialog");
     dlg.setWindowTitle(U("Предварительный просмотр"));
@@ -959,9 +1004,17 @@ void TSchMainForm::PreviewExecute(bool all) {
     // no longer fits is reported once, not at every repaint.
     bool reported = false;
     connect(&dlg, &QPrintPreviewDialog::paintRequested, this,
-            [this, &items, &reported](QPrinter* p) {
+            [this, &items, &reported, &dlg](QPrinter* p) {
                 p->setFullPage(true);
-                if (PrintTables(*p, ctx_->PrintParm, items, {}, reported) != 0) reported = true;
+                TProgressForm progress(&dlg, U("Предварительный просмотр"), ProgressDelayMs);
+                const int rc = PrintTables(*p, ctx_->PrintParm, items, {}, reported, &progress);
+                if (rc == kJobCancelled) {
+                    // No preview of part of the pages: the preview closes.
+                    QTimer::singleShot(0, &dlg, &QDialog::reject);
+                    statusBar()->showMessage(U("Предварительный просмотр отменён"), 5000);
+                } else if (rc != 0) {
+                    reported = true;
+                }
             });
     dlg.resize(std::min(width(), 1000), std::min(height(), 900));
     dlg.exec();
@@ -983,10 +1036,10 @@ int TSchMainForm::PrintPdfTo(const QString& file) {
     QString name = file;
     if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) name += QStringLiteral(".pdf");
     return Modal([&] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int rc =
-            PrintTablesToPdf(FromQString(name), 600, ctx_->PrintParm, items, ctx_->Err());
-        QApplication::restoreOverrideCursor();
+        TProgressForm progress(this, U("Печать в PDF"), ProgressDelayMs);
+        const int rc = PrintTablesToPdf(FromQString(name), 600, ctx_->PrintParm, items, ctx_->Err(),
+                                        &progress);
+        if (rc == kJobCancelled) statusBar()->showMessage(U("Печать в PDF отменена"), 5000);
         return rc;
     });
 }

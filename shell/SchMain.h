@@ -123,6 +123,9 @@ class TSchMainForm : public QMainWindow {
     // The print preview and the PDF, beside the print actions.
     QAction *MI_PreviewAct, *MI_PreviewAll, *MI_PrintPdf;
 
+    // How long a job runs before its progress window shows itself.
+    int ProgressDelayMs = 800;
+
   protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -363,6 +363,7 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
         job.Parts.push_back(part);
         if (n > 0) OutTabl(t, cells, p, m, x, y, r, r + n - 1);
         r += n;
+        if (!StepAndGoOn(job.Progress, job.RowsDone + r)) return kJobCancelled;
         // An empty table prints its title and header once; a page that started at the top
         // always holds a row (the check above), so the loop always ends.
         if (r >= rows || (n == 0 && atTop)) break;
@@ -372,7 +373,7 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
 
 int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
                 const std::vector<SPrintItem>& items, const std::function<bool()>& beforeBegin,
-                bool quiet) {
+                bool quiet, VProgress* progress, const std::function<void()>& cancelled) {
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     VPrintJob job(device);
     job.Quiet = quiet;
@@ -398,12 +399,19 @@ int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
         restore();
         return rc;
     }
+    int64_t rows = 0;
+    for (const SPrintItem& it : items)
+        if (it.Table) rows += it.Table->NLines();
+    if (progress) progress->Begin(W("Печать страниц"), rows);
+    job.Progress = progress;
     int y = 0;
     for (const SPrintItem& it : items) {
         if (!it.Table) continue;
         rc = Print(*it.Table, job, it.Number, it.Title, y);
         if (rc != 0) break;
+        job.RowsDone += it.Table->NLines();
     }
+    if (rc == kJobCancelled && cancelled) cancelled();
     const bool ended = job.End();
     restore();
     if (rc == 0 && !ended) rc = kNoDevice;
@@ -411,7 +419,7 @@ int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
 }
 
 int PrintTablesToPdf(const std::string& path, int dpi, const SPrintParm& parm,
-                     const std::vector<SPrintItem>& items, VError& err) {
+                     const std::vector<SPrintItem>& items, VError& err, VProgress* progress) {
     RegisterFontSubstitutions();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -420,8 +428,8 @@ int PrintTablesToPdf(const std::string& path, int dpi, const SPrintParm& parm,
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setCreator(QStringLiteral("Korvat"));
     PreparePrintDevice(pdf, parm);
-    const int rc = PrintTables(pdf, parm, items);
-    if (rc != 0) return rc;
+    const int rc = PrintTables(pdf, parm, items, {}, false, progress);
+    if (rc != 0) return rc;  // a cancelled job writes nothing either
     buffer.close();
     errno = 0;
     if (!WriteFileBytes(path, std::string_view(buffer.data().constData(),

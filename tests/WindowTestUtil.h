@@ -18,7 +18,7 @@ namespace korvat::test {
 // Runs look on the next visible modal dialog other than `not_` once it runs its own loop
 // (the wait windows before it may run the event loop first). A dialog that never comes
 // (the test expects none) leaves a timer that the application takes with it.
-inline void WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullptr) {
+inline QTimer* WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullptr) {
     auto* t = new QTimer(qApp);
     t->setInterval(5);
     QObject::connect(t, &QTimer::timeout, [t, look, not_] {
@@ -29,6 +29,7 @@ inline void WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullpt
         look(d);
     });
     t->start();
+    return t;  // deleted when it has looked; a caller expecting no dialog deletes it
 }
 
 // A test before may have ended "the program" with QApplication::exit outside any loop;

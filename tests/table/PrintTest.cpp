@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -351,6 +352,59 @@ TEST_F(PrintTest, AFailedTrialLeavesAnExistingFileWhole) {
     EXPECT_EQ(test::ReadAll(dir.Path() / "old.pdf"), "the old one");
 }
 
+// A progress that records what it was told and asks to stop after a number of steps.
+struct StopAfter : VProgress {
+    explicit StopAfter(int steps) : left(steps) {}
+    void Begin(const std::string& what, int64_t total) override {
+        VProgress::Begin(what, total);
+        totals.push_back(total);
+    }
+    void Step(int64_t done) override {
+        VProgress::Step(done);
+        steps.push_back(done);
+        if (left >= 0 && --left < 0) Cancel();
+    }
+    int left;
+    std::vector<int64_t> totals, steps;
+};
+
+TEST_F(PrintTest, PagesAreCountedOutAndACancelledJobWritesNothing) {
+    test::TempDir dir;
+    VTabMemFile a = Table(150), b = Table(40);
+    VError err("Pelnor.dll", kParmSep);
+    // Not stopped: the rows of both tables page by page, up to all of them.
+    StopAfter all(-1);
+    ASSERT_EQ(PrintTablesToPdf(dir.Engine("all.pdf"), kDpi, SPrintParm{},
+                               {{&a, 1, ""}, {&b, 2, ""}}, err, &all),
+              0);
+    EXPECT_EQ(all.totals, std::vector<int64_t>{190});
+    ASSERT_GE(all.steps.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(all.steps.begin(), all.steps.end()));
+    EXPECT_EQ(all.steps.back(), 190);
+    EXPECT_GT(std::filesystem::file_size(dir.Path() / "all.pdf"), 0u);
+    // Stopped after the first page: no new file, and an old one stays as it was.
+    for (const char* name : {"new.pdf", "old.pdf"}) {
+        const bool old = std::string(name) == "old.pdf";
+        if (old) test::WriteAll(dir.Path() / name, "the old one");
+        StopAfter stop(0);
+        EXPECT_EQ(PrintTablesToPdf(dir.Engine(name), kDpi, SPrintParm{}, {{&a, 1, ""}}, err, &stop),
+                  kJobCancelled);
+        EXPECT_EQ(stop.steps.size(), 1u);  // nothing drawn after the page that asked
+        if (old)
+            EXPECT_EQ(test::ReadAll(dir.Path() / name), "the old one");
+        else
+            EXPECT_FALSE(std::filesystem::exists(dir.Path() / name));
+    }
+    // On a device of the caller's the abort comes while its pages are still open.
+    Pdf pdf(SPrintParm{});
+    StopAfter stop(1);
+    bool pagesOpen = false;
+    EXPECT_EQ(PrintTables(*pdf.writer, SPrintParm{}, {{&a, 1, ""}}, {}, false, &stop,
+                          [&] { pagesOpen = pdf.buffer.isOpen() && stop.Cancelled(); }),
+              kJobCancelled);
+    EXPECT_TRUE(pagesOpen);
+}
+
 TEST_F(PrintTest, AHeaderTallerThanAPageIsRefusedInsteadOfPrintingPagesWithoutEnd) {
     std::string tall = "Value";
     for (int i = 0; i < 80; ++i) tall += "\\line";
@@ -483,7 +537,8 @@ TEST_F(PrintTest, APageNumberAtTheTopIsOnEveryPage) {
         ASSERT_GE(lines.size(), 2u);
         // The number stands at the right end of the first line, beside whatever starts
         // the page there.
-        EXPECT_TRUE(std::regex_search(lines[0], std::regex("(^|\\s)" + std::to_string(i + 1) + "$")))
+        EXPECT_TRUE(
+            std::regex_search(lines[0], std::regex("(^|\\s)" + std::to_string(i + 1) + "$")))
             << lines[0];
     }
 }
