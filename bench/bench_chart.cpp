@@ -44,8 +44,7 @@ std::unique_ptr<VTabMemFile> Monthly() {
     std::vector<STabFld> f = {{"ST", 3, 0, 5, 0, 0, "Index"}, {"GOD", 0, 6, 4, 0, 0, "Year"}};
     std::vector<SHeadScl> h = {{1, -1, ""}, {2, 0, "Index"}, {2, 1, "Year"}};
     for (int m = 0; m < 12; ++m) {
-        f.push_back({"M" + std::to_string(m + 1), 1, 11 + 7 * m, 6, 1, 0,
-                     std::to_string(m + 1)});
+        f.push_back({"M" + std::to_string(m + 1), 1, 11 + 7 * m, 6, 1, 0, std::to_string(m + 1)});
         h.push_back({2, 2 + m, std::to_string(m + 1)});
     }
     // Offsets as the layout holds them: without the separators.

@@ -8,6 +8,7 @@
 
 namespace korvat {
 
+class VProgress;
 class VTabMemFile;
 
 // The caption of every column in layout order: the captions of the entries spanning it
@@ -24,6 +25,7 @@ std::string CsvRow(const VTabMemFile& table, std::string_view line, bool decimal
 std::string CsvHeader(const VTabMemFile& table);
 // Writes the whole file through a temporary file renamed over the target; false when it
 // cannot be written.
-bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma);
+bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma,
+             VProgress* progress = nullptr);
 
 }  // namespace korvat

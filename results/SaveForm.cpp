@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "messages/MsgYNC.h"
+#include "messages/ProgressForm.h"
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
@@ -309,8 +310,10 @@ void TSaveForm::SaveClicked() {
         }
     };
     const bool merge = env_.MergeKeys ? env_.MergeKeys() : true;
+    TProgressForm progress(this, QString::fromUtf8("Сохранение результатов"), env_.ProgressDelayMs);
     const int rc = SaveTargets(targets, env_.TableOf, Model.Format(), merge, CK_Comma->isChecked(),
-                               hooks, err, written_);
+                               hooks, err, written_, &progress);
+    // Stopped by its cancel button: the window stays for another try.
     if (rc == 0 && !cancelled) accept();
 }
 

@@ -34,6 +34,8 @@ struct SSaveEnv {
     std::function<void(const QString&)> DirSet;  // the folder typed (SaveDir)
     // Picks a folder (the system's browser); an empty text when cancelled.
     std::function<QString(QWidget* parent)> BrowseDir;
+    // How long saving runs before its progress window shows itself.
+    int ProgressDelayMs = 800;
 };
 
 // "Все таблицы": a click on a grayed box checks it (Qt's cycle would go to unchecked);

@@ -9,6 +9,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
+#include "platform/VProgress.h"
 #include "results/CsvRes.h"
 #include "results/SaveRes.h"
 #include "shell/PathNormal.h"
@@ -133,7 +134,7 @@ void VSaveModel::MakeUnique(std::vector<SSaveTarget>& t) {
 int SaveTargets(const std::vector<SSaveTarget>& targets,
                 const std::function<VTabMemFile*(int slot)>& tableOf, ResFormat format,
                 bool mergeKeys, bool decimalComma, const SSaveHooks& hooks, VError& err,
-                std::vector<std::string>& written) {
+                std::vector<std::string>& written, VProgress* progress) {
     written.clear();
     // Nothing is written when any target is a file of the section itself.
     for (const auto& t : targets) {
@@ -155,12 +156,13 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
         if (DirectoryExists(t.File)) {
             errno = EISDIR;
         } else if (format == ResFormat::Csv) {
-            ok = SaveCsv(*table, t.File, decimalComma);
+            ok = SaveCsv(*table, t.File, decimalComma, progress);
         } else {
             if (format == ResFormat::Html && table->HeadCells.empty())
                 table->FormHeadDsc(VCellMetrics());
-            ok = SaveResult(*table, t.File, format == ResFormat::Html, mergeKeys);
+            ok = SaveResult(*table, t.File, format == ResFormat::Html, mergeKeys, progress);
         }
+        if (!ok && progress && progress->Cancelled()) return kJobCancelled;
         if (!ok) {
             const int e = errno;
             const std::string why = e ? SystemErrorText(e) : std::string();

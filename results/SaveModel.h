@@ -10,6 +10,7 @@
 namespace korvat {
 
 class VError;
+class VProgress;
 class VTabMemFile;
 
 enum class ResFormat { Text, Html, Csv };
@@ -85,10 +86,11 @@ struct SSaveHooks {
 // it, Cancel stops). A file that cannot be written stops the saving there (2432 with the
 // system's error); the files written before stay. Every file is written to a temporary
 // file renamed over its name. tableOf gives the slot's result table. 0, or the code issued;
-// written gets the files written.
+// written gets the files written. progress: told how far each file is; when it asks to
+// stop, the file being written is not, and kJobCancelled is returned without a message.
 int SaveTargets(const std::vector<SSaveTarget>& targets,
                 const std::function<VTabMemFile*(int slot)>& tableOf, ResFormat format,
                 bool mergeKeys, bool decimalComma, const SSaveHooks& hooks, VError& err,
-                std::vector<std::string>& written);
+                std::vector<std::string>& written, VProgress* progress = nullptr);
 
 }  // namespace korvat

@@ -735,11 +735,16 @@ void TSchMainForm::InvalidateResults() {
 }
 
 int TSchMainForm::RunAndOpen() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int rc = ctx_->Run(sel_->ChosenKeys(), MI_NoHideKey->isChecked());
+    int rc = 0;
+    {
+        TProgressForm progress(this, U("Выборка из таблиц"), ProgressDelayMs);
+        rc = ctx_->Run(sel_->ChosenKeys(), MI_NoHideKey->isChecked(), &progress);
+    }
     resultsValid_ = rc == 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     if (resultsValid_) VieResExecute();
     QApplication::restoreOverrideCursor();
+    if (rc == kJobCancelled) statusBar()->showMessage(U("Выборка отменена"), 5000);
     return rc;
 }
 
