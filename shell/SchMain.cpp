@@ -653,10 +653,15 @@ QWidget* TSchMainForm::MakePicture(int slot, int dispKind) {
             }
             QString caption = windowTitle();
             if (TViewResForm* rw = ResultWindow(slot)) caption = rw->windowTitle();
-            auto* w =
-                new TFulGapForm(SFulGapTable::Of(*res[k].table, res[k].used), std::move(gaps),
-                                e.DispParm, ctx_->Section().ObjKeyLng,
-                                ToQFont(ctx_->VieParm.TabFont), ctx_->Cfg(), &ctx_->Err(), caption);
+            auto* w = new TFulGapForm(SFulGapTable::Of(*res[k].table, res[k].used), std::move(gaps),
+                                      e.DispParm, ctx_->Section().ObjKeyLng,
+                                      ToQFont(ctx_->VieParm.TabFont), ctx_->Cfg(), &ctx_->Err(),
+                                      caption, nullptr, ProgressDelayMs);
+            if (w->Cancelled()) {
+                delete w;
+                statusBar()->showMessage(U("Построение диаграммы отменено"), 5000);
+                return nullptr;
+            }
             w->SetRoom(QSize(screen() ? screen()->availableGeometry().width() : 1280,
                              mdi_->viewport()->height()));
             // The diagram's window keeps the size of its pictures: no maximising.
