@@ -111,7 +111,8 @@ SChartTable CopyChartTable(const VTabMemFile& t, int slot, std::string_view tsho
         for (int col : c.Disp.Cols) {
             const std::string_view cell = TrimBlanks(t.Field(line, col));
             std::optional<double> v = DispNumber(cell);
-            if (!v && !cell.empty()) {
+            // "-" is the tables' mark of a missing value, empty as when sorting.
+            if (!v && !cell.empty() && cell != "-") {
                 ++c.NotNumbers;
                 c.Bad.push_back(
                     {static_cast<int>(i), static_cast<int>(vals.size()), std::string(cell)});

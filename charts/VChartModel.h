@@ -49,7 +49,7 @@ struct SChartTable {
     std::vector<std::vector<std::string>> Keys;       // per row: key columns, trimmed
     std::vector<std::vector<std::string>> KeysShown;  // as the list shows them: right-trimmed
     std::vector<std::vector<std::optional<double>>> Values;  // per row: drawn columns
-    int NotNumbers = 0;           // cells that are neither blank nor a number (drawn as empty)
+    int NotNumbers = 0;           // cells neither blank, "-" nor a number (drawn as empty)
     std::vector<SNotNumber> Bad;  // those cells, in row order
 };
 SChartTable CopyChartTable(const VTabMemFile& t, int slot, std::string_view tshort,

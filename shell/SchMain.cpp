@@ -1002,12 +1002,26 @@ void TSchMainForm::PreviewExecute(bool all) {
         Resume();
         return;
     }
-    // The recorded pages of a long preview are many hundred megabytes: given back to the
-    // system when it closes.
+    // The preview records its pages in the printer it is given, and they stay there until
+    // that printer previews again or goes: for a long result many hundred megabytes. It is
+    // given a printer of its own, set up as the session's, which goes when it closes; the
+    // page set-up chosen in it is kept. The memory is then given back to the system.
     struct SGiveBack {
         ~SGiveBack() { ReturnFreeMemory(); }
     } giveBack;
-    QPrintPreviewDialog dlg(&printer, this);
+    QPrinter shown(QPrinter::HighResolution);
+    shown.setPrinterName(printer.printerName());
+    shown.setOutputFormat(printer.outputFormat());
+    shown.setResolution(printer.resolution());
+    shown.setPageLayout(printer.pageLayout());
+    shown.setColorMode(printer.colorMode());
+    shown.setFullPage(true);
+    struct SKeepLayout {
+        QPrinter& from;
+        QPrinter& to;
+        ~SKeepLayout() { to.setPageLayout(from.pageLayout()); }
+    } keep{shown, printer};
+    QPrintPreviewDialog dlg(&shown, this);
     dlg.setObjectName("PreviewDialog");
     dlg.setWindowTitle(U("Предварительный просмотр"));
     // The pages are painted anew whenever the preview's page setup changes: a table that
