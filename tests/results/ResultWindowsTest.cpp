@@ -680,7 +680,7 @@ TEST(ResultBodyAccess, OnlyTheLinesOnTheScreenAreOffered) {
             // Where it is on the screen (the last one may be cut by the bottom edge) leads
             // back to it.
             const QRect r = line->rect();
-            const QPoint top = r.topLeft() + QPoint(2, 1);
+            const QPoint top = r.topLeft() + QPoint(2, 0);  // shown by a pixel at least
             EXPECT_TRUE(
                 f.RE_Body->viewport()->rect().contains(f.RE_Body->viewport()->mapFromGlobal(top)));
             EXPECT_EQ(body->childAt(top.x(), top.y()), line);
