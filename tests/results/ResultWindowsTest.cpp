@@ -30,6 +30,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
+#include "platform/VProgress.h"
 #include "query/TabBase.h"
 #include "results/SaveForm.h"
 #include "results/TabDisp.h"
@@ -191,6 +192,46 @@ TEST_F(ResultWindowTest, ASecondManualRunGivesTheSameResults) {
     const VTabMemFile& t = w->ResultWindow(2)->Table();
     ASSERT_EQ(t.Lines.Count(), first.size());
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(std::string(t.Lines[i]), first[i]);
+}
+
+// "Отмена" in the run's progress window: no result window, nothing offered to save, and
+// the next run gives what a run that was never stopped gives.
+TEST_F(ResultWindowTest, ARunCancelledInItsProgressWindowLeavesNoResults) {
+    Manual();
+    ChooseRows({2, 0});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    std::vector<std::string> first;
+    for (size_t i = 0; i < w->ResultWindow(2)->Table().Lines.Count(); ++i)
+        first.emplace_back(w->ResultWindow(2)->Table().Lines[i]);
+    messages.clear();  // those of the start
+    w->ProgressDelayMs = 0;
+    bool seen = false;
+    auto* t = new QTimer(qApp);
+    t->setInterval(0);  // looked at whenever the run lets events through
+    QObject::connect(t, &QTimer::timeout, [t, &seen] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != "TProgressForm" || !d->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        seen = true;
+        if (auto* b = d->findChild<QPushButton*>("BT_Cancel")) b->click();
+    });
+    t->start();
+    EXPECT_EQ(w->ChsExeExecute(), kJobCancelled);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_FALSE(w->ResultsValid());
+    w->UpdateActions();
+    EXPECT_FALSE(w->SaveRes->isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Not stopped: the same lines as before.
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    ASSERT_NE(w->ResultWindow(2), nullptr);
+    const VTabMemFile& again = w->ResultWindow(2)->Table();
+    ASSERT_EQ(again.Lines.Count(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(std::string(again.Lines[i]), first[i]);
+    EXPECT_EQ(messages, std::vector<std::string>{});
 }
 
 TEST_F(ResultWindowTest, AClosedWindowClearsItsSlotAndVieResOpensOnlyIt) {
