@@ -24,6 +24,7 @@
 #include "charts/OptsFG.h"
 #include "charts/VChartPaint.h"
 #include "messages/MsgYNC.h"
+#include "messages/ProgressForm.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
 #include "shell/PathNormal.h"
@@ -68,8 +69,8 @@ void TFgPicture::wheelEvent(QWheelEvent* e) {
 
 TFulGapForm::TFulGapForm(SFulGapTable periods, SFulGapTable gaps, std::string dispParm, int keyLen,
                          const QFont& tabFont, VConfig& cfg, VError* err, const QString& caption,
-                         QWidget* parent)
-    : QWidget(parent), err_(err), cfg_(cfg) {
+                         QWidget* parent, int progressDelayMs)
+    : QWidget(parent), err_(err), cfg_(cfg), progressDelay_(progressDelayMs) {
     setObjectName("TFulGapForm");
     // Arrows, pages and Home/End scroll the diagram.
     setFocusPolicy(Qt::StrongFocus);
@@ -178,8 +179,18 @@ TFulGapForm::TFulGapForm(SFulGapTable periods, SFulGapTable gaps, std::string di
 TFulGapForm::~TFulGapForm() = default;
 
 void TFulGapForm::Build(bool first) {
-    fg_->Build(opts_->Opts());
+    {
+        TProgressForm progress(window(), QString::fromUtf8("Диаграмма полноты данных"),
+                               progressDelay_);
+        fg_->Build(opts_->Opts(), &progress);
+    }
     Layout(first);
+    if (fg_->Cancelled() && !first) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    }
 }
 
 void TFulGapForm::Layout(bool first) {

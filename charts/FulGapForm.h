@@ -47,14 +47,18 @@ class TFgPicture : public QWidget {
 class TFulGapForm : public QWidget {
   public:
     // The tables are copied: the window lives on whatever happens to the results.
+    // progressDelayMs: how long a build runs before its progress window shows itself.
     TFulGapForm(SFulGapTable periods, SFulGapTable gaps, std::string dispParm, int keyLen,
                 const QFont& tabFont, VConfig& cfg, VError* err, const QString& caption,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, int progressDelayMs = 800);
     ~TFulGapForm() override;
 
     VFulGap& Diagram() { return *fg_; }
-    // Builds again (first: also sizes the window within the room given).
+    // Builds again (first: also sizes the window within the room given). A build stopped
+    // by its progress window leaves the window empty and Cancelled; its maker then does not
+    // show it, and a window already shown closes.
     void Build(bool first);
+    bool Cancelled() const { return fg_->Cancelled(); }
     // Room for the window: the screen width and the main window's client height.
     void SetRoom(QSize room) { room_ = room; }
     // Sizes and places the window again (once it is in its child frame).
@@ -105,6 +109,7 @@ class TFulGapForm : public QWidget {
     QSize room_{1272, 900};
     VConfig& cfg_;
     QString saveDir_;
+    int progressDelay_ = 800;
     int lastPercent_ = 90;  // the folder of the last picture saved
 };
 

@@ -1,13 +1,12 @@
 #include "charts/TabChart.h"
 
 #include <QAbstractTableModel>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,6 +30,7 @@
 #include "messages/VError.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
+#include "platform/Text.h"
 #include "shell/PathNormal.h"
 
 namespace korvat {
@@ -132,8 +132,139 @@ bool TRowKeys::eventFilter(QObject* o, QEvent* e) {
 void TChartView::mouseReleaseEvent(QMouseEvent* e) {
     // A series under the mouse says so first: its click comes with the release.
     QChartView::mouseReleaseEvent(e);
-    if (Clicked) Clicked();
+    if (Clicked) Clicked(e->pos());
 }
+
+// The line runs of every drawn row, painted over the plot area in the axes' ranges. It is
+// one item whatever the number of rows; its picture is kept until the runs or the plot
+// area change.
+class TChartLines : public QGraphicsItem {
+  public:
+    TChartLines(QChart* chart, QValueAxis* x, QValueAxis* left, QValueAxis* right, int columns)
+        : QGraphicsItem(chart),
+          chart_(chart),
+          x_(x),
+          left_(left),
+          right_(right),
+          columns_(std::max(columns, 1)) {
+        setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+        setZValue(10);                          // over the bars and the grid
+        setAcceptedMouseButtons(Qt::NoButton);  // clicks go on to the chart and its bars
+    }
+    QRectF boundingRect() const override { return chart_->plotArea().adjusted(-4, -4, 4, 4); }
+    void Moved() {
+        prepareGeometryChange();
+        update();
+    }
+    void Set(std::vector<SDrawnRun> runs, std::vector<SDrawnBars> bars) {
+        runs_ = std::move(runs);
+        bars_ = std::move(bars);
+        update();
+    }
+    const std::vector<SDrawnRun>& Runs() const { return runs_; }
+    const std::vector<SDrawnBars>& Bars() const { return bars_; }
+
+    // Bar row i at drawn column k (x value xk), chart coordinates: the bars of one x side
+    // by side, each 8 pixels wide while they fit in the column, narrower when they do not.
+    QRectF Bar(size_t i, int k, double xk) const {
+        if (i >= bars_.size() || k < 0 || static_cast<size_t>(k) >= bars_[i].Values.size() ||
+            !bars_[i].Values[static_cast<size_t>(k)])
+            return {};
+        const SDrawnBars& b = bars_[i];
+        const QRectF a = chart_->plotArea();
+        const double column = a.width() / columns_;
+        const double n = static_cast<double>(bars_.size());
+        const double w = std::min(8.0, column / n);
+        const double cx = Map(QPointF(xk, 0), b.Right).x();
+        const double left = cx - w * n / 2 + w * static_cast<double>(i);
+        const QValueAxis* y = b.Right ? right_ : left_;
+        // A bar grows from zero, or from the edge of the plot where zero is outside it.
+        const double base = Map(QPointF(xk, std::clamp(0.0, y->min(), y->max())), b.Right).y();
+        const double top = Map(QPointF(xk, *b.Values[static_cast<size_t>(k)]), b.Right).y();
+        return QRectF(QPointF(left, std::min(base, top)), QPointF(left + w, std::max(base, top)));
+    }
+    std::function<double(int)> XOf;  // x value of drawn column k
+
+    // The value's place in the chart's own coordinates.
+    QPointF Map(QPointF v, bool right) const {
+        const QRectF a = chart_->plotArea();
+        const QValueAxis* y = right ? right_ : left_;
+        const double xs = x_->max() > x_->min() ? a.width() / (x_->max() - x_->min()) : 0;
+        const double ys = y->max() > y->min() ? a.height() / (y->max() - y->min()) : 0;
+        return {a.left() + (v.x() - x_->min()) * xs, a.bottom() - (v.y() - y->min()) * ys};
+    }
+
+    // The topmost run within a few pixels of the point, else the bar under it (chart
+    // coordinates), or -1.
+    int SeriesAt(QPointF p) const {
+        const int s = LineAt(p);
+        if (s >= 0) return s;
+        for (size_t i = bars_.size(); i-- > 0;)
+            for (int k = 0; k < static_cast<int>(bars_[i].Values.size()); ++k)
+                if (Bar(i, k, XOf(k)).adjusted(-1, -1, 1, 1).contains(p)) return bars_[i].Series;
+        return -1;
+    }
+    int LineAt(QPointF p) const {
+        const double near = 4.0;
+        for (auto run = runs_.rbegin(); run != runs_.rend(); ++run) {
+            const double reach = near + run->Pen.widthF() / 2;
+            QPointF prev;
+            for (size_t i = 0; i < run->Points.size(); ++i) {
+                const QPointF q = Map(run->Points[i], run->Right);
+                if (QLineF(q, p).length() <= reach) return run->Series;
+                if (i > 0) {
+                    // Distance to the segment prev-q.
+                    const QPointF d = q - prev;
+                    const double len2 = QPointF::dotProduct(d, d);
+                    const double t =
+                        len2 > 0 ? std::clamp(QPointF::dotProduct(p - prev, d) / len2, 0.0, 1.0)
+                                 : 0.0;
+                    if (QLineF(prev + t * d, p).length() <= reach) return run->Series;
+                }
+                prev = q;
+            }
+        }
+        return -1;
+    }
+
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override {
+        p->save();
+        p->setClipRect(chart_->plotArea().adjusted(-1, -1, 1, 1));
+        p->setRenderHint(QPainter::Antialiasing, false);
+        p->setPen(QPen(Qt::black, 1));
+        for (size_t i = 0; i < bars_.size(); ++i) {
+            p->setBrush(QBrush(bars_[i].Color, bars_[i].Hatch));
+            for (int k = 0; k < static_cast<int>(bars_[i].Values.size()); ++k) {
+                const QRectF r = Bar(i, k, XOf(k));
+                if (r.width() > 0) p->drawRect(r);
+            }
+        }
+        p->setBrush(Qt::NoBrush);
+        QPolygonF line;
+        for (const SDrawnRun& run : runs_) {
+            line.clear();
+            for (const QPointF& v : run.Points) line << Map(v, run.Right);
+            if (line.size() == 1) {
+                // A value between two empty cells has no line: it is a point.
+                p->setPen(Qt::NoPen);
+                p->setBrush(run.Pen.color());
+                p->drawEllipse(line[0], 3.5, 3.5);
+                p->setBrush(Qt::NoBrush);
+            } else {
+                p->setPen(run.Pen);
+                p->drawPolyline(line);
+            }
+        }
+        p->restore();
+    }
+
+  private:
+    QChart* chart_;
+    QValueAxis *x_, *left_, *right_;
+    int columns_;
+    std::vector<SDrawnRun> runs_;
+    std::vector<SDrawnBars> bars_;
+};
 
 TChartForm::TChartForm(SChartSource src, QWidget* parent)
     : QWidget(parent), src_(std::move(src)), model_(std::move(src_.Main)) {
@@ -215,12 +346,6 @@ TChartForm::TChartForm(SChartSource src, QWidget* parent)
     axisX_->setRange(model_.Bottom().Min, model_.Bottom().Max);
     axisX_->setGridLineVisible(false);
     chart->addAxis(axisX_, Qt::AlignBottom);
-    // Bars stand at their index: an axis of indexes under the visible one.
-    axisBars_ = new QValueAxis;
-    axisBars_->setRange(model_.Bottom().Min - model_.Main().Disp.ColFirst,
-                        model_.Bottom().Max - model_.Main().Disp.ColFirst);
-    chart->addAxis(axisBars_, Qt::AlignBottom);
-    axisBars_->setVisible(false);
     axisY_ = new QValueAxis;
     axisY_->setObjectName(QStringLiteral("AX_Left"));
     SetValueAxis(axisY_, model_.Left());
@@ -235,6 +360,10 @@ TChartForm::TChartForm(SChartSource src, QWidget* parent)
     h->setContentsMargins(2, 2, 2, 2);
     h->addWidget(PN_1L);
     h->addWidget(Chart1, 1);
+
+    lines_ = new TChartLines(chart, axisX_, axisY_, axisY2_, model_.NCol());
+    lines_->XOf = [this](int k) { return model_.X(k); };
+    connect(chart, &QChart::plotAreaChanged, this, [this] { lines_->Moved(); });
 
     if (radial) {
         // The radial picture exists from the start, so that saving before any row is drawn
@@ -274,10 +403,17 @@ TChartForm::TChartForm(SChartSource src, QWidget* parent)
     connect(TB_Tab2, &QAction::triggered, this, [this] { TB_Tab2Click(); });
     connect(TB_Legend, &QAction::triggered, this, [this] { TB_LegendClick(); });
     connect(TB_Save, &QAction::triggered, this, [this] { TB_SaveClick(); });
-    Chart1->Clicked = [this] { Chart1Click(); };
+    Chart1->Clicked = [this](QPoint at) {
+        const int s = SeriesAt(at);
+        if (s >= 0) SeriesClick(s);
+        Chart1Click();
+    };
 }
 
 TChartForm::~TChartForm() {
+    // The list's model reads the chart model, which goes before the widgets do: a window
+    // destroyed while shown would otherwise have its list ask a dead model on hiding.
+    LV_View->setModel(nullptr);
     if (legend_) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(legend_->parentWidget()))
             delete sub;
@@ -292,13 +428,7 @@ void TChartForm::ShowRadial() {
     RadImage->setPixmap(QPixmap::fromImage(rad_->Image()));
 }
 
-void TChartForm::Refresh(bool reset) {
-    QChart* chart = Chart1->chart();
-    if (reset) {
-        chart->removeAllSeries();
-        runs_.clear();
-        bars_ = nullptr;
-    }
+void TChartForm::Refresh() {
     if (model_.Kind() == ChartKind::Radial) {
         ShowRadial();
         rows_->Changed();
@@ -308,77 +438,37 @@ void TChartForm::Refresh(bool reset) {
     SetValueAxis(axisY_, model_.Left());
     SetValueAxis(axisY2_, model_.Right());
     const auto& all = model_.Series();
-    // Lines: the new series are made, every one shown or hidden as the model says.
+    // Lines: one run per stretch of non-empty cells, all of a row alike.
+    std::vector<SDrawnRun> runs;
     for (size_t i = 0; i < all.size(); ++i) {
         const SChartSeries& s = all[i];
-        if (i >= runs_.size()) {
-            runs_.emplace_back();
-            if (s.Kind != ChartKind::Bar) {
-                // Qt Charts has no null point: one line per run of non-empty cells, all alike.
-                QValueAxis* y = s.Right ? axisY2_ : axisY_;
-                const int index = static_cast<int>(i);
-                QLineSeries* run = nullptr;
-                for (size_t k = 0; k <= s.Y.size(); ++k) {
-                    if (k == s.Y.size() || !s.Y[k]) {
-                        if (run) {
-                            // A value between two empty cells has no line: it is a point.
-                            if (run->count() == 1) run->setPointsVisible(true);
-                            chart->addSeries(run);
-                            run->attachAxis(axisX_);
-                            run->attachAxis(y);
-                            runs_.back().push_back(run);
-                            run = nullptr;
-                        }
-                        continue;
-                    }
-                    if (!run) {
-                        run = new QLineSeries;
-                        run->setPen(QPen(ChartColor(s.Color), s.Width, ChartPen(s.Style)));
-                        run->setPointsVisible(false);
-                        connect(run, &QLineSeries::clicked, this,
-                                [this, index] { SeriesClick(index); });
-                    }
-                    run->append(model_.X(static_cast<int>(k)), *s.Y[k]);
+        if (!s.Active || s.Kind == ChartKind::Bar) continue;
+        const QPen pen(ChartColor(s.Color), s.Width, ChartPen(s.Style));
+        SDrawnRun run;
+        for (size_t k = 0; k <= s.Y.size(); ++k) {
+            if (k == s.Y.size() || !s.Y[k]) {
+                if (!run.Points.empty()) {
+                    run.Series = static_cast<int>(i);
+                    run.Pen = pen;
+                    run.Right = s.Right;
+                    runs.push_back(std::move(run));
+                    run = SDrawnRun{};
                 }
+                continue;
             }
+            run.Points.emplace_back(model_.X(static_cast<int>(k)), *s.Y[k]);
         }
-        for (QAbstractSeries* r : runs_[i]) r->setVisible(s.Active);
     }
-    // Bars: one bar series made again with the active rows, so that the bars of one x
-    // stand side by side whichever axis they read on. A bar of a table on the right axis
-    // is drawn to the height its value has on that axis.
-    if (bars_) {
-        chart->removeSeries(bars_);
-        delete bars_;
-        bars_ = nullptr;
-    }
-    const SChartAxis& left = model_.Left();
-    const SChartAxis& right = model_.Right();
-    auto onLeft = [&](double v, bool r) {
-        if (!r || right.Max <= right.Min) return v;
-        return left.Min + (v - right.Min) * (left.Max - left.Min) / (right.Max - right.Min);
-    };
+    // Bars: every active bar row, so that the bars of one x stand side by side whichever
+    // axis they read on; a bar of a table on the right axis has its height there.
+    std::vector<SDrawnBars> bars;
     for (size_t i = 0; i < all.size(); ++i) {
         const SChartSeries& s = all[i];
         if (!s.Active || s.Kind != ChartKind::Bar) continue;
-        auto* set = new QBarSet(QString());
-        set->setBrush(QBrush(ChartColor(s.Color), ChartHatch(s.Style)));
-        set->setPen(QPen(Qt::black, 1));
-        for (const auto& v : s.Y) set->append(v ? onLeft(*v, s.Right) : 0.0);  // empty: no bar
-        if (!bars_) bars_ = new QBarSeries;
-        bars_->append(set);
-        const int index = static_cast<int>(i);
-        connect(set, &QBarSet::clicked, this, [this, index](int) { SeriesClick(index); });
+        bars.push_back(
+            {static_cast<int>(i), ChartColor(s.Color), ChartHatch(s.Style), s.Right, s.Y});
     }
-    if (QBarSeries* b = bars_) {
-        // Each bar 8 pixels wide, the bars of one x side by side.
-        const double perColumn =
-            std::max(chart->plotArea().width(), 200.0) / std::max(model_.NCol(), 1);
-        b->setBarWidth(std::clamp(8.0 * b->count() / perColumn, 0.05, 1.0));
-        chart->addSeries(b);
-        b->attachAxis(axisBars_);
-        b->attachAxis(axisY_);
-    }
+    lines_->Set(std::move(runs), std::move(bars));
     rows_->Changed();
 }
 
@@ -387,18 +477,29 @@ void TChartForm::LV_ViewClick(int row) {
     Refresh();
     LV_View->clearSelection();
     hintShown_ = false;
+    SayNotNumber();
 }
 
 void TChartForm::TB_PaintAllClick() {
-    model_.PaintAll(kMaxPaintAll);
+    model_.PaintAll();
     hintShown_ = false;
     hint_.clear();
-    Refresh(true);
-    if (model_.Rows() > kMaxPaintAll && src_.Err) {
-        src_.Err->PutErr(2461, std::to_string(kMaxPaintAll) +
-                                   std::string(1, src_.Err->Separator()) +
-                                   std::to_string(model_.Rows()));
-    }
+    Refresh();
+    SayNotNumber();
+}
+
+void TChartForm::SayNotNumber() {
+    int table = 0;
+    const std::optional<SNotNumber> bad = model_.TakeNotNumber(&table);
+    if (!bad || !src_.Err) return;
+    const SChartTable& t = table == 0 ? model_.Main() : model_.Added(table - 1);
+    std::string keys;
+    if (static_cast<size_t>(bad->Row) < t.Keys.size())
+        for (const std::string& k : t.Keys[static_cast<size_t>(bad->Row)])
+            keys += (keys.empty() ? "" : " ") + k;
+    const char sep = src_.Err->Separator();
+    src_.Err->PutErr(
+        2462, bad->Text + sep + keys + sep + std::string(TrimBlanks(model_.Label(bad->Column))));
 }
 
 void TChartForm::TB_ClearClick() {
@@ -406,7 +507,30 @@ void TChartForm::TB_ClearClick() {
     hintShown_ = false;
     hint_.clear();
     QToolTip::hideText();
-    Refresh(true);
+    Refresh();
+}
+
+const std::vector<SDrawnRun>& TChartForm::DrawnRuns() const { return lines_->Runs(); }
+
+const std::vector<SDrawnBars>& TChartForm::DrawnBars() const { return lines_->Bars(); }
+
+QRectF TChartForm::BarRect(int bars, int k) const {
+    if (bars < 0) return {};
+    const QRectF r = lines_->Bar(static_cast<size_t>(bars), k, model_.X(k));
+    if (r.isNull()) return r;
+    QChart* chart = Chart1->chart();
+    return QRectF(Chart1->mapFromScene(chart->mapToScene(r.topLeft())),
+                  Chart1->mapFromScene(chart->mapToScene(r.bottomRight())));
+}
+
+QPointF TChartForm::ViewPos(QPointF value, bool right) const {
+    QChart* chart = Chart1->chart();
+    return Chart1->mapFromScene(chart->mapToScene(lines_->Map(value, right)));
+}
+
+int TChartForm::SeriesAt(QPoint viewPos) const {
+    QChart* chart = Chart1->chart();
+    return lines_->SeriesAt(chart->mapFromScene(Chart1->mapToScene(viewPos)));
 }
 
 void TChartForm::SeriesClick(int series) {
@@ -450,7 +574,7 @@ void TChartForm::TB_Tab2Click() {
         if (rejected > 0 && src_.Err) src_.Err->PutErr(2357, std::to_string(rejected));
         hintShown_ = false;
         hint_.clear();
-        Refresh(true);
+        Refresh();
         if (legend_) TB_LegendClick();  // the legend names the new choice
     }
     TB_Legend->setEnabled(model_.AddedCount() > 0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QChartView>
+#include <QPen>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,7 +21,6 @@
 
 class QAction;
 class QAbstractSeries;
-class QBarSeries;
 class QLabel;
 class QMdiArea;
 class QToolBar;
@@ -71,11 +71,33 @@ class TRowKeys : public QObject {
 class TChartView : public QChartView {
   public:
     using QChartView::QChartView;
-    std::function<void()> Clicked;
+    // After the chart's own items had the click (the bars' signals): where it was, in the
+    // view's coordinates.
+    std::function<void(QPoint)> Clicked;
 
   protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
+
+// One drawn run of a line series: the values between two empty cells, with its pen.
+struct SDrawnRun {
+    int Series = 0;  // index in the model's series
+    QPen Pen;
+    bool Right = false;           // read on the right axis
+    std::vector<QPointF> Points;  // (x, value)
+};
+
+// One drawn bar row: a bar per drawn column with a value, side by side with the other
+// bar rows at each x.
+struct SDrawnBars {
+    int Series = 0;
+    QColor Color;
+    Qt::BrushStyle Hatch = Qt::SolidPattern;
+    bool Right = false;
+    std::vector<std::optional<double>> Values;  // empty cells have no bar
+};
+
+class TChartLines;
 
 class TChartForm : public QWidget {
   public:
@@ -95,6 +117,16 @@ class TChartForm : public QWidget {
     // A click on the series of that index in the model.
     void SeriesClick(int series);
     void Chart1Click();
+    // The line runs and the bar rows shown, in drawing order (later ones lie on top).
+    const std::vector<SDrawnRun>& DrawnRuns() const;
+    const std::vector<SDrawnBars>& DrawnBars() const;
+    // The bar of a bar row (index in DrawnBars) at drawn column k, in the view's
+    // coordinates (empty when it has none).
+    QRectF BarRect(int bars, int k) const;
+    // Where a value stands in the chart view (left or right axis), and the series under a
+    // point of the view (-1 for none).
+    QPointF ViewPos(QPointF value, bool right) const;
+    int SeriesAt(QPoint viewPos) const;
     QString HintText() const { return hint_; }
     bool HintShown() const { return hintShown_; }
     // Saves what the window shows (the radial picture for a radial chart); reports 2460
@@ -120,14 +152,12 @@ class TChartForm : public QWidget {
     QAction* TB_Save;
     QLabel* RadImage = nullptr;  // the radial picture laid over the chart
 
-    // "Нарисовать все" draws at most this many rows in the window: Qt Charts takes
-    // seconds per thousand series to let them go again.
-    static constexpr int kMaxPaintAll = 400;
-
   private:
-    // Shows the model's series: the new ones are added, the others shown or hidden; with
-    // reset everything is made again.
-    void Refresh(bool reset = false);
+    // Shows the model's series as they are now: the lines painted again, the bars made
+    // again.
+    void Refresh();
+    // A cell of the rows just drawn that was not a number: said once for the drawing.
+    void SayNotNumber();
     void ShowRadial();
     SChartSource src_;
     VChartModel model_;
@@ -136,9 +166,10 @@ class TChartForm : public QWidget {
     QValueAxis* axisY_;
     QValueAxis* axisY2_;
     QCategoryAxis* axisX_;
-    QValueAxis* axisBars_;
-    std::vector<std::vector<QAbstractSeries*>> runs_;  // per model series: its lines
-    QBarSeries* bars_ = nullptr;                       // every active bar row, on either axis
+    // Every line and bar of every row in one item of the chart's scene that paints them
+    // itself: Qt Charts takes seconds per thousand series (or bar sets) to add them and as
+    // long to let them go.
+    TChartLines* lines_;
     QString hint_;
     bool hintShown_ = false;
     QPointer<TLineLegendForm> legend_;

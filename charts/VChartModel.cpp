@@ -50,6 +50,13 @@ void Widen(SChartAxis& a, double vmin, double vmax) {
     a.Increment = Increment(a.Min, a.Max);
 }
 
+// The key columns as one text that tells "1"+"23" from "12"+"3".
+std::string KeyText(const std::vector<std::string>& keys) {
+    std::string k;
+    for (const std::string& c : keys) k += std::to_string(c.size()) + ':' + c;
+    return k;
+}
+
 std::string Num(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%g", v);
@@ -104,7 +111,12 @@ SChartTable CopyChartTable(const VTabMemFile& t, int slot, std::string_view tsho
         for (int col : c.Disp.Cols) {
             const std::string_view cell = TrimBlanks(t.Field(line, col));
             std::optional<double> v = DispNumber(cell);
-            if (!v && !cell.empty()) ++c.NotNumbers;
+            // "-" is the tables' mark of a missing value, empty as when sorting.
+            if (!v && !cell.empty() && cell != "-") {
+                ++c.NotNumbers;
+                c.Bad.push_back(
+                    {static_cast<int>(i), static_cast<int>(vals.size()), std::string(cell)});
+            }
             if (v) {
                 c.Disp.VMin = std::min(c.Disp.VMin, *v);
                 c.Disp.VMax = std::max(c.Disp.VMax, *v);
@@ -128,6 +140,7 @@ VChartModel::VChartModel(SChartTable main) {
     tabs_.push_back(std::move(main));
     axis_.push_back(-1);
     style_.push_back(0);
+    keyRow_.emplace_back();
     const STabDisp& d = tabs_[0].Disp;
     bottom_.Title = d.XTitle;
     bottom_.Min = d.ColFirst - 0.5;
@@ -157,6 +170,7 @@ int VChartModel::SetAdded(std::vector<SChartTable> added) {
     tabs_.resize(1);
     axis_.resize(1);
     style_.resize(1);
+    keyRow_.resize(1);
     // The main table's range again: a former choice may have widened the left axis.
     SetRange(left_, tabs_[0].Disp.VMin, tabs_[0].Disp.VMax);
     right_ = SChartAxis{};
@@ -184,6 +198,10 @@ int VChartModel::SetAdded(std::vector<SChartTable> added) {
         } else {
             ++rejected;
         }
+        std::unordered_map<std::string, int> rows;
+        for (size_t r = 0; r < t.Keys.size(); ++r)
+            rows.emplace(KeyText(t.Keys[r]), static_cast<int>(r));  // the first one stays
+        keyRow_.push_back(std::move(rows));
         tabs_.push_back(std::move(t));
         axis_.push_back(axis);
         style_.push_back(style);
@@ -199,6 +217,7 @@ void VChartModel::Clear() {
     seriesOf_.assign(rows * tabs_.size(), -1);
     series_.clear();
     counter_ = 0;
+    bad_.reset();
 }
 
 int VChartModel::RowColor(int r) const {
@@ -229,6 +248,14 @@ int VChartModel::Build(int table, int row, int colorIndex) {
     s.Right = table > 0 && axis_[static_cast<size_t>(table)] == 1;
     s.Y = t.Values[static_cast<size_t>(row)];
     s.Y.resize(static_cast<size_t>(std::max(NCol(), 0)));
+    if (!bad_ && !t.Bad.empty()) {
+        const auto it = std::lower_bound(t.Bad.begin(), t.Bad.end(), row,
+                                         [](const SNotNumber& b, int r) { return b.Row < r; });
+        if (it != t.Bad.end() && it->Row == row) {
+            bad_ = *it;
+            badTable_ = table;
+        }
+    }
     series_.push_back(std::move(s));
     return static_cast<int>(series_.size()) - 1;
 }
@@ -242,14 +269,12 @@ VChartModel::Click VChartModel::ClickRow(int r) {
         swatch_[ru] = true;
         counter_ = (counter_ + 1) % 12;
         seriesOf_[ru] = Build(0, r, rowColor_[ru]);
-        const std::vector<std::string>& key = tabs_[0].Keys[ru];
+        const std::string key = tabs_.size() > 1 ? KeyText(tabs_[0].Keys[ru]) : std::string();
         for (size_t t = 1; t < tabs_.size(); ++t) {
             if (axis_[t] == 0) continue;
-            // Key columns compared one by one: "1"+"23" is not "12"+"3".
-            const auto& keys = tabs_[t].Keys;
-            const auto it = std::find(keys.begin(), keys.end(), key);
-            if (it == keys.end()) continue;
-            const int row = static_cast<int>(it - keys.begin());
+            const auto it = keyRow_[t].find(key);
+            if (it == keyRow_[t].end()) continue;
+            const int row = it->second;
             const int s = Build(static_cast<int>(t), row, rowColor_[ru]);
             series_[static_cast<size_t>(s)].Row = r;
             seriesOf_[t * rows + ru] = s;
@@ -263,6 +288,13 @@ VChartModel::Click VChartModel::ClickRow(int r) {
     }
     swatch_[ru] = show;
     return show ? Click::Shown : Click::Hidden;
+}
+
+std::optional<SNotNumber> VChartModel::TakeNotNumber(int* table) {
+    std::optional<SNotNumber> b;
+    b.swap(bad_);
+    if (table) *table = badTable_;
+    return b;
 }
 
 void VChartModel::PaintAll(int limit) {

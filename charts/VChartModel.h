@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "results/TabDisp.h"
@@ -32,6 +33,13 @@ bool SameKindFamily(ChartKind a, ChartKind b);
 int PenOfStyle(int styleIndex);
 int HatchOfStyle(int styleIndex);
 
+// A cell that is neither blank nor a number: drawn as empty, and said once per drawing.
+struct SNotNumber {
+    int Row = 0;     // row of its table
+    int Column = 0;  // drawn column, from 0
+    std::string Text;
+};
+
 // Everything the chart needs of one result table, copied: the chart outlives nothing.
 struct SChartTable {
     int Slot = 0;
@@ -41,7 +49,8 @@ struct SChartTable {
     std::vector<std::vector<std::string>> Keys;       // per row: key columns, trimmed
     std::vector<std::vector<std::string>> KeysShown;  // as the list shows them: right-trimmed
     std::vector<std::vector<std::optional<double>>> Values;  // per row: drawn columns
-    int NotNumbers = 0;  // cells that are neither blank nor a number (drawn as empty)
+    int NotNumbers = 0;           // cells neither blank, "-" nor a number (drawn as empty)
+    std::vector<SNotNumber> Bad;  // those cells, in row order
 };
 SChartTable CopyChartTable(const VTabMemFile& t, int slot, std::string_view tshort,
                            std::string_view dispParm);
@@ -106,6 +115,9 @@ class VChartModel {
     // Clears, then clicks every row in order (at most `limit` of them).
     void PaintAll(int limit = -1);
     void Clear();
+    // The first cell that was not a number among the series built since the last call
+    // (the drawing that built them says so once), with the table it belongs to.
+    std::optional<SNotNumber> TakeNotNumber(int* table = nullptr);
 
     int RowColor(int r) const;  // palette index, or -1 (not drawn)
     bool SwatchOn(int r) const;
@@ -123,12 +135,17 @@ class VChartModel {
     int Build(int table, int row, int colorIndex);
     std::vector<SChartTable> tabs_;
     std::vector<int> axis_, style_;  // per table
+    // Per added table: its first row of each key (a row click looks it up, not through
+    // every row: drawing all rows would otherwise take rows x rows comparisons).
+    std::vector<std::unordered_map<std::string, int>> keyRow_;
     SChartAxis bottom_, left_, right_;
     int counter_ = 0;
     std::vector<int> rowColor_;
     std::vector<bool> swatch_;
     std::vector<int> seriesOf_;  // (tables) x rows
     std::vector<SChartSeries> series_;
+    std::optional<SNotNumber> bad_;
+    int badTable_ = 0;
 };
 
 }  // namespace korvat

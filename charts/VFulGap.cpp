@@ -20,6 +20,7 @@
 #include "platform/JpegImage.h"
 #include "platform/QtText.h"
 #include "platform/Text.h"
+#include "platform/VProgress.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {
@@ -274,8 +275,9 @@ std::string_view VFulGap::Fld(std::string_view line, int pos, int len) const {
     return line.substr(static_cast<size_t>(pos - 1), static_cast<size_t>(len));
 }
 
-std::vector<int> VFulGap::Build(const SFulGapOpts& opts) {
+std::vector<int> VFulGap::Build(const SFulGapOpts& opts, VProgress* progress) {
     std::vector<int> codes;
+    cancelled_ = false;
     // 1. Parameters and options.
     parmOk_ = ParseFulGapParm(parm_, n_, t_);
     if (!parmOk_) {
@@ -355,8 +357,24 @@ std::vector<int> VFulGap::Build(const SFulGapOpts& opts) {
     cells_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(years_) * 12, kBlankCode);
     marked_.assign(static_cast<size_t>(rows_), 0);
 
+    // A stop leaves an empty diagram, never part of one.
+    auto stopped = [&] {
+        cancelled_ = true;
+        rows_ = 0;
+        years_ = 0;
+        cells_.clear();
+        marked_.clear();
+        diagH_ = 6;
+        diagW_ = 4;
+        gapsShown_ = false;
+        return codes;
+    };
+    if (progress)
+        progress->Begin(W1251("Построение диаграммы"),
+                        static_cast<int64_t>(rows_) + static_cast<int64_t>(gLines_.size()));
     // 7. The period bars, cut at the limits.
     for (int r = 0; r < rows_; ++r) {
+        if ((r & 4095) == 0 && !StepAndGoOn(progress, r)) return stopped();
         const SPeriod& p = periods_[static_cast<size_t>(r)];
         if (!p.Ok) continue;
         int yb = p.YB, mb = p.MB, ye = p.YE, me = p.ME;
@@ -390,7 +408,9 @@ std::vector<int> VFulGap::Build(const SFulGapOpts& opts) {
     M_ = G_ + 4 + sG_;
     L_ = T_ > 0 ? T_ + 7 + sG_ : 0;
     gapsShown_ = true;
-    WalkGaps([&](const SPaint& p) { SetCell(p.Row, p.Year - y0_, p.Month, p.Code); });
+    if (!WalkGaps([&](const SPaint& p) { SetCell(p.Row, p.Year - y0_, p.Month, p.Code); }, progress,
+                  rows_))
+        return stopped();
     return codes;
 }
 
@@ -503,13 +523,18 @@ size_t VFulGap::Spread(size_t i, int year, int m0, int m1, double a[12], bool* c
 }
 
 template <class F>
-void VFulGap::WalkGaps(F&& paint) const {
+bool VFulGap::WalkGaps(F&& paint, VProgress* progress, int64_t before) const {
     std::string prev;
     bool havePrev = false;
+    size_t told = 0;
     SRange rows;
     const std::string& yearsKind = W1251("Годы:  ");
     const std::string& monthsKind = W1251("Месяцы:");
     for (size_t i = 0; i < gLines_.size();) {
+        if (progress && i >= told) {
+            if (!StepAndGoOn(progress, before + static_cast<int64_t>(i))) return false;
+            told = i + 4096;
+        }
         const std::string_view l = gLines_[i];
         const std::string_view key = l.substr(0, static_cast<size_t>(keyLen_));
         if (!havePrev || key != prev) {
@@ -594,6 +619,7 @@ void VFulGap::WalkGaps(F&& paint) const {
         }
         i = next;
     }
+    return true;
 }
 
 int32_t VFulGap::CodeColour(uint8_t code) const {

@@ -21,6 +21,7 @@
 namespace korvat {
 
 class VError;
+class VProgress;
 class VTabMemFile;
 
 // Colours as 0x00BBGGRR.
@@ -100,7 +101,10 @@ class VFulGap {
             SFulGapMetrics metrics, VError* err);
 
     // Builds the diagram for the options; the codes of the messages issued (none: empty).
-    std::vector<int> Build(const SFulGapOpts& opts);
+    // progress: told the rows and gap lines gone through; when it asks to stop, the
+    // diagram is left empty (no rows) and Cancelled says so until the next build.
+    std::vector<int> Build(const SFulGapOpts& opts, VProgress* progress = nullptr);
+    bool Cancelled() const { return cancelled_; }
 
     // Geometry of the four pictures.
     int KeyWidth() const { return keyW_; }  // key captions and row keys
@@ -168,8 +172,9 @@ class VFulGap {
         uint8_t Code;
         double Missing;  // observations missing in the cell (0 for surplus)
     };
+    // False when progress asked to stop (every 4096 lines it is told how far the walk is).
     template <class F>
-    void WalkGaps(F&& paint) const;
+    bool WalkGaps(F&& paint, VProgress* progress = nullptr, int64_t before = 0) const;
     int Issue(int code, const std::string& parm);
     SRange ObjectRows(std::string_view key) const;
     int RowFor(const SRange& r, int year) const;
@@ -199,6 +204,7 @@ class VFulGap {
     int y0_ = 0, y1_ = -1, years_ = 0, rows_ = 0;
     int keyW_ = 0, diagW_ = 0, diagH_ = 0;
     bool gapsShown_ = false;
+    bool cancelled_ = false;
     std::vector<int> keyCols_;
     std::vector<std::string> pLines_, gLines_;
     std::vector<SPeriod> periods_;

@@ -23,9 +23,11 @@ SLargeBlocksMapped::SLargeBlocksMapped() {
     mallopt(M_ARENA_MAX, 2);
 }
 SLargeBlocksMapped::~SLargeBlocksMapped() { mallopt(M_MMAP_THRESHOLD, kCeiling); }
+void ReturnFreeMemory() { malloc_trim(0); }
 #else
 SLargeBlocksMapped::SLargeBlocksMapped() = default;
 SLargeBlocksMapped::~SLargeBlocksMapped() = default;
+void ReturnFreeMemory() {}
 #endif
 
 }  // namespace korvat

@@ -20,4 +20,10 @@ class SLargeBlocksMapped {
     SLargeBlocksMapped& operator=(const SLargeBlocksMapped&) = delete;
 };
 
+// Gives the free memory at the tops and in the middle of the heaps back to the system. Left
+// to itself the allocator keeps what a large piece of work (a print preview's thousands of
+// recorded pages) freed, and the program stays as large as it was at its peak. Cheap
+// enough to call once after such work.
+void ReturnFreeMemory();
+
 }  // namespace korvat

@@ -2,6 +2,8 @@
 
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
+#include "platform/VProgress.h"
+#include "results/SaveRes.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {
@@ -98,21 +100,24 @@ std::string CsvHeader(const VTabMemFile& t) {
 }
 
 bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma,
-             AtomicFileSet* set) {
+             AtomicFileSet* set, VProgress* progress) {
     constexpr size_t kPart = size_t{1} << 20;
     const auto produce = [&](const FilePut& put) {
         std::string part = "\xEF\xBB\xBF" + CsvHeader(table) + "\r\n";
         bool ok = true;
+        int64_t lines = 0;
+        if (progress) progress->Begin(WritingText(file), table.NLines());
         table.Lines.ForEach([&](std::string_view l) {
             if (!ok) return;
             part += CsvRow(table, l, decimalComma);
             part += "\r\n";
+            ++lines;
             if (part.size() >= kPart) {
-                ok = put(part);
+                ok = StepAndGoOn(progress, lines) && put(part);
                 part.clear();
             }
         });
-        return ok && (part.empty() || put(part));
+        return ok && StepAndGoOn(progress, lines) && (part.empty() || put(part));
     };
     return WriteFileStream(file, produce, set);
 }

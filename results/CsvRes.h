@@ -10,6 +10,7 @@ namespace korvat {
 
 class AtomicFileSet;
 
+class VProgress;
 class VTabMemFile;
 
 // The caption of every column in layout order: the captions of the entries spanning it
@@ -25,8 +26,9 @@ std::string CsvRow(const VTabMemFile& table, std::string_view line, bool decimal
 // The header row (no line end).
 std::string CsvHeader(const VTabMemFile& table);
 // Writes the whole file through a temporary file renamed over the target; false when it
-// cannot be written. With a set, the temporary file waits for the set's Commit.
+// cannot be written, or when progress asked to stop (then nothing is written either and an
+// existing file stays whole). With a set, the temporary file waits for the set's Commit.
 bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma,
-             AtomicFileSet* set = nullptr);
+             AtomicFileSet* set = nullptr, VProgress* progress = nullptr);
 
 }  // namespace korvat

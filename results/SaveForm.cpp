@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "messages/MsgYNC.h"
+#include "messages/ProgressForm.h"
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
@@ -331,11 +332,13 @@ void TSaveForm::SaveClicked() {
         }
     };
     const bool merge = env_.MergeKeys ? env_.MergeKeys() : true;
+    TProgressForm progress(this, QString::fromUtf8("Сохранение результатов"), env_.ProgressDelayMs);
     const int rc = SaveTargets(targets, env_.TableOf, Model.Format(), merge, CK_Comma->isChecked(),
-                               hooks, err, written_);
-    // Where the files went, also when the saving stopped part way.
+                               hooks, err, written_, &progress);
     if (env_.DirSet) env_.DirSet(typed);
-    if (env_.Saved) {
+    // Where the files went, also when the saving failed (then none were). Stopped by its
+    // cancel button, the window stays for another try.
+    if (env_.Saved && rc != kJobCancelled) {
         env_.Saved(QDir::toNativeSeparators(QDir(typed).absolutePath()),
                    static_cast<int>(written_.size()));
     }

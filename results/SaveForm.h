@@ -39,6 +39,8 @@ struct SSaveEnv {
     std::function<QString()> LastDir;
     // After saving: the folder and the number of files written.
     std::function<void(const QString& folder, int files)> Saved;
+    // How long saving runs before its progress window shows itself.
+    int ProgressDelayMs = 800;
 };
 
 // "Все таблицы": a click on a grayed box checks it (Qt's cycle would go to unchecked);

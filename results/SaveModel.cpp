@@ -11,6 +11,7 @@
 #include "platform/FileIo.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
+#include "platform/VProgress.h"
 #include "results/CsvRes.h"
 #include "results/SaveRes.h"
 #include "shell/PathNormal.h"
@@ -136,7 +137,7 @@ void VSaveModel::MakeUnique(std::vector<SSaveTarget>& t) {
 int SaveTargets(const std::vector<SSaveTarget>& targets,
                 const std::function<VTabMemFile*(int slot)>& tableOf, ResFormat format,
                 bool mergeKeys, bool decimalComma, const SSaveHooks& hooks, VError& err,
-                std::vector<std::string>& written) {
+                std::vector<std::string>& written, VProgress* progress) {
     written.clear();
     const std::string sep(1, err.Separator());
     // Nothing is written when any target is a file the section reads.
@@ -183,11 +184,15 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
         errno = 0;
         bool ok = false;
         if (format == ResFormat::Csv) {
-            ok = SaveCsv(*j.table, j.target->File, decimalComma, &set);
+            ok = SaveCsv(*j.table, j.target->File, decimalComma, &set, progress);
         } else {
             if (format == ResFormat::Html && j.table->HeadCells.empty())
                 j.table->FormHeadDsc(VCellMetrics());
-            ok = SaveResult(*j.table, j.target->File, format == ResFormat::Html, mergeKeys, &set);
+            ok = SaveResult(*j.table, j.target->File, format == ResFormat::Html, mergeKeys, &set, progress);
+        }
+        if (!ok && progress && progress->Cancelled()) {
+            set.Abandon();
+            return kJobCancelled;
         }
         if (!ok) {
             const int e = errno;

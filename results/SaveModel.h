@@ -10,6 +10,7 @@
 namespace korvat {
 
 class VError;
+class VProgress;
 class VTabMemFile;
 
 enum class ResFormat { Text, Html, Csv };
@@ -88,9 +89,11 @@ struct SSaveHooks {
 // (its title, its file and the system's error) and leaves every target as it was.
 // Temporary files that a killed run left beside the targets are removed first. tableOf
 // gives the slot's result table. 0, or the code issued; written gets the files written.
+// progress: told how far each file is; when it asks to stop, nothing is written and
+// kJobCancelled is returned without a message.
 int SaveTargets(const std::vector<SSaveTarget>& targets,
                 const std::function<VTabMemFile*(int slot)>& tableOf, ResFormat format,
                 bool mergeKeys, bool decimalComma, const SSaveHooks& hooks, VError& err,
-                std::vector<std::string>& written);
+                std::vector<std::string>& written, VProgress* progress = nullptr);
 
 }  // namespace korvat

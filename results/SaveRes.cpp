@@ -4,6 +4,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
+#include "platform/VProgress.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {
@@ -33,8 +34,14 @@ std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std:
     return names;
 }
 
+std::string WritingText(std::string_view file) {
+    const size_t slash = file.find_last_of("\\/");
+    return W("Запись ") +
+           std::string(slash == std::string_view::npos ? file : file.substr(slash + 1));
+}
+
 bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys,
-                AtomicFileSet* set) {
+                AtomicFileSet* set, VProgress* progress) {
     // Written in parts of about a megabyte, so that a large result never stands in memory
     // twice (as its lines and as the file's text).
     constexpr size_t kPart = size_t{1} << 20;
@@ -42,21 +49,27 @@ bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool
         std::string part;
         part.reserve(kPart + 4096);
         bool ok = true;
+        int64_t lines = 0;
         auto line = [&](std::string_view l) {
             if (!ok) return;
             part.append(l);
             part += "\r\n";
+            ++lines;
             if (part.size() >= kPart) {
-                ok = put(part);
+                // Asked once a part: a stop leaves the temporary file, never the target.
+                ok = StepAndGoOn(progress, lines) && put(part);
                 part.clear();
             }
         };
         if (html) {
-            for (const auto& l : table.BuildHTML(mergeKeys)) line(l);
+            const auto all = table.BuildHTML(mergeKeys);
+            if (progress) progress->Begin(WritingText(file), static_cast<int64_t>(all.size()));
+            for (const auto& l : all) line(l);
         } else {
+            if (progress) progress->Begin(WritingText(file), table.NLines());
             table.Lines.ForEach(line);
         }
-        return ok && (part.empty() || put(part));
+        return ok && StepAndGoOn(progress, lines) && (part.empty() || put(part));
     };
     return WriteFileStream(file, produce, set);
 }

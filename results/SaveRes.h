@@ -9,6 +9,7 @@
 namespace korvat {
 
 class AtomicFileSet;
+class VProgress;
 class VTabMemFile;
 
 // The name part of a data file with its extension replaced by ".txt" or ".htm" (a name
@@ -22,9 +23,12 @@ std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std:
                                            bool html);
 
 // Writes the table's lines (text) or its HTML (FormHeadDsc must have run), replacing an
-// existing file; false when the file cannot be written. With a set, the temporary file
-// waits for the set's Commit.
+// existing file; false when the file cannot be written, or when progress asked to stop
+// (then nothing is written either and an existing file stays whole). With a set, the
+// temporary file waits for the set's Commit.
 bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys,
-                AtomicFileSet* set = nullptr);
+                AtomicFileSet* set = nullptr, VProgress* progress = nullptr);
+// What the progress of writing a file says: "Запись " and the file's name (CP1251).
+std::string WritingText(std::string_view file);
 
 }  // namespace korvat

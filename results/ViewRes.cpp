@@ -1,5 +1,7 @@
 #include "results/ViewRes.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/Colour.h"
 #include "platform/QtFonts.h"
@@ -60,7 +64,112 @@ QString CaptionLines(const std::string& caption) {
 
 }  // namespace
 
+// One line of the body on the screen, for the accessibility bus: its text and place.
+class TBodyLineAccessible : public QAccessibleInterface {
+  public:
+    TBodyLineAccessible(TResBodyView* view, int row) : view_(view), row_(row) {}
+    bool isValid() const override {
+        return view_ && view_->model() && row_ < view_->model()->rowCount();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return view_ ? QAccessible::queryAccessibleInterface(view_) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid() || (t != QAccessible::Name && t != QAccessible::Value)) return {};
+        return view_->model()->index(row_, 0).data().toString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect r = view_->visualRect(view_->model()->index(row_, 0));
+        return QRect(view_->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const QModelIndex i = view_->model()->index(row_, 0);
+        s.selectable = true;
+        s.focusable = true;
+        s.selected = view_->selectionModel() && view_->selectionModel()->isSelected(i);
+        s.focused = view_->hasFocus() && view_->currentIndex() == i;
+        s.readOnly = true;
+        return s;
+    }
+    int Row() const { return row_; }
+
+  private:
+    QPointer<TResBodyView> view_;
+    int row_;
+};
+
+// The body as a list of the lines on the screen. Line interfaces are made when asked for
+// and kept while they are near the screen.
+class TResBodyAccessible : public QAccessibleWidget {
+  public:
+    explicit TResBodyAccessible(TResBodyView* v) : QAccessibleWidget(v, QAccessible::List) {}
+    ~TResBodyAccessible() override { Drop(); }
+    TResBodyView* View() const { return static_cast<TResBodyView*>(widget()); }
+    int childCount() const override { return View()->ShownCount(); }
+    QAccessibleInterface* child(int i) const override {
+        if (i < 0 || i >= childCount()) return nullptr;
+        const int row = View()->FirstShown() + i;
+        auto it = lines_.find(row);
+        if (it != lines_.end()) return QAccessible::accessibleInterface(it->second);
+        // Lines scrolled far away are let go: only a screen's worth or so is kept.
+        if (lines_.size() > 512) Drop();
+        auto* line = new TBodyLineAccessible(View(), row);
+        lines_[row] = QAccessible::registerAccessibleInterface(line);
+        return line;
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        for (const auto& [row, id] : lines_)
+            if (QAccessible::accessibleInterface(id) == c) {
+                const int i = row - View()->FirstShown();
+                return i >= 0 && i < childCount() ? i : -1;
+            }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint p = View()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QModelIndex i = View()->indexAt(p);
+        if (!i.isValid()) return nullptr;
+        return child(i.row() - View()->FirstShown());
+    }
+    QAccessibleInterface* focusChild() const override {
+        const QModelIndex cur = View()->currentIndex();
+        if (!cur.isValid()) return nullptr;
+        return child(cur.row() - View()->FirstShown());
+    }
+
+  private:
+    void Drop() const {
+        for (const auto& [row, id] : lines_) QAccessible::deleteAccessibleInterface(id);
+        lines_.clear();
+    }
+    mutable std::map<int, QAccessible::Id> lines_;
+};
+
+QAccessibleInterface* BodyAccessible(const QString&, QObject* o) {
+    if (auto* v = dynamic_cast<TResBodyView*>(o)) return new TResBodyAccessible(v);
+    return nullptr;
+}
+
 TResBodyView::TResBodyView(QWidget* parent) : QListView(parent) {
+    static const bool factory = [] {
+        QAccessible::installFactory(BodyAccessible);
+        return true;
+    }();
+    (void)factory;
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -68,6 +177,41 @@ TResBodyView::TResBodyView(QWidget* parent) : QListView(parent) {
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
     setSpacing(0);
+}
+
+int TResBodyView::FirstShown() const {
+    if (!model() || model()->rowCount() == 0) return 0;
+    const QModelIndex top = indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+int TResBodyView::ShownCount() const {
+    if (!model() || model()->rowCount() == 0) return 0;
+    const int first = FirstShown();
+    const QModelIndex last = indexAt(QPoint(1, std::max(viewport()->height() - 1, 1)));
+    const int end = last.isValid() ? last.row() : model()->rowCount() - 1;
+    return std::max(end - first + 1, 0);
+}
+
+void TResBodyView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // The list's own notice names the line by its place among all lines; this one names
+    // it among the lines on the screen, which is what the body offers (after scrolling to
+    // it).
+    QAbstractItemView::currentChanged(current, previous);
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        const int i = current.row() - FirstShown();
+        if (i >= 0 && i < ShownCount()) {
+            QAccessibleEvent event(this, QAccessible::Focus);
+            event.setChild(i);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void TResBodyView::selectionChanged(const QItemSelection& selected,
+                                    const QItemSelection& deselected) {
+    // Without the list's notices per selected line: they too count all lines.
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void TResBodyView::ResetCaret() {

@@ -32,14 +32,23 @@ struct SResView {
 };
 
 // The body: a view over the lines with a caret (line, column) that clicks and keys move.
+// To the accessibility bus it offers the lines on the screen only, as a list whose
+// children are those lines: a result of hundreds of thousands of lines would otherwise be
+// handed over line by line to whoever walks the window.
 class TResBodyView : public QListView {
   public:
     explicit TResBodyView(QWidget* parent = nullptr);
     std::function<void(int line, int column)> CaretMoved;
     int CaretColumn() const { return caretCol_; }
     void ResetCaret();
+    // The lines on the screen: the first one and how many.
+    int FirstShown() const;
+    int ShownCount() const;
 
   protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;

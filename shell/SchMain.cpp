@@ -25,12 +25,17 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
+#include <filesystem>
+
 #include "charts/FulGapForm.h"
 #include "charts/TabChart.h"
+#include "messages/ProgressForm.h"
+#include "platform/Allocator.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
@@ -801,10 +806,15 @@ QWidget* TSchMainForm::MakePicture(int slot, int dispKind) {
             }
             QString caption = windowTitle();
             if (TViewResForm* rw = ResultWindow(slot)) caption = rw->windowTitle();
-            auto* w =
-                new TFulGapForm(SFulGapTable::Of(*res[k].table, res[k].used), std::move(gaps),
-                                e.DispParm, ctx_->Section().ObjKeyLng,
-                                ToQFont(ctx_->VieParm.TabFont), ctx_->Cfg(), &ctx_->Err(), caption);
+            auto* w = new TFulGapForm(SFulGapTable::Of(*res[k].table, res[k].used), std::move(gaps),
+                                      e.DispParm, ctx_->Section().ObjKeyLng,
+                                      ToQFont(ctx_->VieParm.TabFont), ctx_->Cfg(), &ctx_->Err(),
+                                      caption, nullptr, ProgressDelayMs);
+            if (w->Cancelled()) {
+                delete w;
+                statusBar()->showMessage(U("Построение диаграммы отменено"), 5000);
+                return nullptr;
+            }
             w->LastDir = [this] { return LastDir(DirKind::Diagram); };
             w->DirUsed = [this](const QString& d) {
                 lastDirs_[static_cast<int>(DirKind::Diagram)] = d;
@@ -899,11 +909,16 @@ void TSchMainForm::InvalidateResults() {
 }
 
 int TSchMainForm::RunAndOpen() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int rc = ctx_->Run(sel_->ChosenKeys(), MI_NoHideKey->isChecked());
+    int rc = 0;
+    {
+        TProgressForm progress(this, U("Выборка из таблиц"), ProgressDelayMs);
+        rc = ctx_->Run(sel_->ChosenKeys(), MI_NoHideKey->isChecked(), &progress);
+    }
     resultsValid_ = rc == 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     if (resultsValid_) VieResExecute();
     QApplication::restoreOverrideCursor();
+    if (rc == kJobCancelled) statusBar()->showMessage(U("Выборка отменена"), 5000);
     return rc;
 }
 
@@ -1123,11 +1138,45 @@ void TSchMainForm::PrintWithDialog(bool all) {
                 b->setEnabled(false);
     });
     if (dlg.exec() == QDialog::Accepted) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         printer.setFullPage(true);
+        // Printed into a file: the pages go to a temporary file beside it, which replaces it
+        // only when the job is done, so that a cancelled or failed job leaves no half file.
+        const QString target = printer.outputFileName();
+        std::unique_ptr<QTemporaryFile> temp;
+        if (!target.isEmpty()) {
+            // It keeps the file's suffix: the printer chooses its format by it.
+            const QFileInfo fi(target);
+            temp = std::make_unique<QTemporaryFile>(
+                fi.suffix().isEmpty()
+                    ? target + QStringLiteral(".XXXXXX")
+                    : fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".XXXXXX.") +
+                                        fi.suffix()));
+            if (temp->open()) {
+                temp->close();
+                printer.setOutputFileName(temp->fileName());
+            } else {
+                temp.reset();
+            }
+        }
+        TProgressForm progress(this, U("Печать"), ProgressDelayMs);
         // The trial passes come first: a table that does not fit prints nothing.
-        PrintTables(printer, ctx_->PrintParm, items);
-        QApplication::restoreOverrideCursor();
+        const int rc = PrintTables(printer, ctx_->PrintParm, items, {}, false, &progress,
+                                   [&printer] { printer.abort(); });
+        if (temp) {
+            printer.setOutputFileName(target);
+            if (rc == 0) {
+                std::error_code ec;
+                std::filesystem::rename(NativePath(FromQString(temp->fileName())),
+                                        NativePath(FromQString(target)), ec);
+                if (ec)
+                    ctx_->Err().PutErr(2432, FromQString(target) +
+                                                 std::string(1, ctx_->Err().Separator()) +
+                                                 SystemErrorText(ec.value()));
+                else
+                    temp->setAutoRemove(false);
+            }
+        }
+        if (rc == kJobCancelled) statusBar()->showMessage(U("Печать отменена"), 5000);
     }
     Resume();
 }
@@ -1143,16 +1192,43 @@ void TSchMainForm::PreviewExecute(bool all) {
         Resume();
         return;
     }
-    QPrintPreviewDialog dlg(&printer, this);
+    // The preview records its pages in the printer it is given, and they stay there until
+    // that printer previews again or goes: for a long result many hundred megabytes. It is
+    // given a printer of its own, set up as the session's, which goes when it closes; the
+    // page set-up chosen in it is kept. The memory is then given back to the system.
+    struct SGiveBack {
+        ~SGiveBack() { ReturnFreeMemory(); }
+    } giveBack;
+    QPrinter shown(QPrinter::HighResolution);
+    shown.setPrinterName(printer.printerName());
+    shown.setOutputFormat(printer.outputFormat());
+    shown.setResolution(printer.resolution());
+    shown.setPageLayout(printer.pageLayout());
+    shown.setColorMode(printer.colorMode());
+    shown.setFullPage(true);
+    struct SKeepLayout {
+        QPrinter& from;
+        QPrinter& to;
+        ~SKeepLayout() { to.setPageLayout(from.pageLayout()); }
+    } keep{shown, printer};
+    QPrintPreviewDialog dlg(&shown, this);
     dlg.setObjectName("PreviewDialog");
     dlg.setWindowTitle(U("Предварительный просмотр"));
     // The pages are painted anew whenever the preview's page setup changes: a table that
     // no longer fits is reported once, not at every repaint.
     bool reported = false;
     connect(&dlg, &QPrintPreviewDialog::paintRequested, this,
-            [this, &items, &reported](QPrinter* p) {
+            [this, &items, &reported, &dlg](QPrinter* p) {
                 p->setFullPage(true);
-                if (PrintTables(*p, ctx_->PrintParm, items, {}, reported) != 0) reported = true;
+                TProgressForm progress(&dlg, U("Предварительный просмотр"), ProgressDelayMs);
+                const int rc = PrintTables(*p, ctx_->PrintParm, items, {}, reported, &progress);
+                if (rc == kJobCancelled) {
+                    // No preview of part of the pages: the preview closes.
+                    QTimer::singleShot(0, &dlg, &QDialog::reject);
+                    statusBar()->showMessage(U("Предварительный просмотр отменён"), 5000);
+                } else if (rc != 0) {
+                    reported = true;
+                }
             });
     dlg.resize(std::min(width(), 1000), std::min(height(), 900));
     dlg.exec();
@@ -1174,10 +1250,10 @@ int TSchMainForm::PrintPdfTo(const QString& file) {
     QString name = file;
     if (!name.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) name += QStringLiteral(".pdf");
     return Modal([&] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int rc =
-            PrintTablesToPdf(FromQString(name), 600, ctx_->PrintParm, items, ctx_->Err());
-        QApplication::restoreOverrideCursor();
+        TProgressForm progress(this, U("Печать в PDF"), ProgressDelayMs);
+        const int rc = PrintTablesToPdf(FromQString(name), 600, ctx_->PrintParm, items, ctx_->Err(),
+                                        &progress);
+        if (rc == kJobCancelled) statusBar()->showMessage(U("Печать в PDF отменена"), 5000);
         return rc;
     });
 }

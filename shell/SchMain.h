@@ -140,6 +140,8 @@ class TSchMainForm : public QMainWindow {
     // The folders last used this session: results saved, chart pictures, diagram pictures.
     enum class DirKind { Results, Chart, Diagram };
     QString LastDir(DirKind kind) const;
+    // How long a job runs before its progress window shows itself.
+    int ProgressDelayMs = 800;
 
   protected:
     void showEvent(QShowEvent* e) override;

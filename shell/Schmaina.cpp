@@ -6,7 +6,9 @@
 
 #include "messages/VError.h"
 #include "platform/Allocator.h"
+#include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
+#include "platform/VProgress.h"
 #include "query/TabBase.h"
 #include "shell/PathNormal.h"
 #include "table/VTabMemFile.h"
@@ -28,7 +30,7 @@ int MissingTableCode(const VTabSet& set, int slot) {
 // The run itself; a code when a chosen table's file could not be scanned (then no table
 // has changed).
 int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
-        std::vector<SResTab>& res) {
+        std::vector<SResTab>& res, VProgress* progress) {
     // The keys in the user's order, and sorted in byte order for the query's search.
     std::string listOrder;
     for (const auto& k : keys) listOrder += k;
@@ -63,7 +65,11 @@ int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
             jobs.push_back(std::move(job));
         }
     }
-    ScanTables(jobs, set.ScanParm);
+    ScanTables(jobs, set.ScanParm, progress);
+    if (progress && progress->Cancelled()) {
+        res.clear();
+        return kJobCancelled;
+    }
     // A file that could not be read to its end gives no result at all: what was read of it
     // is not the table.
     for (int s = 0; s < set.NumTabs; ++s) {
@@ -75,10 +81,16 @@ int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
         return ReportTableFault(set.Err, code, file);
     }
 
+    // From here the tables take their results: no stop half way.
+    if (progress) {
+        progress->SetCancellable(false);
+        progress->Begin(W("Подготовка результатов"), set.NumTabs);
+    }
     for (int s = 0; s < set.NumTabs; ++s) {
         SResTab& r = res[static_cast<size_t>(s)];
         VTabMemFile* t = set.Tabs[static_cast<size_t>(s)].get();
         VTabMemQuery* q = set.Queries[static_cast<size_t>(s)].get();
+        if (progress) progress->Step(s);
         if (!r.used || !t || !q) continue;
         VLines found;
         if (const int j = jobOf[static_cast<size_t>(s)]; j >= 0)
@@ -100,7 +112,7 @@ int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
 }  // namespace
 
 int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
-                 std::vector<SResTab>& res) {
+                 std::vector<SResTab>& res, VProgress* progress) {
     res.clear();
     // The results of the run before go now: nothing shows them any more.
     set.DropResults();
@@ -115,7 +127,7 @@ int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHide
     }
     try {
         const SLargeBlocksMapped mapped;
-        return Run(set, keys, noHideKey, res);
+        return Run(set, keys, noHideKey, res, progress);
     } catch (const std::bad_alloc&) {
         res.clear();
         return set.Err ? set.Err->PutErr(2382, "") : 2382;

@@ -7,6 +7,7 @@
 
 namespace korvat {
 
+class VProgress;
 class VTabMemFile;
 class VTabSet;
 
@@ -27,9 +28,11 @@ struct SResTab {
 // was loaded); the code of a chosen table whose file could not be scanned to its end
 // (2400 it changed while it was read, 2383 it cannot be read, 2102 it is gone; issued here,
 // and no table has changed then). 2382: memory ran out during the run. res then holds no
-// used slot.
+// used slot. progress: told how far the reading of the tables is; asked there whether to
+// stop (kJobCancelled, no table changed and nothing said); the tables are then replaced
+// by their results without a stop.
 int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
-                 std::vector<SResTab>& res);
+                 std::vector<SResTab>& res, VProgress* progress = nullptr);
 // The same; a refused run gives slots that are all unused.
 std::vector<SResTab> RunSelection(VTabSet& set, const std::vector<std::string>& keys,
                                   bool noHideKey);

@@ -277,12 +277,12 @@ int VAppContext::ReadKeyFile(std::string_view path, std::vector<std::string>& en
     return korvat::ReadKeyFile(path, entries, *err_);
 }
 
-int VAppContext::Run(const std::vector<std::string>& keys, bool noHideKey) {
+int VAppContext::Run(const std::vector<std::string>& keys, bool noHideKey, VProgress* progress) {
     ResTabs.clear();
     if (!SectionOpen()) return err_->PutErr(2351, nullptr);
     if (keys.empty()) return err_->PutErr(2301, nullptr);
     if (!AnyChosen()) return err_->PutErr(2351, nullptr);
-    return RunSelection(*tabSet_, keys, noHideKey, ResTabs);
+    return RunSelection(*tabSet_, keys, noHideKey, ResTabs, progress);
 }
 
 std::vector<std::string> VAppContext::SectionFiles() const {

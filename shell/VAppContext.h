@@ -25,6 +25,7 @@ namespace korvat {
 
 class MemIniFile;
 class VDbSection;
+class VProgress;
 class VLogEntry;
 class VTabSet;
 
@@ -135,7 +136,8 @@ class VAppContext {
     // --- the run
     // Runs the selection over the keys (refused with 2301 when there are none, with 2351
     // when no table is chosen). The results stay in ResTabs until the next run or section.
-    int Run(const std::vector<std::string>& keys, bool noHideKey);
+    // progress: see RunSelection (kJobCancelled when it stopped the reading).
+    int Run(const std::vector<std::string>& keys, bool noHideKey, VProgress* progress = nullptr);
     std::vector<SResTab> ResTabs;
 
     // Writes one file per used result slot into a folder, text or HTML, all or none (as

@@ -225,15 +225,21 @@ void OutTabl(const VTabMemFile& t, const std::vector<SHeadCell>& cells, QPainter
         if (c.Fl >= t.NKey) break;
         keyField += static_cast<size_t>(c.W / a);
     }
+    // The first row of a page is compared with the row before it, printed on the page
+    // before: a key that goes on from there is not repeated.
     std::string_view prevKey;
+    if (first > 0) {
+        const std::string_view before = t.Lines[static_cast<size_t>(first - 1)];
+        prevKey = before.substr(0, std::min(keyText, before.size()));
+    }
     std::vector<size_t> starts;
     for (int r = first; r <= last; ++r) {
         const std::string_view line = t.Lines[static_cast<size_t>(r)];
         starts.clear();
         std::string row = RowText(t, cells, a, line, &starts);
-        // A key repeated from the row above is shown once; every page shows its first.
+        // A key repeated from the row above is shown once.
         const std::string_view key = line.substr(0, std::min(keyText, line.size()));
-        if (keyText > 0 && r > first && key.size() == keyText && key == prevKey)
+        if (keyText > 0 && key.size() == keyText && key == prevKey)
             row.replace(0, std::min(keyField, row.size()), std::min(keyField, row.size()), ' ');
         prevKey = key;
         while (!row.empty() && row.back() == ' ') row.pop_back();
@@ -271,8 +277,8 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
     const bool numTop = parm.iPrtNumPg == 1 || parm.iPrtNumPg == 3;
     const bool numBottom = parm.iPrtNumPg == 2 || parm.iPrtNumPg == 4;
     const int numH = PageNumberHeight(t, qm);
-    // The page number keeps a line of its own: rows end above a number at the bottom,
-    // a table starting at the top begins below a number there.
+    // A number at the top is written into the top margin's first line and moves nothing;
+    // rows end above a number at the bottom, so that the two never overprint.
     const int rowsBottom = numBottom ? m.yb - numH : m.yb;
     const int numberLine = parm.fTabNum ? m.ht : 0;
     const int brief = parm.iPrtHead == 1 ? BriefHeight(t, qm) : 0;
@@ -281,10 +287,9 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
         return static_cast<int>(std::lround(top + numberLine + k * m.ht + m.ht * 0.4)) + headH +
                brief;
     };
-    const int pageTop = m.yt + (numTop ? numH : 0);
     // On an empty page at least one row (or, for an empty table, the header) must fit, or
     // the pages would never advance.
-    if (above(pageTop) + (rows > 0 ? m.hr : 0) > rowsBottom)
+    if (above(m.yt) + (rows > 0 ? m.hr : 0) > rowsBottom)
         return Report(job, t, kTooTall, number, std::string());
     if (y == -1) return 0;
 
@@ -321,7 +326,6 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
             p.setFont(tabFont);
             p.setPen(Qt::black);
             DrawTop(p, bfm, nx, numTop ? m.yt : m.yb - numH, num);
-            if (numTop) y += numH;
         }
         p.setFont(titFont);
         p.setPen(Qt::black);
@@ -359,6 +363,7 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
         job.Parts.push_back(part);
         if (n > 0) OutTabl(t, cells, p, m, x, y, r, r + n - 1);
         r += n;
+        if (!StepAndGoOn(job.Progress, job.RowsDone + r)) return kJobCancelled;
         // An empty table prints its title and header once; a page that started at the top
         // always holds a row (the check above), so the loop always ends.
         if (r >= rows || (n == 0 && atTop)) break;
@@ -368,7 +373,7 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
 
 int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
                 const std::vector<SPrintItem>& items, const std::function<bool()>& beforeBegin,
-                bool quiet) {
+                bool quiet, VProgress* progress, const std::function<void()>& cancelled) {
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     VPrintJob job(device);
     job.Quiet = quiet;
@@ -394,12 +399,19 @@ int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
         restore();
         return rc;
     }
+    int64_t rows = 0;
+    for (const SPrintItem& it : items)
+        if (it.Table) rows += it.Table->NLines();
+    if (progress) progress->Begin(W("Печать страниц"), rows);
+    job.Progress = progress;
     int y = 0;
     for (const SPrintItem& it : items) {
         if (!it.Table) continue;
         rc = Print(*it.Table, job, it.Number, it.Title, y);
         if (rc != 0) break;
+        job.RowsDone += it.Table->NLines();
     }
+    if (rc == kJobCancelled && cancelled) cancelled();
     const bool ended = job.End();
     restore();
     if (rc == 0 && !ended) rc = kNoDevice;
@@ -407,7 +419,7 @@ int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
 }
 
 int PrintTablesToPdf(const std::string& path, int dpi, const SPrintParm& parm,
-                     const std::vector<SPrintItem>& items, VError& err) {
+                     const std::vector<SPrintItem>& items, VError& err, VProgress* progress) {
     RegisterFontSubstitutions();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -416,8 +428,8 @@ int PrintTablesToPdf(const std::string& path, int dpi, const SPrintParm& parm,
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setCreator(QStringLiteral("Korvat"));
     PreparePrintDevice(pdf, parm);
-    const int rc = PrintTables(pdf, parm, items);
-    if (rc != 0) return rc;
+    const int rc = PrintTables(pdf, parm, items, {}, false, progress);
+    if (rc != 0) return rc;  // a cancelled job writes nothing either
     buffer.close();
     errno = 0;
     if (!WriteFileBytes(path, std::string_view(buffer.data().constData(),

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/VProgress.h"
 #include "table/PrintParm.h"
 #include "table/VTabMemFile.h"
 
@@ -65,6 +66,9 @@ class VPrintJob {
     std::vector<SPrintedPart> Parts;
     // A job that fails again as before says nothing (a preview painting its pages anew).
     bool Quiet = false;
+    // Told the rows printed so far, page by page; asked whether to stop (null: never).
+    VProgress* Progress = nullptr;
+    int64_t RowsDone = 0;  // rows of the tables printed before the current one
 
   private:
     QPagedPaintDevice& device_;
@@ -78,7 +82,8 @@ class VPrintJob {
 // heights and draws nothing; y = 0: the first table of the job; otherwise the position the
 // previous table returned. Returns 0, or the code reported through the table's reporter:
 // 3003 the header or a title is wider than the page, 2450 no row fits below the header on
-// an empty page, 2451 the device could not be painted on. The printer's header geometry is
+// an empty page, 2451 the device could not be painted on; kJobCancelled when the job's
+// progress asked to stop (after the page being drawn). The printer's header geometry is
 // its own: the table's HeadCells (the screen's) stay as they are.
 int Print(VTabMemFile& table, VPrintJob& job, int number, const std::string& title, int& y);
 
@@ -104,15 +109,20 @@ struct SPrintItem {
 // passed, the pages of all of them with one page counter. Returns 0, or the first
 // failure's code; after a failed trial the device was never begun (no page, no file).
 // beforeBegin runs after the trials and before the first page (a file opened there);
-// returning false stops the job.
+// returning false stops the job. progress: told the rows printed of all the tables; when
+// it asks to stop, cancelled runs while the pages are still open (a printer aborts its
+// job there) and kJobCancelled is returned.
 int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
                 const std::vector<SPrintItem>& items, const std::function<bool()>& beforeBegin = {},
-                bool quiet = false);
+                bool quiet = false, VProgress* progress = nullptr,
+                const std::function<void()>& cancelled = {});
 
 // The tables into an A4 PDF file at a resolution, in the orientation of the parameters, written
-// through a temporary file: a failed trial or write leaves no file and an existing one whole. 0, or
-// the failure's code (the write reported with 2432 through err).
+// through a temporary file: a failed trial or write, or a cancelled job, leaves no file and an
+// existing one whole. 0, kJobCancelled, or the failure's code (the write reported with 2432
+// through err).
 int PrintTablesToPdf(const std::string& path, int dpi, const SPrintParm& parm,
-                     const std::vector<SPrintItem>& items, VError& err);
+                     const std::vector<SPrintItem>& items, VError& err,
+                     VProgress* progress = nullptr);
 
 }  // namespace korvat

@@ -14,7 +14,9 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
+#include "platform/VProgress.h"
 #include "table/LineScan.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
@@ -150,7 +152,7 @@ unsigned UsableCores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-void ScanTables(std::vector<SScanJob>& jobs, const SScanParm& parm) {
+void ScanTables(std::vector<SScanJob>& jobs, const SScanParm& parm, VProgress* progress) {
     std::vector<SFileScan> files(jobs.size());
     std::vector<SRange> ranges;
     for (size_t j = 0; j < jobs.size(); ++j) {
@@ -168,22 +170,45 @@ void ScanTables(std::vector<SScanJob>& jobs, const SScanParm& parm) {
         for (size_t k = 0; k < threads; ++k)
             bufs.push_back(std::make_unique_for_overwrite<char[]>(bufBytes));
         std::atomic<size_t> next{0};
-        auto work = [&](char* buf) {
+        std::atomic<uint64_t> read{0};
+        std::atomic<bool> stop{false};
+        if (progress) {
+            uint64_t total = 0;
+            for (const SRange& r : ranges) total += r.end - r.begin;
+            progress->Begin(W("Чтение таблиц"), static_cast<int64_t>(total));
+        }
+        // watch: this thread, which tells the progress after each of its ranges.
+        auto work = [&](char* buf, bool watch) {
             for (size_t i = next.fetch_add(1); i < ranges.size(); i = next.fetch_add(1)) {
+                if (stop.load(std::memory_order_relaxed)) break;
                 SRange& r = ranges[i];
                 ScanRange(r, jobs[r.job], files[r.job], buf, bufBytes);
+                const uint64_t now = read.fetch_add(r.end - r.begin) + (r.end - r.begin);
+                if (watch && progress && !StepAndGoOn(progress, static_cast<int64_t>(now)))
+                    stop.store(true, std::memory_order_relaxed);
             }
         };
         std::vector<std::thread> pool;
         for (size_t k = 1; k < threads; ++k) {
             try {
-                pool.emplace_back(work, bufs[k].get());
+                pool.emplace_back(work, bufs[k].get(), false);
             } catch (const std::system_error&) {
                 break;  // no more threads to be had: the ones running share the work
             }
         }
-        work(bufs[0].get());
+        work(bufs[0].get(), true);
         for (auto& th : pool) th.join();
+        if (stop.load()) {
+            // Asked to stop: what was read is not the tables.
+            for (size_t j = 0; j < jobs.size(); ++j) {
+                jobs[j].Fault = kJobCancelled;
+                jobs[j].Found.Clear();
+                if (files[j].fd >= 0) ::close(files[j].fd);
+            }
+            ranges.clear();
+            VLines::GiveBackFreed();
+            return;
+        }
     }
 
     for (size_t j = 0; j < jobs.size(); ++j) {

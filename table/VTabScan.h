@@ -12,6 +12,7 @@
 
 namespace korvat {
 
+class VProgress;
 class VTabMemQuery;
 
 struct SScanParm {
@@ -31,8 +32,11 @@ struct SScanJob {
     int Fault = 0;
 };
 
-// Scans every job's file; the queries must not change meanwhile.
-void ScanTables(std::vector<SScanJob>& jobs, const SScanParm& parm);
+// Scans every job's file; the queries must not change meanwhile. progress: told the bytes
+// read of all the files, from this thread, between the ranges it scans itself (never per
+// line); when it asks to stop, no further range is begun and every job has the fault
+// kJobCancelled and nothing found.
+void ScanTables(std::vector<SScanJob>& jobs, const SScanParm& parm, VProgress* progress = nullptr);
 
 // The cores this process may run on.
 unsigned UsableCores();

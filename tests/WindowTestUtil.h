@@ -18,7 +18,7 @@ namespace korvat::test {
 // Runs look on the next visible modal dialog other than `not_` once it runs its own loop
 // (the wait windows before it may run the event loop first). A dialog that never comes
 // (the test expects none) leaves a timer that the application takes with it.
-inline void WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullptr) {
+inline QTimer* WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullptr) {
     auto* t = new QTimer(qApp);
     t->setObjectName(QStringLiteral("WhenModal"));
     t->setInterval(5);
@@ -30,6 +30,7 @@ inline void WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullpt
         look(d);
     });
     t->start();
+    return t;  // deleted when it has looked; a caller expecting no dialog deletes it
 }
 
 // The watchers of earlier tests that never saw their dialog (the tests of one program share

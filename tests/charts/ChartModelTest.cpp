@@ -93,7 +93,12 @@ TEST(ChartModel, DescriptionsAndAxesFromParameterTexts) {
 TEST(ChartModel, EmptyCellsAndDashesAreNullPointsWithTheirLabels) {
     const VTabMemFile t = Table(3, {L({"001", "1.5", "-", "2"}), L({"002", "", "abc", "7.25"})});
     VChartModel m(Copy(t, "L \"x\" 1:3 \"y\""));
-    EXPECT_EQ(m.Main().NotNumbers, 2);  // "-" and "abc"; blanks are not counted
+    // "abc"; blanks and "-" (a missing value) are not counted.
+    EXPECT_EQ(m.Main().NotNumbers, 1);
+    ASSERT_EQ(m.Main().Bad.size(), 1u);
+    EXPECT_EQ(m.Main().Bad[0].Row, 1);
+    EXPECT_EQ(m.Main().Bad[0].Column, 1);
+    EXPECT_EQ(m.Main().Bad[0].Text, "abc");
     m.PaintAll();
     ASSERT_EQ(m.Series().size(), 2u);
     const auto& a = m.Series()[0].Y;

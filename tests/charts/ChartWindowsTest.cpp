@@ -7,14 +7,11 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QChart>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineSeries>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -90,11 +87,23 @@ class ChartWindowTest : public ::testing::Test {
         s.Err = &err;
         return s;
     }
-    int Lines(TChartForm* f) {
-        int n = 0;
-        for (auto* s : f->Chart1->chart()->series())
-            n += qobject_cast<QLineSeries*>(s) != nullptr && s->isVisible();
-        return n;
+    // The line runs drawn.
+    int Lines(TChartForm* f) { return static_cast<int>(f->DrawnRuns().size()); }
+    // The colour the chart shows at a value.
+    QColor Shown(TChartForm* f, QPointF value, bool right = false) {
+        QApplication::processEvents();
+        const QImage shot = f->Chart1->grab().toImage();
+        return shot.pixelColor(f->ViewPos(value, right).toPoint());
+    }
+    // Whether a pixel next to a value (a one-pixel line's rounding) has the colour.
+    bool ShownNear(TChartForm* f, QPointF value, bool right, QColor c) {
+        QApplication::processEvents();
+        const QImage shot = f->Chart1->grab().toImage();
+        const QPoint at = f->ViewPos(value, right).toPoint();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (shot.pixelColor(at + QPoint(dx, dy)) == c) return true;
+        return false;
     }
     void ClickRow(TChartForm* f, int row) {
         f->LV_View->scrollTo(f->LV_View->model()->index(row, 0));
@@ -188,27 +197,31 @@ TEST_F(ChartWindowTest, ARowClickDrawsHidesAndShowsItsLineSplitAtEmptyCells) {
     ClickRow(f, 1);
     // The empty second cell splits the row's line in two runs with the same pen.
     ASSERT_EQ(Lines(f), 2);
-    auto* a = qobject_cast<QLineSeries*>(f->Chart1->chart()->series()[0]);
-    auto* b = qobject_cast<QLineSeries*>(f->Chart1->chart()->series()[1]);
-    EXPECT_EQ(a->count(), 1);
-    EXPECT_EQ(a->at(0), QPointF(1, 4));
-    EXPECT_EQ(b->count(), 2);
-    EXPECT_EQ(b->at(0), QPointF(3, 6));
-    EXPECT_EQ(a->pen(), b->pen());
-    EXPECT_EQ(a->pen().color(), QColor(0, 0x80, 0));
-    EXPECT_EQ(a->pen().width(), 2);
+    const SDrawnRun a = f->DrawnRuns()[0], b = f->DrawnRuns()[1];
+    EXPECT_EQ(a.Points, std::vector<QPointF>{QPointF(1, 4)});
+    EXPECT_EQ(b.Points, (std::vector<QPointF>{QPointF(3, 6), QPointF(4, 7)}));
+    EXPECT_EQ(a.Pen, b.Pen);
+    EXPECT_EQ(a.Pen.color(), QColor(0, 0x80, 0));
+    EXPECT_EQ(a.Pen.width(), 2);
+    // Drawn where the axes say: along the second run, a point of its own for the first,
+    // nothing across the gap.
+    EXPECT_EQ(Shown(f, QPointF(3.5, 6.5)), QColor(0, 0x80, 0));
+    EXPECT_EQ(Shown(f, QPointF(1, 4)), QColor(0, 0x80, 0));
+    EXPECT_NE(Shown(f, QPointF(2, 5)), QColor(0, 0x80, 0));
     const QImage on = swatch(1).toImage();
     EXPECT_NE(on, off);
     EXPECT_EQ(on.pixelColor(15, on.height() / 2), QColor(0, 0x80, 0));
     EXPECT_TRUE(f->LV_View->selectionModel()->selectedIndexes().isEmpty());
     ClickRow(f, 1);  // hidden
     EXPECT_EQ(Lines(f), 0);
+    EXPECT_NE(Shown(f, QPointF(3.5, 6.5)), QColor(0, 0x80, 0));
     EXPECT_EQ(swatch(1).toImage(), off);
     ClickRow(f, 1);  // shown again: the same colour, not the next one
     EXPECT_EQ(Lines(f), 2);
-    // The same lines, not new ones.
-    EXPECT_EQ(f->Chart1->chart()->series().size(), 2);
-    EXPECT_EQ(f->Chart1->chart()->series()[0], a);
+    // The same series, not a new one.
+    EXPECT_EQ(f->Model().Series().size(), 1u);
+    EXPECT_EQ(f->DrawnRuns()[1].Points, b.Points);
+    EXPECT_EQ(f->DrawnRuns()[1].Pen, b.Pen);
     EXPECT_EQ(swatch(1).toImage(), on);
     ClickRow(f, 0);
     EXPECT_EQ(Lines(f), 3);
@@ -222,37 +235,63 @@ TEST_F(ChartWindowTest, ARowClickDrawsHidesAndShowsItsLineSplitAtEmptyCells) {
     EXPECT_EQ(f->Model().RowColor(0), 0);
 }
 
-TEST_F(ChartWindowTest, DrawAllStopsAtItsLimitInTheWindowAndSaysSo) {
+TEST_F(ChartWindowTest, DrawAllDrawsEveryRowAndSaysOnceThatACellIsNoNumber) {
+    // 3,000 rows; every 500th has a cell that is not a number.
     std::vector<std::vector<std::string>> rows;
-    for (int i = 0; i < TChartForm::kMaxPaintAll + 3; ++i)
-        rows.push_back({std::to_string(i % 1000), "1", "2"});
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({std::to_string(i % 1000), i % 500 == 7 ? "1,2x" : "1", "2"});
     const VTabMemFile t = Table(2, rows);
     TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:2 \"mm\""));
     ASSERT_NE(f, nullptr);
     f->TB_PaintAll->trigger();
-    EXPECT_EQ(Lines(f), TChartForm::kMaxPaintAll);
-    EXPECT_TRUE(Has(2461));
-    EXPECT_EQ(f->Model().RowColor(TChartForm::kMaxPaintAll), -1);
-    // A row beyond it is still drawn by its click.
-    ClickRow(f, TChartForm::kMaxPaintAll + 1);
-    EXPECT_EQ(Lines(f), TChartForm::kMaxPaintAll + 1);
+    for (int r : {0, 1999, 2999}) EXPECT_GE(f->Model().RowColor(r), 0) << r;
+    // Two runs of their own for the rows whose first cell is missing (their second value
+    // alone, a point), one for every other row.
+    EXPECT_EQ(Lines(f), 3000);
+    EXPECT_EQ(f->DrawnRuns()[7].Points, std::vector<QPointF>{QPointF(2, 2)});
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 2462), 1);
+    // A click that draws such a row says it for that drawing; one that draws none does not.
+    f->TB_Clear->trigger();
+    ClickRow(f, 507);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 2462), 2);
+    ClickRow(f, 508);
+    ClickRow(f, 507);  // hidden: nothing drawn
+    ClickRow(f, 507);  // shown again: the same series, not a new drawing
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 2462), 2);
+    EXPECT_TRUE(f->Chart1->chart()->series().isEmpty());  // no series of Qt's own
 }
 
-TEST_F(ChartWindowTest, BarsOfARowStandSideBySideInOneBarSeries) {
+TEST_F(ChartWindowTest, BarsOfTheRowsStandSideBySideAtEachX) {
     const VTabMemFile t =
         Table(3, {{"001", "1", "2", "3"}, {"002", "4", "", "6"}, {"003", "1", "1", "1"}});
     TChartForm* f = OpenChartWindow(&mdi, Source(t, "B \"Month\" 1:3 \"mm\""));
     ASSERT_NE(f, nullptr);
     f->TB_PaintAll->trigger();
-    const auto series = f->Chart1->chart()->series();
-    ASSERT_EQ(series.size(), 1);
-    auto* bars = qobject_cast<QBarSeries*>(series[0]);
-    ASSERT_NE(bars, nullptr);
-    ASSERT_EQ(bars->count(), 3);
-    EXPECT_EQ(bars->barSets()[1]->at(1), 0.0);  // an empty cell: no bar
-    EXPECT_EQ(bars->barSets()[1]->at(2), 6.0);
-    EXPECT_EQ(bars->barSets()[1]->brush().color(), QColor(0xFF, 0, 0));
-    EXPECT_EQ(bars->barSets()[1]->brush().style(), Qt::SolidPattern);
+    EXPECT_EQ(Lines(f), 0);
+    const auto& bars = f->DrawnBars();
+    ASSERT_EQ(bars.size(), 3u);
+    EXPECT_EQ(bars[1].Values[1], std::nullopt);  // an empty cell: no bar
+    EXPECT_TRUE(f->BarRect(1, 1).isNull());
+    EXPECT_EQ(bars[1].Values[2], 6.0);
+    EXPECT_EQ(bars[1].Color, QColor(0xFF, 0, 0));
+    EXPECT_EQ(bars[1].Hatch, Qt::SolidPattern);
+    // Each bar 8 pixels wide, the three of one x next to each other around it, from the
+    // bottom of the axis (1: zero lies below it) up to its value.
+    for (int k = 0; k < 3; ++k) {
+        const QRectF a = f->BarRect(0, k), c = f->BarRect(2, k);
+        EXPECT_DOUBLE_EQ(a.width(), 8.0);
+        EXPECT_DOUBLE_EQ(c.left() - a.left(), 16.0);
+        EXPECT_NEAR((a.left() + c.right()) / 2, f->ViewPos(QPointF(k + 1, 0), false).x(), 0.01);
+        EXPECT_NEAR(a.top(), f->ViewPos(QPointF(k + 1, k + 1.0), false).y(), 0.01);
+        EXPECT_NEAR(a.bottom(), f->ViewPos(QPointF(k + 1, 1), false).y(), 0.01);
+    }
+    // Painted so, and a click on a bar names its row.
+    EXPECT_EQ(Shown(f, QPointF(3, 3)), QColor(0xFF, 0, 0));  // the middle bar of x 3
+    const QPoint inBar = f->BarRect(1, 2).center().toPoint();
+    EXPECT_EQ(f->SeriesAt(inBar), f->DrawnBars()[1].Series);
+    QTest::mouseClick(f->Chart1->viewport(), Qt::LeftButton, {}, inBar);
+    EXPECT_EQ(f->HintText(), "(0) 002");
+    EXPECT_TRUE(f->Chart1->chart()->series().isEmpty());  // no series of Qt's own
 }
 
 TEST_F(ChartWindowTest, BarsOnTheRightAxisStandBesideTheMainBarsAtTheirHeightThere) {
@@ -271,20 +310,15 @@ TEST_F(ChartWindowTest, BarsOnTheRightAxisStandBesideTheMainBarsAtTheirHeightThe
     f->TB_Tab2->trigger();
     ASSERT_TRUE(f->Model().Right().Used);
     ClickRow(f, 0);
-    std::vector<QBarSeries*> bars;
-    for (auto* s : f->Chart1->chart()->series())
-        if (auto* b = qobject_cast<QBarSeries*>(s)) bars.push_back(b);
-    // One series: Qt gives every bar series its own share of a column.
-    ASSERT_EQ(bars.size(), 1u);
-    ASSERT_EQ(bars[0]->count(), 2);
-    const SChartAxis& l = f->Model().Left();
-    const SChartAxis& r = f->Model().Right();
+    ASSERT_EQ(f->DrawnBars().size(), 2u);
+    EXPECT_FALSE(f->DrawnBars()[0].Right);
+    EXPECT_TRUE(f->DrawnBars()[1].Right);
     for (int k = 0; k < 2; ++k) {
-        const double v = k + 1.0;  // the right-axis value
-        EXPECT_DOUBLE_EQ(bars[0]->barSets()[1]->at(k),
-                         l.Min + (v - r.Min) * (l.Max - l.Min) / (r.Max - r.Min));
+        const QRectF m = f->BarRect(0, k), o = f->BarRect(1, k);
+        EXPECT_DOUBLE_EQ(o.left(), m.right());  // side by side
+        EXPECT_NEAR(m.top(), f->ViewPos(QPointF(k + 1, 10.0 * (k + 1)), false).y(), 0.01);
+        EXPECT_NEAR(o.top(), f->ViewPos(QPointF(k + 1, k + 1.0), true).y(), 0.01);
     }
-    EXPECT_EQ(bars[0]->barSets()[0]->at(1), 20.0);
 }
 
 TEST_F(ChartWindowTest, AnEmptyTableIsReportedAndMakesNoWindow) {
@@ -410,10 +444,8 @@ TEST_F(ChartWindowTest, HintOnASeriesClickGoesWithTheNextClick) {
     TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:2 \"mm\""));
     ASSERT_NE(f, nullptr);
     ClickRow(f, 0);
-    // The line's own click signal raises the hint, then the chart's click is ignored once.
-    auto* line = qobject_cast<QLineSeries*>(f->Chart1->chart()->series()[0]);
-    ASSERT_NE(line, nullptr);
-    emit line->clicked(QPointF(1, 1));
+    // A click on the line raises the hint, then the chart's click is ignored once.
+    f->SeriesClick(0);
     EXPECT_EQ(f->HintText(), "(0) 001");
     EXPECT_TRUE(f->HintShown());
     f->Chart1Click();
@@ -428,16 +460,13 @@ TEST_F(ChartWindowTest, AValueBetweenTwoEmptyCellsIsShownAsAPoint) {
     TChartForm* f = OpenChartWindow(&mdi, Source(t, "L \"Month\" 1:5 \"mm\""));
     ASSERT_NE(f, nullptr);
     ClickRow(f, 0);
-    int points = 0, lines = 0;
-    for (auto* s : f->Chart1->chart()->series()) {
-        auto* run = qobject_cast<QLineSeries*>(s);
-        ASSERT_NE(run, nullptr);
-        ASSERT_EQ(run->count(), 1);  // three runs of one value each
-        points += run->pointsVisible();
-        ++lines;
+    ASSERT_EQ(Lines(f), 3);  // three runs of one value each, each shown as a point
+    for (const SDrawnRun& run : f->DrawnRuns()) {
+        ASSERT_EQ(run.Points.size(), 1u);
+        EXPECT_EQ(Shown(f, run.Points[0]), QColor(0, 0x80, 0));
+        EXPECT_EQ(Shown(f, run.Points[0] + QPointF(0.02, 0)), QColor(0, 0x80, 0));
     }
-    EXPECT_EQ(lines, 3);
-    EXPECT_EQ(points, 3);
+    EXPECT_NE(Shown(f, QPointF(2, 2)), QColor(0, 0x80, 0));
 }
 
 TEST_F(ChartWindowTest, AMouseClickOnALineShowsItsHintAndTheNextClickElsewhereEndsIt) {
@@ -448,13 +477,14 @@ TEST_F(ChartWindowTest, AMouseClickOnALineShowsItsHintAndTheNextClickElsewhereEn
     mdi.show();
     ClickRow(f, 0);
     QApplication::processEvents();
-    auto* line = qobject_cast<QLineSeries*>(f->Chart1->chart()->series()[0]);
-    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(Lines(f), 1);
     // Halfway along the line, in the view's coordinates.
     QChart* chart = f->Chart1->chart();
-    const QPointF a = chart->mapToPosition(line->at(0), line);
-    const QPointF b = chart->mapToPosition(line->at(1), line);
-    const QPoint on = f->Chart1->mapFromScene(chart->mapToScene((a + b) / 2));
+    const QPointF a = f->ViewPos(QPointF(1, 10), false);
+    const QPointF b = f->ViewPos(QPointF(2, 20), false);
+    const QPoint on = ((a + b) / 2).toPoint();
+    EXPECT_EQ(f->SeriesAt(on + QPoint(0, 3)), 0);
+    EXPECT_EQ(f->SeriesAt(on + QPoint(0, 30)), -1);
     QTest::mouseClick(f->Chart1->viewport(), Qt::LeftButton, {}, on);
     EXPECT_EQ(f->HintText(), "(0) 001");
     EXPECT_FALSE(f->HintShown());  // the click that raised it is spent
@@ -488,14 +518,15 @@ TEST_F(ChartWindowTest, AddedTablesTheLegendAndTheUnitsNeitherAxisHolds) {
     EXPECT_EQ(offered, (std::vector<std::string>{"Same unit", "Second unit", "Third unit"}));
     EXPECT_TRUE(Has(2357));
     EXPECT_TRUE(f->TB_Legend->isEnabled());
-    ClickRow(f, 1);  // 002 is in the added tables
-    int bars = 0, lines = 0;
-    for (auto* s : f->Chart1->chart()->series()) {
-        bars += qobject_cast<QBarSeries*>(s) != nullptr;
-        lines += qobject_cast<QLineSeries*>(s) != nullptr;
-    }
-    EXPECT_EQ(bars, 1);
-    EXPECT_EQ(lines, 2);  // the main row and the right-axis table
+    ClickRow(f, 1);                        // 002 is in the added tables
+    EXPECT_EQ(f->DrawnBars().size(), 1u);  // the table of the same unit, drawn as bars
+    ASSERT_EQ(Lines(f), 2);                // the main row and the right-axis table
+    EXPECT_FALSE(f->DrawnRuns()[0].Right);
+    EXPECT_TRUE(f->DrawnRuns()[1].Right);
+    EXPECT_EQ(f->DrawnRuns()[1].Pen.width(), 1);
+    // Each on its own axis: the added table's 30..40 on the right one.
+    EXPECT_TRUE(ShownNear(f, QPointF(1.5, 35), true, f->DrawnRuns()[1].Pen.color()));
+    EXPECT_FALSE(ShownNear(f, QPointF(1.5, 35), false, f->DrawnRuns()[1].Pen.color()));
     EXPECT_TRUE(f->Model().Right().Used);
     EXPECT_EQ(f->Model().Left().Max, 40);
 

@@ -1,12 +1,15 @@
 // The completeness diagram's model: colours, cells, hints and the report, on small tables.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <chrono>
 #include <filesystem>
 
 #include "TestUtil.h"
 #include "charts/VFulGap.h"
 #include "platform/Cp1251.h"
+#include "platform/VProgress.h"
 
 namespace korvat {
 namespace {
@@ -145,6 +148,42 @@ TEST(VFulGapTest, MonthlyFieldsOfDaysGiveTheirShares) {
     EXPECT_EQ(ToUtf8(g.Hint(p.x(), p.y())), "Год 1963, Месяц 1\nОтсутствующих дней: 31 (100%)");
     const QPoint q = At(g, 0, 1964, 2);
     EXPECT_EQ(ToUtf8(g.Hint(q.x(), q.y())), "Год 1964, Месяц 3\nНет отсутствующих дней");
+}
+
+// A build asked to stop at its n-th step: the bars of many stations, then their gaps.
+TEST(VFulGapTest, AStoppedBuildLeavesAnEmptyDiagramAndTheNextOneIsWhole) {
+    struct StopAt : VProgress {
+        explicit StopAt(int n) : n(n) {}
+        void Step(int64_t done) override {
+            VProgress::Step(done);
+            if (++steps >= n) Cancel();
+        }
+        int n, steps = 0;
+    };
+    std::vector<std::string> periods, gaps;
+    char key[8];
+    for (int i = 0; i < 9000; ++i) {
+        std::snprintf(key, sizeof key, "%05d", i);
+        periods.push_back(std::string(key) + " 1960 01 1965 12 ");
+        gaps.push_back(MonthLine(key, 1963, {" 31"}));
+    }
+    VFulGap g(Periods(periods), Monthly(gaps), "1,1", 5, Metrics(), nullptr);
+    // Steps 1 to 3 fall in the bars (every 4096 rows), 4 and on in the gaps.
+    for (int at : {1, 3, 4, 5}) {
+        StopAt stop(at);
+        g.Build({}, &stop);
+        EXPECT_TRUE(g.Cancelled()) << at;
+        EXPECT_EQ(g.Rows(), 0) << at;
+        EXPECT_FALSE(g.GapsShown()) << at;
+        EXPECT_EQ(g.Cell(0, 1960, 0), VFulGap::kBlankCode) << at;
+    }
+    StopAt never(1 << 30);
+    g.Build({}, &never);
+    EXPECT_FALSE(g.Cancelled());
+    EXPECT_EQ(g.Rows(), 9000);
+    EXPECT_EQ(never.Total(), 18000);
+    EXPECT_GE(never.Done(), 8192 + 8192);  // told up to the last 4096 of each part
+    EXPECT_EQ(g.Cell(8999, 1963, 0), 99);
 }
 
 TEST(VFulGapTest, DuplicatesAreDarkGreyAndNamedInTheHint) {

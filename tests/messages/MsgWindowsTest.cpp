@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "messages/MsgYNC.h"
+#include "messages/ProgressForm.h"
 #include "messages/VMsgErr.h"
 #include "messages/WaitMsg.h"
 #include "platform/Cp1251.h"
@@ -103,6 +106,50 @@ TEST(QtMetrics, HeaderGeometryWithARealFont) {
     EXPECT_GE(t.HeadCells[1].W, m.Width(t.HeadFont, W("Температура")));
     EXPECT_GT(m.Width(t.HeadFont, "WWWW"), m.Width(t.HeadFont, "W"));
     EXPECT_GT(t.HeadCells[1].H, m.Height(t.HeadFont, "A"));  // two lines
+}
+
+TEST(ProgressWindow, ShowsItselfAfterAMomentAndStopsTheJobOnCancelOrEsc) {
+    QWidget owner;
+    // A job over before the moment has passed never shows a window.
+    {
+        TProgressForm quick(&owner, QStringLiteral("Job"), 60'000);
+        quick.Begin(W("Печать страниц"), 10);
+        for (int i = 1; i <= 10; ++i) quick.Step(i);
+        EXPECT_FALSE(quick.Dialog()->isVisible());
+        EXPECT_FALSE(quick.Cancelled());
+    }
+    // A long one: the window with what it does and how far it is, modal to everything.
+    for (const char* how : {"button", "esc", "close"}) {
+        TProgressForm p(&owner, QStringLiteral("Job"), 0);
+        p.Begin(W("Печать страниц"), 200);
+        ASSERT_TRUE(p.Dialog()->isVisible());
+        EXPECT_EQ(p.Dialog()->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(p.LB_What->text(), QString::fromUtf8("Печать страниц"));
+        EXPECT_EQ(p.BT_Cancel->text(), QString::fromUtf8("Отмена"));
+        QTest::qWait(120);  // the window is looked at a few times a second
+        p.Step(50);
+        EXPECT_EQ(p.PB_Progress->value(), p.PB_Progress->maximum() / 4);
+        EXPECT_FALSE(p.Cancelled());
+        if (std::string(how) == "button")
+            QTest::mouseClick(p.BT_Cancel, Qt::LeftButton);
+        else if (std::string(how) == "esc")
+            QTest::keyClick(p.Dialog(), Qt::Key_Escape);
+        else
+            p.Dialog()->close();
+        EXPECT_TRUE(p.Cancelled()) << how;
+        EXPECT_TRUE(p.Dialog()->isVisible()) << how;  // the job closes it when it stops
+    }
+    TProgressForm dlg(&owner, QStringLiteral("Job"), 0);
+    // A stage that must not stop half way: no cancel then.
+    dlg.Begin("", 0);
+    EXPECT_EQ(dlg.PB_Progress->maximum(), 0);  // unknown length: a moving bar
+    dlg.SetCancellable(false);
+    EXPECT_FALSE(dlg.BT_Cancel->isEnabled());
+    QTest::keyClick(dlg.Dialog(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg.Cancelled());
+    dlg.SetCancellable(true);
+    dlg.Cancel();
+    EXPECT_TRUE(dlg.Cancelled());
 }
 
 }  // namespace

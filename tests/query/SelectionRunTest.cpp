@@ -10,6 +10,7 @@
 #include "TestUtil.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
+#include "platform/VProgress.h"
 #include "query/TabBase.h"
 #include "shell/Schmaina.h"
 #include "shell/SelDBPart.h"
@@ -451,6 +452,59 @@ TEST_F(RunTest, AFileChangingDuringTheRunFailsIt) {
     ASSERT_EQ(set.ReloadTabs(), 0);
     ASSERT_EQ(RunSelection(set, {"10001"}, false, res), 0) << buf;
     EXPECT_EQ(res[2].table->NLines(), 100 / 19 + 1);  // five whole lines and a part
+}
+
+// A progress that records its stages and asks to stop at its first step when told to.
+struct RunProgress : VProgress {
+    explicit RunProgress(bool stop) : stop(stop) {}
+    void Begin(const std::string& what, int64_t total) override {
+        VProgress::Begin(what, total);
+        stages.push_back(what);
+        cancellable.push_back(Cancellable());
+    }
+    void Step(int64_t done) override {
+        VProgress::Step(done);
+        ++steps;
+        if (stop) Cancel();
+    }
+    bool stop;
+    int steps = 0;
+    std::vector<std::string> stages;
+    std::vector<bool> cancellable;
+};
+
+// Stopped while its tables are read, a run changes no table and says nothing; the next
+// run goes as if none had been stopped. Not stopped, it reads every byte, then replaces
+// the tables without a way to stop.
+TEST_F(RunTest, ARunStoppedWhileReadingChangesNoTable) {
+    std::vector<std::string> many(4000, "10001 1950   1.5 ");
+    Data("t.txt", many);
+    for (unsigned threads : {1u, 4u}) {
+        VTabSet set(sec.get(), &err);
+        set.ScanParm = SScanParm{threads, 256, 4096};  // many small ranges
+        ASSERT_EQ(set.Choose(2), 0);
+        ASSERT_EQ(set.Choose(3), 0);
+        const int keys = set.Tabs[2]->NKey;
+        buf.clear();
+        RunProgress stop(true);
+        std::vector<SResTab> res;
+        EXPECT_EQ(RunSelection(set, {"10001"}, false, res, &stop), kJobCancelled);
+        EXPECT_TRUE(res.empty());
+        EXPECT_EQ(buf, "");
+        EXPECT_EQ(stop.steps, 1);  // no range begun after it asked
+        EXPECT_TRUE(set.Tabs[2]->Lines.Deferred());
+        EXPECT_EQ(set.Tabs[2]->NKey, keys);
+        EXPECT_TRUE(set.Tabs[3]->Lines.Deferred());
+        RunProgress go(false);
+        ASSERT_EQ(RunSelection(set, {"10001"}, false, res, &go), 0) << buf;
+        EXPECT_EQ(res[2].table->NLines(), 4000);
+        ASSERT_EQ(go.stages.size(), 2u);
+        EXPECT_EQ(go.stages[0], W("Чтение таблиц"));
+        EXPECT_EQ(go.Total(), set.NumTabs);  // the second stage: a step per slot
+        EXPECT_EQ(go.cancellable, (std::vector<bool>{true, false}));
+        go.Cancel();  // too late: the tables are results now
+        EXPECT_FALSE(go.Cancelled());
+    }
 }
 
 TEST_F(RunTest, ProposedFileNamesOfSlotsAreUnique) {

@@ -6,11 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
+#include "platform/VProgress.h"
 #include "results/ViewRes.h"
 #include "selection/SelObjCat.h"
 #include "selection/SelObjCatModel.h"
@@ -205,13 +209,14 @@ TEST_F(PrintWindowTest, PreviewShowsThePagesOfTheActiveOrOfAllTables) {
     w->Context().PrintParm.Orient = 0;
     w->Printer().setPageOrientation(QPageLayout::Portrait);
     bool opened = false;
-    WhenModal([&](QDialog* d) {
+    QPointer<QTimer> look = WhenModal([&](QDialog* d) {
         opened = d->objectName() == "PreviewDialog";
         d->reject();
     });
     w->MI_PreviewAll->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(opened);
+    delete look.data();  // it would answer the next test's dialog
     EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -233,6 +238,71 @@ TEST_F(PrintWindowTest, PdfOfAllTablesInTheOrientationOfThePrintParameters) {
     EXPECT_EQ(std::system(info.c_str()), 0);
     EXPECT_NE(text.find(ToUtf8(w->Context().Section().DbTabs[1].TITLE)), std::string::npos);
     EXPECT_NE(text.find(ToUtf8(w->Context().Section().DbTabs[4].TITLE)), std::string::npos);
+}
+
+// Presses "Отмена" in the first progress window that shows itself.
+void CancelWhenInProgress(bool& seen) {
+    auto* t = new QTimer(qApp);
+    t->setInterval(0);  // looked at whenever the job lets events through
+    QObject::connect(t, &QTimer::timeout, [t, &seen] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != "TProgressForm" || !d->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        seen = true;
+        if (auto* b = d->findChild<QPushButton*>("BT_Cancel")) b->click();
+    });
+    t->start();
+}
+
+TEST_F(PrintWindowTest, ACancelledPrintPreviewOrPdfLeavesNothing) {
+    w->Context().PrintParm.Orient = 1;
+    w->ProgressDelayMs = 0;
+    // Printed into a file: neither the file nor a temporary one beside it.
+    {
+        const fs::path out = ToFile("print.pdf");
+        bool seen = false;
+        WhenModal([&](QDialog* d) {
+            CancelWhenInProgress(seen);
+            d->accept();
+        });
+        w->PrintAll->trigger();
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
+            << "only the program folder";
+        EXPECT_TRUE(w->Exit->isEnabled());
+    }
+    // The same print not cancelled replaces the file at once, whole.
+    {
+        const fs::path out = ToFile("print.pdf");
+        WhenModal([](QDialog* d) { d->accept(); });
+        w->PrintAll->trigger();
+        ASSERT_TRUE(fs::exists(out));
+        EXPECT_EQ(test::ReadAll(out).rfind("%PDF", 0), 0u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+    }
+    // The PDF: no file.
+    {
+        bool seen = false;
+        CancelWhenInProgress(seen);
+        EXPECT_EQ(w->PrintPdfTo(QString::fromStdString((dir.Path() / "t.pdf").string())),
+                  kJobCancelled);
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(fs::exists(dir.Path() / "t.pdf"));
+    }
+    // The preview closes instead of showing part of the pages.
+    {
+        bool seen = false;
+        CancelWhenInProgress(seen);
+        QElapsedTimer took;
+        took.start();
+        w->MI_PreviewAll->trigger();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_LT(took.elapsed(), 20000);
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{});
 }
 
 TEST_F(PrintWindowTest, PreviewAndPdfFollowThePrintActions) {

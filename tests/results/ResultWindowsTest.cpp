@@ -3,6 +3,7 @@
 // that clear themselves, and results dropped whenever their tables are reloaded.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
+#include "platform/VProgress.h"
 #include "query/TabBase.h"
 #include "results/SaveForm.h"
 #include "results/TabDisp.h"
@@ -192,6 +194,46 @@ TEST_F(ResultWindowTest, ASecondManualRunGivesTheSameResults) {
     const VTabMemFile& t = w->ResultWindow(2)->Table();
     ASSERT_EQ(t.Lines.Count(), first.size());
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(std::string(t.Lines[i]), first[i]);
+}
+
+// "Отмена" in the run's progress window: no result window, nothing offered to save, and
+// the next run gives what a run that was never stopped gives.
+TEST_F(ResultWindowTest, ARunCancelledInItsProgressWindowLeavesNoResults) {
+    Manual();
+    ChooseRows({2, 0});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    std::vector<std::string> first;
+    for (size_t i = 0; i < w->ResultWindow(2)->Table().Lines.Count(); ++i)
+        first.emplace_back(w->ResultWindow(2)->Table().Lines[i]);
+    messages.clear();  // those of the start
+    w->ProgressDelayMs = 0;
+    bool seen = false;
+    auto* t = new QTimer(qApp);
+    t->setInterval(0);  // looked at whenever the run lets events through
+    QObject::connect(t, &QTimer::timeout, [t, &seen] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != "TProgressForm" || !d->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        seen = true;
+        if (auto* b = d->findChild<QPushButton*>("BT_Cancel")) b->click();
+    });
+    t->start();
+    EXPECT_EQ(w->ChsExeExecute(), kJobCancelled);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_FALSE(w->ResultsValid());
+    w->UpdateActions();
+    EXPECT_FALSE(w->SaveRes->isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Not stopped: the same lines as before.
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    ASSERT_NE(w->ResultWindow(2), nullptr);
+    const VTabMemFile& again = w->ResultWindow(2)->Table();
+    ASSERT_EQ(again.Lines.Count(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(std::string(again.Lines[i]), first[i]);
+    EXPECT_EQ(messages, std::vector<std::string>{});
 }
 
 TEST_F(ResultWindowTest, AClosedWindowClearsItsSlotAndVieResOpensOnlyIt) {
@@ -904,6 +946,68 @@ TEST(SaveFormAlone, TheFolderBrowserStartsInTheFieldsFolderOrTheLastOne) {
     f.ED_Dir->clear();
     QTest::mouseClick(f.BT_Dir, Qt::LeftButton);
     EXPECT_EQ(QDir(start), QDir(QString::fromStdString(last.Path().string())));
+}
+
+// A result of 216,000 lines offers the accessibility bus the lines on the screen, as the
+// list's children, whatever line the body is scrolled to.
+TEST(ResultBodyAccess, OnlyTheLinesOnTheScreenAreOffered) {
+    test::EnsureGuiApp();
+    VLines l;
+    char b[32];
+    for (int i = 0; i < 216000; ++i) {
+        std::snprintf(b, sizeof b, "%06d %4d", i, 1900 + i % 100);
+        l.Add(b);
+    }
+    VTabMemFile t(std::move(l), {{"N", 3, 0, 6, 0, 0, "N"}, {"Y", 0, 7, 4, 0, 0, "Y"}},
+                  {{1, -1, ""}, {2, 0, "N"}, {2, 1, "Y"}});
+    t.Separated = true;
+    t.NKey = 1;
+    SResView info;
+    TViewResForm f(t, SVieParm{}, info);
+    f.resize(600, 500);
+    f.show();
+    QApplication::processEvents();
+    QAccessibleInterface* body = QAccessible::queryAccessibleInterface(f.RE_Body);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->role(), QAccessible::List);
+    const int shown = f.RE_Body->ShownCount();
+    EXPECT_GT(shown, 5);
+    EXPECT_LT(shown, 100);
+    EXPECT_EQ(body->childCount(), shown);
+    auto lineText = [&](int row) { return f.RE_Body->model()->index(row, 0).data().toString(); };
+    for (int scrollTo : {0, 123456, 215999}) {
+        f.RE_Body->scrollTo(f.RE_Body->model()->index(scrollTo, 0),
+                            QAbstractItemView::PositionAtTop);
+        QApplication::processEvents();
+        const int first = f.RE_Body->FirstShown();
+        EXPECT_LE(first, scrollTo);
+        EXPECT_GT(first + body->childCount(), scrollTo);
+        ASSERT_GT(body->childCount(), 0);
+        for (int i : {0, body->childCount() - 1}) {
+            QAccessibleInterface* line = body->child(i);
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->role(), QAccessible::ListItem);
+            EXPECT_EQ(line->text(QAccessible::Name), lineText(first + i)) << scrollTo;
+            EXPECT_EQ(line->parent(), body);
+            EXPECT_EQ(body->indexOfChild(line), i);
+            EXPECT_EQ(body->child(i), line);  // the same one when asked again
+            // Where it is on the screen (the last one may be cut by the bottom edge) leads
+            // back to it.
+            const QRect r = line->rect();
+            const QPoint top = r.topLeft() + QPoint(2, 0);  // shown by a pixel at least
+            EXPECT_TRUE(
+                f.RE_Body->viewport()->rect().contains(f.RE_Body->viewport()->mapFromGlobal(top)));
+            EXPECT_EQ(body->childAt(top.x(), top.y()), line);
+        }
+        EXPECT_EQ(body->child(body->childCount()), nullptr);
+    }
+    // The caret's line is the focused child.
+    f.RE_Body->setFocus();
+    f.RE_Body->setCurrentIndex(f.RE_Body->model()->index(215990, 0));
+    QApplication::processEvents();
+    QAccessibleInterface* focus = body->focusChild();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->text(QAccessible::Name), lineText(215990));
 }
 
 // Two tables whose data files share a base name would go into one file.

@@ -13,6 +13,7 @@
 #include "TestUtil.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
+#include "platform/VProgress.h"
 #include "results/CsvRes.h"
 #include "results/SaveModel.h"
 #include "table/VTabMemFile.h"
@@ -247,6 +248,54 @@ TEST_F(SaveTargetsTest, AFullDiskLeavesEveryOldResultAsItWasAndNamesTheTable) {
     for (const auto& e : fs::directory_iterator(d.Path())) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"big.txt", "one.txt"}));
+}
+
+// Asks to stop once it has been told this many lines.
+struct StopAt : VProgress {
+    explicit StopAt(int64_t at) : at(at) {}
+    void Step(int64_t done) override {
+        VProgress::Step(done);
+        last = done;
+        if (done >= at) Cancel();
+    }
+    int64_t at, last = 0;
+};
+
+TEST_F(SaveTargetsTest, ACancelledSaveWritesNothingOfTheFileItStoppedIn) {
+    // Two to three megabytes in each format: written in parts, asked between them.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 140000; ++i) lines.push_back("001 Abc       12.5 ");
+    VTabMemFile t = Small(lines);
+    for (ResFormat f : {ResFormat::Text, ResFormat::Html, ResFormat::Csv}) {
+        test::TempDir d;
+        test::WriteAll(d.Path() / "old.txt", "old");
+        std::vector<std::string> written;
+        for (const char* name : {"old.txt", "new.txt"}) {
+            StopAt stop(1);
+            out.clear();
+            EXPECT_EQ(SaveTargets(
+                          {{2, d.Engine(name)}}, [&](int) { return &t; }, f, true, false, {}, err,
+                          written, &stop),
+                      kJobCancelled)
+                << name;
+            EXPECT_GT(stop.last, 0) << name;
+            EXPECT_LT(stop.last, 140000) << name;  // it stopped in the middle
+            EXPECT_TRUE(written.empty());
+            EXPECT_EQ(out, "");  // the user asked for it: no message
+        }
+        EXPECT_EQ(test::ReadAll(d.Path() / "old.txt"), "old");
+        // Nothing else in the folder: no new file, no temporary one.
+        EXPECT_EQ(std::distance(fs::directory_iterator(d.Path()), fs::directory_iterator()), 1);
+        // Not stopped: told every line, and the file is whole.
+        StopAt never(1 << 30);
+        ASSERT_EQ(SaveTargets(
+                      {{2, d.Engine("new.txt")}}, [&](int) { return &t; }, f, true, false, {}, err,
+                      written, &never),
+                  0);
+        EXPECT_GE(never.Total(), 140000);  // HTML has its head and table lines too
+        EXPECT_EQ(never.last, never.Total());
+        EXPECT_GT(fs::file_size(d.Path() / "new.txt"), 1900000u);
+    }
 }
 
 TEST(CsvCli, SelectWritesCsvForSpreadsheets) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <tuple>
 
 #include "TestUtil.h"
 #include "messages/VError.h"
@@ -355,6 +356,59 @@ TEST_F(PrintTest, AFailedTrialLeavesAnExistingFileWhole) {
     EXPECT_EQ(test::ReadAll(dir.Path() / "old.pdf"), "the old one");
 }
 
+// A progress that records what it was told and asks to stop after a number of steps.
+struct StopAfter : VProgress {
+    explicit StopAfter(int steps) : left(steps) {}
+    void Begin(const std::string& what, int64_t total) override {
+        VProgress::Begin(what, total);
+        totals.push_back(total);
+    }
+    void Step(int64_t done) override {
+        VProgress::Step(done);
+        steps.push_back(done);
+        if (left >= 0 && --left < 0) Cancel();
+    }
+    int left;
+    std::vector<int64_t> totals, steps;
+};
+
+TEST_F(PrintTest, PagesAreCountedOutAndACancelledJobWritesNothing) {
+    test::TempDir dir;
+    VTabMemFile a = Table(150), b = Table(40);
+    VError err("Pelnor.dll", kParmSep);
+    // Not stopped: the rows of both tables page by page, up to all of them.
+    StopAfter all(-1);
+    ASSERT_EQ(PrintTablesToPdf(dir.Engine("all.pdf"), kDpi, SPrintParm{},
+                               {{&a, 1, ""}, {&b, 2, ""}}, err, &all),
+              0);
+    EXPECT_EQ(all.totals, std::vector<int64_t>{190});
+    ASSERT_GE(all.steps.size(), 4u);
+    EXPECT_TRUE(std::is_sorted(all.steps.begin(), all.steps.end()));
+    EXPECT_EQ(all.steps.back(), 190);
+    EXPECT_GT(std::filesystem::file_size(dir.Path() / "all.pdf"), 0u);
+    // Stopped after the first page: no new file, and an old one stays as it was.
+    for (const char* name : {"new.pdf", "old.pdf"}) {
+        const bool old = std::string(name) == "old.pdf";
+        if (old) test::WriteAll(dir.Path() / name, "the old one");
+        StopAfter stop(0);
+        EXPECT_EQ(PrintTablesToPdf(dir.Engine(name), kDpi, SPrintParm{}, {{&a, 1, ""}}, err, &stop),
+                  kJobCancelled);
+        EXPECT_EQ(stop.steps.size(), 1u);  // nothing drawn after the page that asked
+        if (old)
+            EXPECT_EQ(test::ReadAll(dir.Path() / name), "the old one");
+        else
+            EXPECT_FALSE(std::filesystem::exists(dir.Path() / name));
+    }
+    // On a device of the caller's the abort comes while its pages are still open.
+    Pdf pdf(SPrintParm{});
+    StopAfter stop(1);
+    bool pagesOpen = false;
+    EXPECT_EQ(PrintTables(*pdf.writer, SPrintParm{}, {{&a, 1, ""}}, {}, false, &stop,
+                          [&] { pagesOpen = pdf.buffer.isOpen() && stop.Cancelled(); }),
+              kJobCancelled);
+    EXPECT_TRUE(pagesOpen);
+}
+
 TEST_F(PrintTest, AHeaderTallerThanAPageIsRefusedInsteadOfPrintingPagesWithoutEnd) {
     std::string tall = "Value";
     for (int i = 0; i < 80; ++i) tall += "\\line";
@@ -415,11 +469,8 @@ TEST_F(PrintTest, PagesReadAsTheLayoutSays) {
     EXPECT_EQ(pages[1].find("Осадки"), std::string::npos);
     EXPECT_EQ(pages[1].find("Station"), std::string::npos);
     EXPECT_TRUE(std::regex_search(pages[1], std::regex(R"(\n\s*1\s+2\s+3\s*\n)")));
-    // A key is printed once for its run of four rows, and again at the top of a page.
+    // A key is printed once for its run of four rows.
     EXPECT_EQ(Count(pages[0], "K0001"), 1);
-    std::smatch first;
-    ASSERT_TRUE(std::regex_search(pages[1], first, std::regex(R"(\n\s*1\s+2\s+3\s*\n([^\n]*)\n)")));
-    EXPECT_TRUE(std::regex_search(first[1].str(), std::regex(R"(^\s*K\d{4}\s)"))) << first[1];
     // Every row of the table is on some page.
     int rows = 0;
     const std::regex year(R"(\s(19|20)\d\d\s)");
@@ -442,13 +493,40 @@ TEST_F(PrintTest, PagesReadAsTheLayoutSays) {
     }
 }
 
-TEST_F(PrintTest, APageNumberAtTheTopHasALineOfItsOwn) {
+TEST_F(PrintTest, APageNumberAtTheTopMovesNothing) {
+    // Where every part of the table lands without a page number.
+    auto parts = [](int numPg, int head, bool tabNum) {
+        SPrintParm p;
+        p.iPrtNumPg = numPg;
+        p.iPrtHead = head;
+        p.fTabNum = tabNum;
+        Pdf pdf(p);
+        VTabMemFile t = Table(150);
+        t.SetPrint(&p);
+        VPrintJob job(*pdf.writer);
+        int y = 0;
+        EXPECT_EQ(Print(t, job, 1, "", y), 0);
+        std::vector<std::tuple<int, int, int, int>> at;
+        for (const SPrintedPart& part : job.Parts)
+            at.emplace_back(part.Page, part.First, part.Last, part.Y);
+        return at;
+    };
+    for (int head : {0, 1, 2}) {
+        for (bool tabNum : {false, true}) {
+            const auto plain = parts(0, head, tabNum);
+            ASSERT_GE(plain.size(), 2u);
+            for (int top : {1, 3})
+                EXPECT_EQ(parts(top, head, tabNum), plain) << top << " " << head << " " << tabNum;
+        }
+    }
+}
+
+TEST_F(PrintTest, APageNumberAtTheTopIsOnEveryPage) {
     if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     test::TempDir dir;
     SPrintParm p;
-    p.iPrtNumPg = 1;  // top left, where the title and the header start too
-    p.fCenter = false;
-    p.iPrtHead = 0;
+    p.iPrtNumPg = 3;  // top right
+    p.iPrtHead = 2;   // continuation pages start with rows
     VTabMemFile a = Table(120, 1, "Precipitation");
     VError err("Pelnor.dll", kParmSep);
     ASSERT_EQ(PrintTablesToPdf(dir.Engine("n.pdf"), kDpi, p, {{&a, 1, ""}}, err), 0);
@@ -461,8 +539,40 @@ TEST_F(PrintTest, APageNumberAtTheTopHasALineOfItsOwn) {
             if (!t.empty()) lines.emplace_back(t);
         }
         ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines[0], std::to_string(i + 1));
-        EXPECT_EQ(lines[1].rfind(i == 0 ? "Precipitation" : "Value", 0), 0u) << lines[1];
+        // The number stands at the right end of the first line, beside whatever starts
+        // the page there.
+        EXPECT_TRUE(
+            std::regex_search(lines[0], std::regex("(^|\\s)" + std::to_string(i + 1) + "$")))
+            << lines[0];
+    }
+}
+
+TEST_F(PrintTest, AKeyGoingOnFromThePageBeforeIsBlankedAtTheTopOfAPage) {
+    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    // Keys in runs of 7 (and of 1: every key shown), over three pages whatever the header.
+    for (int run : {7, 1}) {
+        for (int head : {0, 1, 2}) {
+            test::TempDir dir;
+            SPrintParm p;
+            p.iPrtHead = head;
+            VTabMemFile a = Table(100, run, "Precipitation");
+            VError err("Pelnor.dll", kParmSep);
+            ASSERT_EQ(PrintTablesToPdf(dir.Engine("k.pdf"), kDpi, p, {{&a, 1, ""}}, err), 0);
+            const auto pages = PdfPages(dir.Path() / "k.pdf");
+            ASSERT_GE(pages.size(), 2u);
+            // Row i holds the year 1950 + i: each row line says whether its key is shown.
+            const std::regex row(R"((K\d{4})?\s+(19[5-9]\d|20[0-4]\d)\s+\d+\.\d)");
+            int rows = 0;
+            for (const auto& pg : pages) {
+                for (auto it = std::sregex_iterator(pg.begin(), pg.end(), row);
+                     it != std::sregex_iterator(); ++it, ++rows) {
+                    const int i = std::stoi((*it)[2].str()) - 1950;
+                    EXPECT_EQ((*it)[1].matched, i % run == 0)
+                        << "run " << run << " head " << head << " row " << i;
+                }
+            }
+            EXPECT_EQ(rows, 100);
+        }
     }
 }
 
