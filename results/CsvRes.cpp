@@ -99,8 +99,8 @@ std::string CsvHeader(const VTabMemFile& t) {
     return row;
 }
 
-bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma,
-             AtomicFileSet* set, VProgress* progress) {
+bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma, AtomicFileSet* set,
+             VProgress* progress) {
     constexpr size_t kPart = size_t{1} << 20;
     const auto produce = [&](const FilePut& put) {
         std::string part = "\xEF\xBB\xBF" + CsvHeader(table) + "\r\n";

@@ -188,7 +188,8 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
         } else {
             if (format == ResFormat::Html && j.table->HeadCells.empty())
                 j.table->FormHeadDsc(VCellMetrics());
-            ok = SaveResult(*j.table, j.target->File, format == ResFormat::Html, mergeKeys, &set, progress);
+            ok = SaveResult(*j.table, j.target->File, format == ResFormat::Html, mergeKeys, &set,
+                            progress);
         }
         if (!ok && progress && progress->Cancelled()) {
             set.Abandon();
