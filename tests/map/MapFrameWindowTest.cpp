@@ -45,10 +45,12 @@ int32_t At(const QImage& img, int x, int y) {
 
 class MapWindowTest : public ::testing::Test {
   protected:
-    void Open(const char* section) {
+    // change: what is done to the copied program folder before the section opens.
+    void Open(const char* section, const std::function<void()>& change = {}) {
         if (!fs::exists(dir.Path() / "home"))
             fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
                      fs::copy_options::recursive);
+        if (change) change();
         module.reset();  // it refers to the section of the old context
         ctx = std::make_unique<VAppContext>(std::string(KORVAT_BIN) + "/", nullptr);
         ctx->Err().SetMsgFile(&messages);
@@ -438,6 +440,40 @@ TEST_F(MapWindowTest, EveryMarkingCommandDrawsItsMarks) {
         }
         Shot("marks.png");
     }
+}
+
+// A map whose description names a layer file that is not there: the file is reported once,
+// the other layers are drawn, and marking and choosing on the map go on.
+TEST_F(MapWindowTest, AMissingLayerFileIsReportedOnceAndTheMapStaysUsable) {
+    Open("Метеостанции", [&] { fs::remove(dir.Path() / "home/maps/layers/rivers.shp"); });
+    const auto count = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = messages.find(what); at != std::string::npos;
+             at = messages.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("rivers.shp"), 1) << messages;
+    EXPECT_EQ(count(W("Ошибка при построении изображения карты")), 0) << messages;
+    const VMapFrame& f = mf->Frame();
+    ASSERT_TRUE(f.MarksReady());
+    // The lakes are still there to be named.
+    bool lake = false;
+    for (int y = 3; y < f.Height() && !lake; y += 5)
+        for (int x = 3; x < f.Width() && !lake; x += 5) lake = !f.HintAt(x, y).empty();
+    EXPECT_TRUE(lake);
+    QTest::mouseClick(form->SB_SelAll, Qt::LeftButton);
+    EXPECT_GT(form->Model().MarkedCount(0), 0);
+    ExpectOverlayShowsMarks("all marked");
+    QTest::mouseClick(form->SB_OK, Qt::LeftButton);
+    EXPECT_GT(mf->LB_nPnt->text().toInt(), 0);
+    // A region drawn and zoomed into narrows the list; nothing more is reported.
+    const int all = form->Model().Rows(0);
+    Drag(QPoint(f.Width() / 3, f.Height() / 3), QPoint(f.Width() * 2 / 3, f.Height() * 2 / 3));
+    QTest::mouseClick(mf->SB_Zoom, Qt::LeftButton);
+    EXPECT_LT(form->Model().Rows(0), all);
+    EXPECT_EQ(count("rivers.shp"), 1) << messages;
+    EXPECT_EQ(count(W("Ошибка при построении изображения карты")), 0) << messages;
 }
 
 }  // namespace
