@@ -213,9 +213,11 @@ void TMF_MapFrame::PictureMouse(int kind, int x, int y, bool right) {
                 const bool redraw = LayersDialog ? LayersDialog(frame_)
                                                  : RunLayersDialog(this, frame_.Err(), scale,
                                                                    *frame_.Maps().vector);
-                // Drawn again at the present size with fresh overlays; the dialog draws
-                // its stations again (as after any redraw).
-                if (redraw && frame_.Redraw() == 0) frame_.iAction = 4;
+                // Only the map changes: the marks and the region frame stay where they
+                // are. Should the picture change its size, the overlays start afresh and
+                // the dialog draws its stations again (as after any redraw).
+                bool kept = false;
+                if (redraw && frame_.RedrawLayers(kept) == 0 && !kept) frame_.iAction = 4;
                 AfterAction();
             }
             break;

@@ -485,6 +485,30 @@ int VMapFrame::Redraw() {
     return DrawWindow({0, 0, std::max(Width(), rMap.Width()), std::max(Height(), rMap.Height())});
 }
 
+int VMapFrame::RedrawLayers(bool& kept) {
+    kept = false;
+    if (map_.isNull() || !marksReady_) return Redraw();
+    QImage img = map_;
+    int rc = 0;
+    try {
+        rc = GetMapImg(maps_, &img,
+                       {0, 0, std::max(Width(), rMap.Width()), std::max(Height(), rMap.Height())},
+                       WinW, WinS, WinE, WinN, err_, MissingLayers::Draw);
+    } catch (const std::exception& ex) {
+        if (err_) err_->PutErr(2331, ex.what());
+        rc = 2331;
+    }
+    if (rc != 0) return 2331;
+    if (img.size() == map_.size()) {
+        map_ = std::move(img);
+        kept = true;
+        return 0;
+    }
+    map_ = std::move(img);
+    PrepTracks();
+    return 0;
+}
+
 int VMapFrame::Resize(TRect room) {
     if (room.Width() < 1 || room.Height() < 1) return 0;
     if (room.Width() == rMap.Width() && room.Height() == rMap.Height()) return 0;

@@ -77,10 +77,9 @@ int RegionOf(float lon) {
 // The catalogue line of station i (CP1251, without the line end).
 std::string CatLine(int i) {
     const float lat = KindLat(i), lon = KindLon(i);
-    return KindKey(i) + " " + Pad("Станция " + std::to_string(i + 1), 20) + " " +
-           Num(lat, 6, 2) + " " + Num(lon, 7, 2) + " " + Num(100 + i % 400, 5, 0) + " " +
-           Pad(lat < 55 ? "Беларусь" : "Россия", 12) + " " + Pad(kRegions[RegionOf(lon)], 16) +
-           " ";
+    return KindKey(i) + " " + Pad("Станция " + std::to_string(i + 1), 20) + " " + Num(lat, 6, 2) +
+           " " + Num(lon, 7, 2) + " " + Num(100 + i % 400, 5, 0) + " " +
+           Pad(lat < 55 ? "Беларусь" : "Россия", 12) + " " + Pad(kRegions[RegionOf(lon)], 16) + " ";
 }
 
 void Catalogue(const fs::path& sec, int n) {
@@ -97,8 +96,8 @@ void Values(const fs::path& sec, const std::string& file, int n, double base) {
     std::string t;
     for (int i = 0; i < std::min(n, 60); ++i)
         for (int y : {1990, 1991})
-            t += KindKey(i) + " " + std::to_string(y) + " " + Num(base + i * 0.5 + (y - 1990), 6, 1) +
-                 " \r\n";
+            t += KindKey(i) + " " + std::to_string(y) + " " +
+                 Num(base + i * 0.5 + (y - 1990), 6, 1) + " \r\n";
     WriteAll(sec / "data" / file, t);
 }
 
@@ -110,7 +109,10 @@ void RegionsLayer(const fs::path& lay) {
     std::vector<std::vector<std::string>> names;
     for (int k = 0; k < 3; ++k) {
         const double w = kKindWest + k * band, e = w + band;
-        recs.push_back({{{{w, kKindSouth}, {w, kKindNorth}, {e, kKindNorth}, {e, kKindSouth},
+        recs.push_back({{{{w, kKindSouth},
+                          {w, kKindNorth},
+                          {e, kKindNorth},
+                          {e, kKindSouth},
                           {w, kKindSouth}}}});
         names.push_back({FromUtf8(kRegions[k])});
     }
@@ -153,8 +155,7 @@ void Tiles(const fs::path& folder) {
     }
     Text(folder / "QMap.ini",
          {"[Com]", "Edges=30,50,40,60", "Prefix=km", "nLvl=4", "nVert=1,1,1,1", "nHorz=1,1,1,1",
-          "hCell=32,64,128,256", "wCell=32,64,128,256", "dVert=10,10,10,10",
-          "dHorz=10,10,10,10"});
+          "hCell=32,64,128,256", "wCell=32,64,128,256", "dVert=10,10,10,10", "dHorz=10,10,10,10"});
 }
 
 std::vector<std::string> VectorLines() {
@@ -182,10 +183,9 @@ void Maps(const fs::path& maps, const SKindInfo& k) {
     Text(maps / "map.ini", ini);
     if (k.shapeCat) {
         StationsLayer(maps / "layers", k.stations);
-        Text(maps / "stations.ini",
-             {"[STATIONS]", "Name=Станции", "FileName=stations", "KeyName=ST", "KeyLen=5",
-              "ObjName=NAME", "PenColor=C: 0 0 0", "BrushColor=N: 10+, 10+, 250#", "Rad=3",
-              "TextScale=40"});
+        Text(maps / "stations.ini", {"[STATIONS]", "Name=Станции", "FileName=stations",
+                                     "KeyName=ST", "KeyLen=5", "ObjName=NAME", "PenColor=C: 0 0 0",
+                                     "BrushColor=N: 10+, 10+, 250#", "Rad=3", "TextScale=40"});
         return;
     }
     // The coordinate table: one point per station, dated for the kind with a period.
@@ -301,11 +301,11 @@ void WriteSectionKind(SectionKind kind, const fs::path& home, const std::string&
     Values(sec, "val.txt", k.stations, 10);
     Values(sec, "val2.txt", k.stations, 50);
 
-    std::vector<std::string> com = {"[PATH]",       "PATHTDL=tdl",      "PATHDDL=tdl",
-                                    "[COM]",        "OBJKEYLNG=5",      "FAMCAT=CAT",
-                                    "PATHCAT=data\\cat.txt",            "KEY=ST",
-                                    "LAT=LAT",      "LON=LON",          "COUNTRY=CNTR",
-                                    "OBL=OBL",      "OBJKEYFRM=aaaaa",  "COORDDEC=2"};
+    std::vector<std::string> com = {
+        "[PATH]",          "PATHTDL=tdl", "PATHDDL=tdl",           "[COM]",
+        "OBJKEYLNG=5",     "FAMCAT=CAT",  "PATHCAT=data\\cat.txt", "KEY=ST",
+        "LAT=LAT",         "LON=LON",     "COUNTRY=CNTR",          "OBL=OBL",
+        "OBJKEYFRM=aaaaa", "COORDDEC=2"};
     if (k.nav) {
         Navigation(sec, k);
         for (const char* l : {"LEVELS=2", "TIT_1=Год", "LIST_1=years.txt", "TIT_2=Станции",

@@ -383,6 +383,41 @@ TEST_F(MapFrameTest, RedrawAfterEnlargingKeepsThePictureSizeWithFreshOverlays) {
     EXPECT_EQ(f->MarkObj(0), 1);
 }
 
+// The layer list changes only the map: the stations marked and chosen, the mark grid and the
+// region frame stay as they were; a picture of another size (after the telescope) starts
+// its overlays afresh.
+TEST_F(MapFrameTest, LayerListRedrawKeepsOverlaysAndRegionOfTheSameSize) {
+    Frame("0,0,10,10", {{1, 5, 5, 0}, {2, 7, 7, 0}}, false, {"00001", "00002"});
+    f->SetRegionDeg(4, 8, 8, 4);
+    ASSERT_TRUE(f->fRegion);
+    f->ClearMarks();
+    ASSERT_EQ(f->MarkObj(0), 1);
+    f->DrawMarks('S', 3);
+    f->ClearMarks();
+    ASSERT_EQ(f->MarkObj(1), 1);
+    f->DrawMarks('C', 3);
+    const QImage sel = f->Image('S'), chs = f->Image('C'), map = f->Image('M');
+    const TRect reg = f->rReg;
+    f->Maps().vector->VisLays.assign(f->Maps().vector->VisLays.size(), '0');
+    bool kept = false;
+    ASSERT_EQ(f->RedrawLayers(kept), 0) << buf;
+    EXPECT_TRUE(kept);
+    EXPECT_NE(f->Image('M'), map);  // the lake is gone from the map
+    EXPECT_EQ(f->Image('S'), sel);
+    EXPECT_EQ(f->Image('C'), chs);
+    EXPECT_TRUE(f->fRegion);
+    EXPECT_EQ(f->rReg.Left, reg.Left);
+    EXPECT_EQ(f->rReg.Bottom, reg.Bottom);
+    EXPECT_TRUE(f->Marked(Col(7), Row(7)));
+
+    f->TelesClick();
+    f->rMap = {0, 0, 400, 400};
+    ASSERT_EQ(f->RedrawLayers(kept), 0) << buf;
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(f->Image('M').size(), f->Image('S').size());
+    EXPECT_FALSE(f->fRegion);
+}
+
 // A layer whose files are missing is reported once, when the map is built; the frame draws
 // the layers that could be read, however often it draws again, and marking, regions and
 // picking keep working over them.

@@ -26,6 +26,8 @@
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
 #include "map/MapFrame.h"
+#include "map/MapImage.h"
+#include "map/VSMap.h"
 #include "platform/Cp1251.h"
 #include "platform/QtText.h"
 #include "query/SelectTabs.h"
@@ -37,8 +39,8 @@
 #include "selection/SelObjModule.h"
 #include "selection/SelObjNav.h"
 #include "selection/SelObjParm.h"
-#include "shell/SelDBPart.h"
 #include "shell/SchMain.h"
+#include "shell/SelDBPart.h"
 #include "shell/VAppContext.h"
 #include "table/SetCondForm.h"
 
@@ -98,10 +100,11 @@ class KindTest : public ::testing::TestWithParam<SKindInfo> {
     void SetUp() override {
         test::ResetAppLoop();
         test::WriteSectionKind(GetParam().kind, dir.Path() / "home", KORVAT_BIN);
-        w = test::OpenMainWindow(dir.Engine("home") + "/", [this](int code, const std::string& text) {
-            codes.push_back(code);
-            texts.push_back(ToUtf8(text));
-        });
+        w = test::OpenMainWindow(dir.Engine("home") + "/",
+                                 [this](int code, const std::string& text) {
+                                     codes.push_back(code);
+                                     texts.push_back(ToUtf8(text));
+                                 });
         ASSERT_NE(w->Selection(), nullptr)
             << "the section was not opened at start: " << ::testing::PrintToString(texts);
         form = w->Selection()->Form();
@@ -137,9 +140,9 @@ class KindTest : public ::testing::TestWithParam<SKindInfo> {
         return w->NablExecute();
     }
     std::vector<std::string> SelectionNames() const {
-        std::vector<std::string> n = {"GB_View",     "GB_Res",  "LV_Res",  "SB_SelAll", "SB_UnSelAll",
-                                      "SB_OK",       "SB_Del",  "SB_Clear", "LB_Sel",   "LB_Chs",
-                                      "BB_OK",       "BB_Cancel", "BB_Help"};
+        std::vector<std::string> n = {
+            "GB_View",  "GB_Res", "LV_Res", "SB_SelAll", "SB_UnSelAll", "SB_OK",  "SB_Del",
+            "SB_Clear", "LB_Sel", "LB_Chs", "BB_OK",     "BB_Cancel",   "BB_Help"};
         n.push_back(K().nav ? "LB_View" : "LV_View");
         if (K().region) {
             for (const char* c : {"GB_Raion", "SB_ClearR"}) n.emplace_back(c);
@@ -180,7 +183,8 @@ TEST_P(KindTest, TheKindIsWhatItSays) {
         EXPECT_EQ(form->MapFrame()->Frame().fQMap, K().raster);
     }
     EXPECT_EQ(static_cast<int>(Cat().CatalogLines()), K().stations);
-    EXPECT_EQ(w->Context().TabSet().NumTabs - 1, K().tables + (K().kind == test::SectionKind::ListForm));
+    EXPECT_EQ(w->Context().TabSet().NumTabs - 1,
+              K().tables + (K().kind == test::SectionKind::ListForm));
     EXPECT_EQ(w->Context().Cfg().DbPartList().size(),
               K().kind == test::SectionKind::OneSection ? 1u : 2u);
     // A clean start: nothing reported while the section opened.
@@ -219,8 +223,8 @@ TEST_P(KindTest, QueryWindowShowsEveryButtonAndTabReachesOk) {
     InQuery([&](QDialog* d) {
         std::vector<std::string> names = {"BB_OK", "BT_Cancel", "BT_Help", "BT_Keys"};
         if (K().tree) {
-            for (const char* c : {"TV_Tree", "LB_SelTabs", "SB_OK", "SB_Del", "SB_Clear",
-                                  "SB_ColSel", "SB_StrSel"})
+            for (const char* c :
+                 {"TV_Tree", "LB_SelTabs", "SB_OK", "SB_Del", "SB_Clear", "SB_ColSel", "SB_StrSel"})
                 names.emplace_back(c);
         } else {
             names.emplace_back("CK_AllTab");
@@ -228,7 +232,8 @@ TEST_P(KindTest, QueryWindowShowsEveryButtonAndTabReachesOk) {
                 names.push_back("CK_Tab" + std::to_string(s));
         }
         ExpectAllSeen(d, names);
-        QWidget* first = K().tree ? d->findChild<QWidget*>("TV_Tree") : d->findChild<QWidget*>("CK_Tab1");
+        QWidget* first =
+            K().tree ? d->findChild<QWidget*>("TV_Tree") : d->findChild<QWidget*>("CK_Tab1");
         ExpectTabReaches(d, first, d->findChild<QWidget*>("BB_OK"));
         d->findChild<QPushButton*>("BT_Cancel")->click();
     });
@@ -413,6 +418,34 @@ TEST_P(KindMapTest, EveryMarkingCommandShowsItsMarksOnTheMap) {
         EXPECT_TRUE(form->MapFrame()->IM_Map->Composed() == shown)
             << "the picture shown is not the marks' drawing";
     }
+}
+
+// Switching a layer off in the layer list (right click on the map) redraws the map under
+// the marks: the marked and chosen stations and the region frame stay shown.
+TEST_P(KindMapTest, LayerListKeepsTheMarksAndTheRegionShown) {
+    TMF_MapFrame* mf = form->MapFrame();
+    QTest::mouseClick(form->SB_SelAll, Qt::LeftButton);
+    Cat().SetMarked(0, 0, false);
+    QTest::mouseClick(form->SB_OK, Qt::LeftButton);  // the rest chosen
+    QTest::mouseClick(form->LV_View->viewport(), Qt::LeftButton, {}, CellCentre(0, 1));
+    Frame().SetRegionDeg(31, 59, 39, 51);
+    mf->ShowImages();
+    QApplication::processEvents();
+    ASSERT_EQ(Cat().MarkedCount(0), 1);
+    const QImage sel = Frame().Image('S'), chs = Frame().Image('C'), map = Frame().Image('M');
+    ASSERT_GT(Painted(sel), 0);
+    ASSERT_GT(Painted(chs), 0);
+    mf->LayersDialog = [](VMapFrame& f) {
+        f.Maps().vector->VisLays.assign(f.Maps().vector->VisLays.size(), '0');
+        return true;
+    };
+    QTest::mouseClick(mf->IM_Map, Qt::RightButton, {}, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_NE(Frame().Image('M'), map) << "the layer was not switched off";
+    EXPECT_EQ(Cat().MarkedCount(0), 1);
+    EXPECT_TRUE(Frame().Image('S') == sel) << "the marked station is no longer drawn";
+    EXPECT_TRUE(Frame().Image('C') == chs) << "the chosen stations are no longer drawn";
+    EXPECT_TRUE(Frame().fRegion) << "the region frame is gone";
 }
 
 std::vector<SKindInfo> MapKinds() {
