@@ -64,8 +64,12 @@ void TSelObjNavForm::ShowLevel() {
     QStringList shown;
     for (const auto& v : nav_.EntryViews()) shown << ToQString(v);
     entries_->setStringList(files ? QStringList() : shown);
+    // The list the user walks in gives its focus to the list shown in its place (hidden
+    // with the focus, it would pass it on to the region editors).
+    const bool listFocus = LB_View->hasFocus() || LV_View->hasFocus();
     LB_View->setVisible(!files);
     LV_View->setVisible(files);
+    if (listFocus) (files ? static_cast<QWidget*>(LV_View) : LB_View)->setFocus();
     GB_View->setTitle(ToQString(nav_.ViewCaption()));
     SB_Up->setEnabled(nav_.UpEnabled());
     SB_OK->setEnabled(nav_.IncludeEnabled());

@@ -326,6 +326,9 @@ TEST_F(SelFormsTest, NavigationDialogWalksTheTree) {
     EXPECT_FALSE(nav->SB_Up->isEnabled());
     EXPECT_FALSE(form->SB_OK->isEnabled());
     QListView* lb = nav->LB_View;
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    lb->setFocus();
     QTest::mouseClick(lb->viewport(), Qt::LeftButton, {},
                       lb->visualRect(lb->model()->index(0, 0)).center());
     EXPECT_EQ(form->GB_View->title(), U("Месяц"));
@@ -339,6 +342,8 @@ TEST_F(SelFormsTest, NavigationDialogWalksTheTree) {
     EXPECT_EQ(form->GB_View->title(), U("Список станций"));
     EXPECT_FALSE(nav->LB_View->isVisible());
     EXPECT_TRUE(form->LV_View->isVisible());
+    // The keyboard stays in the list, now the catalogue rows.
+    EXPECT_EQ(QApplication::focusWidget(), form->LV_View);
     EXPECT_EQ(form->LV_View->model()->rowCount(), 3);
     EXPECT_TRUE(form->SB_OK->isEnabled());
     EXPECT_TRUE(nav->STB_Main->currentMessage().startsWith(U("Количество станций: 3 / ")));
