@@ -244,6 +244,14 @@ void VSelObjMap::PeriodToMap(const SPeriod& p, bool clear) {
     frame_.fDate = (p.HasBegin || p.HasEnd) && parm_.COORDDATE;
 }
 
+void VSelObjMap::PeriodChecked(int code, const SPeriod& p) {
+    if (code != 0) {
+        frame_.fDate = false;
+        return;
+    }
+    PeriodToMap(p, !p.HasBegin && !p.HasEnd);
+}
+
 std::vector<uint32_t> VSelObjMap::LinesInWindow() const {
     std::vector<uint32_t> keep;
     const int la = cat_.LatColumn(), lo = cat_.LonColumn();

@@ -188,5 +188,21 @@ TEST_F(SelMapTest, PeriodBecomesTheDateFilterOnlyForADatedTable) {
     EXPECT_FALSE(frame.fDate);
 }
 
+TEST_F(SelMapTest, FailedPeriodCheckSwitchesTheDateFilterOff) {
+    parm.COORDDATE = true;
+    SPeriod p;
+    p.HasBegin = true, p.Date0 = 19900101;
+    const struct {
+        int code;
+        bool filter;
+    } cases[] = {{0, true}, {2305, false}, {0, true}, {2306, false}};
+    for (const auto& c : cases) {
+        link.PeriodChecked(c.code, p);
+        EXPECT_EQ(frame.fDate, c.filter) << c.code;
+    }
+    link.PeriodChecked(0, SPeriod{});  // nothing entered: no filter either
+    EXPECT_FALSE(frame.fDate);
+}
+
 }  // namespace
 }  // namespace korvat
