@@ -140,7 +140,10 @@ int VMapFrame::ShowMap(bool whole) {
     WinW = w, WinS = s, WinE = e, WinN = n;
     try {
         ClearImg('M');
-        const int rc = GetMapImg(maps_, &map_, rMap, WinW, WinS, WinE, WinN, err_);
+        // A layer whose files are missing was reported when the map was built; the others
+        // are drawn and the dialogs go on marking and choosing over them.
+        const int rc =
+            GetMapImg(maps_, &map_, rMap, WinW, WinS, WinE, WinN, err_, MissingLayers::Draw);
         if (rc != 0) return 2331;
     } catch (const std::exception& ex) {
         if (err_) err_->PutErr(2331, ex.what());
@@ -497,7 +500,7 @@ int VMapFrame::DrawWindow(TRect room) {
     marksReady_ = false;
     int rc = 0;
     try {
-        rc = GetMapImg(maps_, &map_, room, WinW, WinS, WinE, WinN, err_);
+        rc = GetMapImg(maps_, &map_, room, WinW, WinS, WinE, WinN, err_, MissingLayers::Draw);
     } catch (const std::exception& ex) {
         if (err_) err_->PutErr(2331, ex.what());
         rc = 2331;

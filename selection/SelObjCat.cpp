@@ -289,23 +289,20 @@ void TSelObjCatForm::SelValClick() {
     if (clickedRow_ < 0 || clickedRow_ >= model_.Rows(clickedList_)) return;
     model_.SelectByValue(clickedList_, clickedCol_,
                          model_.Cell(clickedList_, clickedRow_, clickedCol_));
-    ScrollToFirstMarked(clickedList_);
-    Refresh();
+    MarkingDone(clickedList_);
 }
 
 void TSelObjCatForm::SelClipbClick() {
     const QString text = QApplication::clipboard()->text();
     model_.SelectByValues(clickedList_, clickedCol_, ValueListFromText(FromQString(text)));
-    ScrollToFirstMarked(clickedList_);
-    Refresh();
+    MarkingDone(clickedList_);
 }
 
 void TSelObjCatForm::SelListFile(const std::string& enginePath) {
     std::vector<std::string> values;
     if (!err_ || ReadValueListFile(enginePath, values, *err_) != 0) return;
     model_.SelectByValues(clickedList_, clickedCol_, values);
-    ScrollToFirstMarked(clickedList_);
-    Refresh();
+    MarkingDone(clickedList_);
 }
 
 void TSelObjCatForm::SelCondClick() {
@@ -320,8 +317,7 @@ void TSelObjCatForm::SelCondClick() {
     connect(form, &QDialog::finished, this, [this, query](int r) {
         if (r == QDialog::Accepted) {
             model_.SelectByQuery(*query);
-            ScrollToFirstMarked(VSelObjCat::kUpper);
-            Refresh();
+            MarkingDone(VSelObjCat::kUpper);
         }
         delete query;
     });
@@ -353,6 +349,16 @@ int TSelObjCatForm::NearClick() {
 
 void TSelObjCatForm::SelInvertClick() {
     model_.Invert(clickedList_);
+    MarkingDone(clickedList_);
+}
+
+void TSelObjCatForm::MarkingDone(int list) {
+    // With a map the marks are drawn first: rows whose objects do not show lose theirs.
+    if (mapLink_) {
+        mapLink_->MarkingDone(list);
+        MF_Map->ShowImages();
+    }
+    ScrollToFirstMarked(list);
     Refresh();
 }
 

@@ -73,6 +73,9 @@ class TSelObjCatForm : public TSelObjForm {
     // chosen rows drawn again.
     void DrawMarked();
     void RedrawChosen();
+    // After a marking command on a list: the map shows the marks, the list scrolls to the
+    // first marked row, the counters follow.
+    void MarkingDone(int list);
     TMF_MapFrame* MF_Map = nullptr;
     std::unique_ptr<VSelObjMap> mapLink_;
     void Cancelled() override;

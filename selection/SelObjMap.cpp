@@ -162,10 +162,10 @@ void VSelObjMap::ClearMarked() {
 int VSelObjMap::DrawMarked() {
     frame_.ClearImg('V');
     const bool shape = frame_.fShape;
-    if (shape)
-        frame_.ClearImg('S');
-    else
-        frame_.ClearMarks();
+    // The overlay is cleared for a coordinate table too: the marks drawn are the rows
+    // marked now, not those of an earlier command (an inversion, a toggle by value).
+    frame_.ClearImg('S');
+    if (!shape) frame_.ClearMarks();
     const int n = cat_.Rows(VSelObjCat::kUpper);
     lastPoints_ = 0;
     for (int r = 0; r < n; ++r) {
@@ -204,6 +204,13 @@ void VSelObjMap::RedrawChosen() {
     if (!shape) frame_.DrawMarks('C', parm_.PNTSIZE);
     lastPoints_ = points;
     frame_.nPnt = std::to_string(StrToIntDef(frame_.nPnt, 0) + points);
+}
+
+void VSelObjMap::MarkingDone(int list) {
+    if (list == VSelObjCat::kLower)
+        RedrawChosen();
+    else
+        DrawMarked();
 }
 
 void VSelObjMap::ShowViewed(int list, int row) {
@@ -289,6 +296,7 @@ bool VSelObjMap::Idle() {
         if (countryCol_ >= 0) cat_.SelectByValue(VSelObjCat::kUpper, countryCol_, frame_.sPicked);
         if (oblCol_ >= 0) cat_.SelectByValue(VSelObjCat::kUpper, oblCol_, frame_.sPicked);
         frame_.sPicked.clear();
+        DrawMarked();
         changed = true;
     }
     return changed;
