@@ -211,6 +211,7 @@ void TSelObjForm::FocusChanged(QWidget* old, QWidget* now) {
     // After the focus change has finished (the editor's own exit has normalised its text);
     // a message window must not open in the middle of it.
     QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) raionExitPending_ = datesExitPending_ = false;  // closed meanwhile
         if (raionExitPending_) GB_RaionExit();
         if (datesExitPending_) GB_DatesExit();
     });
