@@ -65,7 +65,10 @@ class TSelObjCatForm : public TSelObjForm {
   protected:
     std::vector<std::string> ChosenForConfirm() override;
     void RegionToMap(const SRegion& r) override;
-    void PeriodToMap(const SPeriod& p) override;
+    void PeriodToMap(int code, const SPeriod& p) override;
+    float MapLonShift() const override;
+    void ArrangeSides() override;
+    QWidget* FirstControl() const override;
     // With a map: the marked rows drawn (rows with nothing visible are unmarked), the
     // chosen rows drawn again.
     void DrawMarked();

@@ -251,6 +251,14 @@ void VSelObjMap::PeriodToMap(const SPeriod& p, bool clear) {
     frame_.fDate = (p.HasBegin || p.HasEnd) && parm_.COORDDATE;
 }
 
+void VSelObjMap::PeriodChecked(int code, const SPeriod& p) {
+    if (code != 0) {
+        frame_.fDate = false;
+        return;
+    }
+    PeriodToMap(p, !p.HasBegin && !p.HasEnd);
+}
+
 std::vector<uint32_t> VSelObjMap::LinesInWindow() const {
     std::vector<uint32_t> keep;
     const int la = cat_.LatColumn(), lo = cat_.LonColumn();
@@ -275,12 +283,16 @@ std::vector<uint32_t> VSelObjMap::LinesInWindow() const {
 bool VSelObjMap::Idle() {
     bool changed = false;
     if (frame_.iAction != 0) {
-        if (frame_.iAction == 2) {
+        const int action = frame_.iAction;
+        if (action == 2) {
             cat_.LoadUpper(bound_);
-        } else if (frame_.iAction == 1) {
+        } else if (action == 1) {
             cat_.LoadUpper(LinesInWindow());
         }
         RedrawChosen();
+        // A list that was not reloaded keeps its marks (a turn, a redraw after the layer
+        // list or a new size): the fresh overlays show them again.
+        if (action != 1 && action != 2) DrawMarked();
         frame_.iAction = 0;
         changed = true;
     }

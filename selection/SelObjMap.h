@@ -50,6 +50,9 @@ class VSelObjMap {
     // The region and the period of the dialog's groups as the frame's region and filter.
     void RegionToMap(const SRegion& r);
     void PeriodToMap(const SPeriod& p, bool clear);
+    // The date filter after a period check: off on any error (code not 0), else the
+    // checked period (off when it is empty).
+    void PeriodChecked(int code, const SPeriod& p);
 
     // One idle pass: the frame's pending action and picked name (its rows marked and
     // drawn). True when the lists changed (the window shows them again).

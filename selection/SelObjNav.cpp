@@ -43,7 +43,7 @@ TSelObjNavForm::TSelObjNavForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     SB_Up->setToolTip(QString::fromUtf8("Включить в выбранные "));
     SB_Up->setArrowType(Qt::UpArrow);
     SB_Up->setAccessibleName(QString::fromUtf8("Вверх"));
-    if (auto* grid = qobject_cast<QGridLayout*>(PN_Ctrl->layout())) grid->addWidget(SB_Up, 1, 3);
+    if (auto* grid = qobject_cast<QGridLayout*>(PN_Ctrl->layout())) grid->addWidget(SB_Up, 1, 2);
     STB_Main = new QStatusBar(this);
     STB_Main->setObjectName("STB_Main");
     STB_Main->setSizeGripEnabled(false);
@@ -53,10 +53,17 @@ TSelObjNavForm::TSelObjNavForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     SB_Up->setVisible(!single);
     STB_Main->setVisible(!single && parm.HasMap);
 
+    // The entry list takes the catalogue list's place in the Tab order, SB_Up follows SB_OK.
+    setTabOrder(LV_View, LB_View);
+    setTabOrder(SB_OK, SB_Up);
     connect(LB_View, &QListView::clicked, this,
             [this](const QModelIndex& i) { EnterEntry(i.row()); });
     connect(SB_Up, &QToolButton::clicked, this, [this] { UpClick(); });
     ShowLevel();
+}
+
+QWidget* TSelObjNavForm::FirstControl() const {
+    return LB_View->isVisibleTo(this) ? static_cast<QWidget*>(LB_View) : LV_View;
 }
 
 void TSelObjNavForm::ShowLevel() {

@@ -192,6 +192,24 @@ TEST_F(SelMapTest, MarkingCommandsRedrawTheOverlays) {
     EXPECT_EQ(cat.ChsText(), "1/1");
 }
 
+// A drawing of the same window afresh (a new size, or the layer list's OK) gives empty
+// overlays: the marked and the chosen rows are drawn on them again.
+TEST_F(SelMapTest, MarksAndChosenRowsShowAgainAfterARedraw) {
+    cat.SetMarked(VSelObjCat::kUpper, 2, true);  // Bravo
+    cat.Include();
+    cat.SetMarked(VSelObjCat::kUpper, 0, true);  // Echo
+    link.MarkingDone(VSelObjCat::kUpper);
+    link.RedrawChosen();
+    ASSERT_EQ(frame.Resize({0, 0, 160, 160}), 0);
+    ASSERT_EQ(frame.iAction, 4);
+    EXPECT_EQ(Sel(45, 45), frame.cBack);  // the new overlays are empty
+    EXPECT_TRUE(link.Idle());
+    EXPECT_EQ(frame.iAction, 0);
+    EXPECT_TRUE(cat.Marked(VSelObjCat::kUpper, 0));
+    EXPECT_EQ(Sel(45, 45), frame.cSel);
+    EXPECT_EQ(Pixel('C', 55, 55), frame.cChs);
+}
+
 TEST_F(SelMapTest, ZoomNarrowsTheListAndTheWholeMapRestoresIt) {
     frame.MouseDown(frame.Width() / 2 + 5, 5, false);
     frame.MouseMove(frame.Width() - 5, frame.Height() / 2 - 5);
@@ -244,6 +262,22 @@ TEST_F(SelMapTest, PeriodBecomesTheDateFilterOnlyForADatedTable) {
     EXPECT_EQ(frame.iDate0, 19900101);
     EXPECT_EQ(frame.iDate1, kOpenEndDate);
     link.PeriodToMap({}, true);
+    EXPECT_FALSE(frame.fDate);
+}
+
+TEST_F(SelMapTest, FailedPeriodCheckSwitchesTheDateFilterOff) {
+    parm.COORDDATE = true;
+    SPeriod p;
+    p.HasBegin = true, p.Date0 = 19900101;
+    const struct {
+        int code;
+        bool filter;
+    } cases[] = {{0, true}, {2305, false}, {0, true}, {2306, false}};
+    for (const auto& c : cases) {
+        link.PeriodChecked(c.code, p);
+        EXPECT_EQ(frame.fDate, c.filter) << c.code;
+    }
+    link.PeriodChecked(0, SPeriod{});  // nothing entered: no filter either
     EXPECT_FALSE(frame.fDate);
 }
 

@@ -56,8 +56,14 @@ TEST_F(NavModel, WalksDownAndUpAndChoosesWithFolders) {
         if (e.is_regular_file() && e.path().extension() == ".DAT") ++total;
     EXPECT_EQ(nav.DataFileTotal(), total);
     EXPECT_EQ(nav.StatusText(), W("Количество станций: 0 / ") + std::to_string(total));
+    // Above the file level the dialog's list is the catalogue the walk chooses from.
+    const int stations = static_cast<int>(ctx->Section().Catalog->NLines());
+    ASSERT_GT(stations, 3);
+    EXPECT_EQ(sel.ListCount(), stations);
+    EXPECT_EQ(sel.StatusText(), W("Число станций в списке: ") + std::to_string(stations));
 
     ASSERT_EQ(nav.Enter(0), 0);  // 2000
+    EXPECT_EQ(sel.ListCount(), stations);
     EXPECT_EQ(nav.Level(), 2);
     EXPECT_EQ(nav.ViewCaption(), W("Месяц"));
     EXPECT_TRUE(nav.UpEnabled());
@@ -89,6 +95,7 @@ TEST_F(NavModel, WalksDownAndUpAndChoosesWithFolders) {
     ASSERT_EQ(nav.Up(), 0);
     EXPECT_EQ(nav.Level(), 2);
     EXPECT_EQ(nav.Rows(0), 0);
+    EXPECT_EQ(sel.ListCount(), stations);
     EXPECT_EQ(nav.StatusText(), W("Количество станций: 0 / ") + std::to_string(total));
     ASSERT_EQ(nav.Enter(march), 0);
     EXPECT_EQ(nav.Rows(0), 3);
