@@ -68,8 +68,18 @@ void ExpectSeen(QDialog* d, QWidget* w, const std::string& what) {
 // The named controls must be seen; so must every other button and group that is shown.
 void ExpectAllSeen(QDialog* d, const std::vector<std::string>& names) {
     for (const auto& n : names) ExpectSeen(d, d->findChild<QWidget*>(QString::fromStdString(n)), n);
-    for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
-        if (b->isVisible()) ExpectSeen(d, b, "button " + Name(b) + " " + b->text().toStdString());
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible()) continue;
+        const std::string what = "button " + Name(b) + " " + b->text().toStdString();
+        ExpectSeen(d, b, what);
+        // Its caption fits (a button that shows only an icon or an arrow has none to cut).
+        auto* tool = qobject_cast<QToolButton*>(b);
+        if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly &&
+            (!tool->icon().isNull() || tool->arrowType() != Qt::NoArrow))
+            continue;
+        const int text = b->fontMetrics().horizontalAdvance(b->text().remove('&'));
+        EXPECT_GE(b->width(), text + 4) << what << " cut to " << b->width() << " of " << text;
+    }
     for (QGroupBox* g : d->findChildren<QGroupBox*>())
         if (g->isVisible()) ExpectSeen(d, g, "group " + Name(g) + " " + g->title().toStdString());
 }
@@ -189,6 +199,33 @@ TEST_P(KindTest, TheKindIsWhatItSays) {
               K().kind == test::SectionKind::OneSection ? 1u : 2u);
     // A clean start: nothing reported while the section opened.
     EXPECT_TRUE(codes.empty()) << codes.front();
+}
+
+TEST_P(KindTest, SelectionDialogShowsEveryButtonAndGroup) {
+    InSelection([&](QDialog* d) {
+        EXPECT_EQ(d, form);
+        ExpectAllSeen(d, SelectionNames());
+        if (K().nav) {
+            // At the file level the catalogue list takes the entry list's place.
+            Nav()->EnterEntry(0);
+            ExpectSeen(d, form->LV_View, "LV_View at the file level");
+            ExpectAllSeen(d, {"SB_Up", "SB_OK", "BB_OK"});
+        }
+        form->BB_Cancel->click();
+    });
+}
+
+TEST_P(KindTest, TabReachesOkInTheSelectionDialog) {
+    InSelection([&](QDialog* d) {
+        QWidget* list = K().nav ? static_cast<QWidget*>(Nav()->LB_View) : form->LV_View;
+        ExpectTabReaches(d, list, form->BB_OK);
+        if (K().nav) {
+            // And from the catalogue rows of the file level.
+            Nav()->EnterEntry(0);
+            ExpectTabReaches(d, form->LV_View, form->BB_OK);
+        }
+        form->BB_Cancel->click();
+    });
 }
 
 TEST_P(KindTest, EscCancelsTheSelectionDialogAsCancelDoes) {
