@@ -146,14 +146,17 @@ TSelObjForm::TSelObjForm(QWidget* owner, VError* err, SelObjParm& parm, std::str
     SP_Vert->setStretchFactor(2, 0);
     ArrangeSides();
 
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
+    focusLink_ = connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
     connect(BB_OK, &QPushButton::clicked, this, [this] { Confirm(); });
     connect(BB_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BB_Help, &QPushButton::clicked, this, [this] {
         if (Help) Help(kSelHelpTopic);
     });
 }
+
+// The controls going away move the focus: no group check may see a half-destroyed dialog.
+TSelObjForm::~TSelObjForm() { disconnect(focusLink_); }
 
 int TSelObjForm::SidePanelWidth() const {
     int w = PN_Buttons->sizeHint().width();

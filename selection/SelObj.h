@@ -35,6 +35,7 @@ inline constexpr int kSelHelpTopic = 40;
 class TSelObjForm : public QDialog {
   public:
     TSelObjForm(QWidget* owner, VError* err, SelObjParm& parm, std::string dataFolder);
+    ~TSelObjForm() override;
 
     // Opens the help file at a topic (the main window's help).
     std::function<void(int)> Help;
@@ -116,6 +117,7 @@ class TSelObjForm : public QDialog {
 
     std::vector<std::string> chosen_;
     bool arranged_ = false;
+    QMetaObject::Connection focusLink_;
     // A group was left; its check runs once the focus has settled, unless a check of the
     // same group (select all, OK) ran first.
     bool raionExitPending_ = false, datesExitPending_ = false;

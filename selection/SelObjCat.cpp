@@ -88,19 +88,19 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     LB_Chs = new QLabel(PN_Ctrl);
     LB_Chs->setObjectName("LB_Chs");
     LB_Chs->setStyleSheet("color: navy");
-    // Three rows of two, so that every caption shows whole in a third of the window: the
-    // marks of the upper list, the move down, the chosen list.
+    // Two columns, so that every caption shows whole in a third of a window 1024 pixels
+    // wide: the counters, the marks of the upper list, the move down, the chosen list.
     auto* ctrl = new QGridLayout(PN_Ctrl);
     ctrl->setContentsMargins(4, 2, 4, 2);
     ctrl->setVerticalSpacing(2);
     ctrl->addWidget(LB_Sel, 0, 0);
-    ctrl->addWidget(SB_SelAll, 0, 1);
-    ctrl->addWidget(SB_UnSelAll, 0, 2);
-    ctrl->addWidget(SB_OK, 1, 1);
-    ctrl->addWidget(LB_Chs, 2, 0);
-    ctrl->addWidget(SB_Del, 2, 1);
-    ctrl->addWidget(SB_Clear, 2, 2);
-    ctrl->setColumnStretch(3, 1);
+    ctrl->addWidget(LB_Chs, 0, 1);
+    ctrl->addWidget(SB_SelAll, 1, 0);
+    ctrl->addWidget(SB_UnSelAll, 1, 1);
+    ctrl->addWidget(SB_OK, 2, 0);
+    ctrl->addWidget(SB_Del, 3, 0);
+    ctrl->addWidget(SB_Clear, 3, 1);
+    ctrl->setColumnStretch(2, 1);
     for (QToolButton* b : {SB_SelAll, SB_UnSelAll, SB_OK, SB_Del, SB_Clear}) {
         b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -449,6 +449,8 @@ TEST_F(SelFormsTest, ListSideTakesAThirdAndTheMapFillsItsPanel) {
             if (room->width() - f.Width() > 20) {
                 EXPECT_LE(map, std::max(k.tools, form->PN_4C->minimumSizeHint().width()) + 2);
             }
+            // The whole dialog fits the width it has on a screen 1024 pixels wide.
+            EXPECT_LE(form->minimumSizeHint().width(), 1014);
             for (QWidget* w :
                  {static_cast<QWidget*>(form->BB_OK), static_cast<QWidget*>(form->BB_Cancel),
                   static_cast<QWidget*>(form->MapFrame()->SB_1_1)})
