@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <unordered_set>
 
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
@@ -48,14 +50,22 @@ void MemIniFile::SetText(std::string_view text) {
     sections_.clear();
     index_.clear();
     erased_ = 0;
+    blocks_.clear();
     while (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Section* cur = nullptr;
+    int part = 0;
     for (auto raw : SplitLines(text)) {
         const std::string_view s = Trim(raw);
         if (!s.empty() && s.front() == '[' && s.back() == ']' && s.size() >= 2) {
             const std::string name(Trim(s.substr(1, s.size() - 2)));
             cur = Find(name);
-            if (!cur) cur = &Add(name);
+            if (cur) {
+                part = cur->parts++;
+                blocks_.push_back(Block{cur->id, part, name});
+            } else {
+                cur = &Add(name);
+                part = 0;
+            }
             continue;
         }
         if (!cur) {
@@ -63,6 +73,7 @@ void MemIniFile::SetText(std::string_view text) {
             continue;
         }
         Line line;
+        line.part = part;
         const size_t eq = s.find('=');
         if (!s.empty() && s.front() != ';' && eq != std::string_view::npos) {
             line.name = std::string(Trim(s.substr(0, eq)));
@@ -78,11 +89,21 @@ void MemIniFile::SetText(std::string_view text) {
 std::string MemIniFile::Text() const {
     std::string out;
     for (const auto& p : preamble_) out += p + "\r\n";
+    // The lines of every live section under each of its "[name]"s, gathered once: a file
+    // may name one section a great many times.
+    std::unordered_map<size_t, std::vector<std::vector<const Line*>>> parts;
     for (const auto& sec : sections_) {
         if (sec.erased) continue;
-        out += "[" + sec.name + "]\r\n";
-        for (const auto& l : sec.lines) {
-            out += l.isKey ? l.name + "=" + l.value : l.value;
+        auto& p = parts[sec.id];
+        p.resize(static_cast<size_t>(sec.parts));
+        for (const auto& l : sec.lines) p[static_cast<size_t>(l.part)].push_back(&l);
+    }
+    for (const Block& b : blocks_) {
+        const auto it = parts.find(b.id);
+        if (it == parts.end()) continue;
+        out += "[" + b.name + "]\r\n";
+        for (const Line* l : it->second[static_cast<size_t>(b.part)]) {
+            out += l->isKey ? l->name + "=" + l->value : l->value;
             out += "\r\n";
         }
         out += "\r\n";
@@ -101,7 +122,11 @@ const MemIniFile::Section* MemIniFile::Find(std::string_view section) const {
 
 MemIniFile::Section& MemIniFile::Add(std::string name) {
     index_.emplace(NameKey(name), sections_.size());
-    sections_.push_back(Section{std::move(name), {}});
+    Section s;
+    s.name = std::move(name);
+    s.id = nextId_++;
+    blocks_.push_back(Block{s.id, 0, s.name});
+    sections_.push_back(std::move(s));
     return sections_.back();
 }
 
@@ -115,6 +140,11 @@ void MemIniFile::Reindex() {
     erased_ = 0;
     index_.clear();
     for (size_t i = 0; i < sections_.size(); ++i) index_.emplace(NameKey(sections_[i].name), i);
+    std::unordered_set<size_t> live;
+    for (const auto& s : sections_) live.insert(s.id);
+    blocks_.erase(std::remove_if(blocks_.begin(), blocks_.end(),
+                                 [&](const Block& b) { return !live.count(b.id); }),
+                  blocks_.end());
 }
 
 MemIniFile::Section* MemIniFile::Find(std::string_view section) {
@@ -152,7 +182,10 @@ void MemIniFile::WriteString(std::string_view section, std::string_view key,
         l->value = std::string(value);
         return;
     }
-    s->lines.push_back(Line{std::string(key), std::string(value), true});
+    // At the end of the first part, where it is written back.
+    auto at = s->lines.end();
+    while (at != s->lines.begin() && std::prev(at)->part != 0) --at;
+    s->lines.insert(at, Line{std::string(key), std::string(value), true});
 }
 
 void MemIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

@@ -3,8 +3,10 @@
 // - a line "[name]" opens a section; lines before the first section and lines that are
 //   neither a section nor hold '=' carry no value (they are kept and written back);
 // - a value is the text after the first '=', with blanks around the '=' trimmed;
-// - a section named twice is one section (the later lines are appended); a key named
-//   twice: the first one counts, and writing changes the first one;
+// - a section named twice is one section for reading (the later lines are appended); a key
+//   named twice: the first one counts, and writing changes the first one. Written back, every
+//   "[name]" of the file stands where it stood with its own lines; keys added since go to the
+//   first one, so any reader finds them where this one does;
 // - integers are read with the platform's integer reader, booleans as integer != 0,
 //   written as 1 and 0; the file is written back with CR LF line ends.
 #pragma once
@@ -58,11 +60,21 @@ class MemIniFile {
         std::string name;   // key name, empty for a line without '='
         std::string value;  // value, or the whole line when it holds no '='
         bool isKey = false;
+        int part = 0;  // which "[name]" of its section the line was under (0: the first)
     };
     struct Section {
         std::string name;
         std::vector<Line> lines;
         bool erased = false;  // left in place so that erasing is not a shift of the rest
+        size_t id = 0;        // stays the same when erased sections are dropped
+        int parts = 1;        // how many times the file names it
+    };
+    // One "[name]" as it is written back: the section, which of its parts, the name as
+    // that line spelt it.
+    struct Block {
+        size_t id;
+        int part;
+        std::string name;
     };
 
     const Section* Find(std::string_view section) const;
@@ -80,6 +92,8 @@ class MemIniFile {
     // every section (a section list file may hold thousands).
     std::unordered_map<std::string, size_t> index_;
     size_t erased_ = 0;
+    std::vector<Block> blocks_;  // in the order they are written back
+    size_t nextId_ = 0;
 };
 
 }  // namespace korvat

@@ -30,6 +30,7 @@ VTabSet::VTabSet(const VDbSection* sec, VError* err) : Err(err), Sec(sec) {
     Tabs.resize(static_cast<size_t>(NumTabs));
     Queries.resize(static_cast<size_t>(NumTabs));
     TabFault.assign(static_cast<size_t>(NumTabs), 0);
+    result_.assign(static_cast<size_t>(NumTabs), false);
     CurIdx = 0;
     if (NumTabs > 0) PrepareTab();
 }
@@ -45,7 +46,7 @@ int VTabSet::LoadTab() {
     // A table as it was loaded, whose files have not changed, is not read again (a chosen
     // table holds only its layout and its file's stamp until the run scans it).
     if (Tabs[k] && Tabs[k]->FileName == data && Tabs[k]->Unchanged()) return 0;
-    Tabs[k].reset();
+    Release(k);
     auto report = [&](int code, const std::string& file) {
         TabFault[k] = code;
         if (!Err) return code;
@@ -170,8 +171,23 @@ void VTabSet::Unchoose(int slot) {
     if (slot < 1 || slot >= NumTabs || !UseTab[static_cast<size_t>(slot)]) return;
     UseTab[static_cast<size_t>(slot)] = false;
     Queries[static_cast<size_t>(slot)].reset();
-    Tabs[static_cast<size_t>(slot)].reset();
+    Release(static_cast<size_t>(slot));
     --NumChosen;
+}
+
+void VTabSet::Release(size_t slot) {
+    if (result_[slot] && Tabs[slot]) kept_.push_back(std::move(Tabs[slot]));
+    result_[slot] = false;
+    Tabs[slot].reset();
+}
+
+void VTabSet::MarkResult(int slot) {
+    if (slot >= 0 && slot < NumTabs) result_[static_cast<size_t>(slot)] = true;
+}
+
+void VTabSet::DropResults() {
+    kept_.clear();
+    result_.assign(static_cast<size_t>(NumTabs), false);
 }
 
 void VTabSet::AddSelItems(const std::vector<int>& highlighted) {

@@ -39,6 +39,11 @@ class VTabSet {
     // Loads slot 0 and every chosen slot anew; column choices and conditions stay. A table
     // whose files have not changed since it was loaded, and that no run has changed, stays.
     int ReloadTabs();
+    // The run filled the table of a slot with its results: loading the slot anew, or
+    // leaving the table out, keeps that table (the result windows show it) until the next
+    // run drops the results kept (DropResults) or the set goes.
+    void MarkResult(int slot);
+    void DropResults();
     // Choosing a table as the query windows do: the slot is loaded with all its columns.
     // 2370 for a table the section marks as not to be chosen; a table that cannot be
     // loaded stays unchosen (the load's code is returned).
@@ -64,6 +69,13 @@ class VTabSet {
     // Per slot the rows of the condition dialog that made its row conditions; a fresh
     // query has none.
     std::map<int, std::vector<SCondRow>> CondRows;
+
+  private:
+    // The slot's table goes from its slot; one that holds results is kept.
+    void Release(size_t slot);
+
+    std::vector<bool> result_;  // per slot: its table holds the last run's results
+    std::vector<std::unique_ptr<VTabMemFile>> kept_;  // result tables out of their slots
 };
 
 }  // namespace korvat

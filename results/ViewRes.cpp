@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "platform/Colour.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
 #include "results/TabDisp.h"
@@ -28,6 +29,9 @@ namespace korvat {
 namespace {
 
 constexpr int kResultHelpContext = 70;
+// The header panels' colour, 0x00BBGGRR as colours are kept: a cream (red FF, green F8,
+// blue DD).
+constexpr int32_t kHeadPanelColour = 0xDDF8FF;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -201,9 +205,8 @@ void TViewResForm::BuildHead() {
     for (QObject* c : PN_Head->children()) delete c;
     const int headW = table_.HeadCells.empty() ? 0 : table_.HeadCells[0].W;
     const int headH = table_.HeadCells.empty() ? 0 : table_.HeadCells[0].H;
-    const QString look =
-        "QLabel { background: #DDF8FF; border: 1px solid; border-color: #808080 #FFFFFF "
-        "#FFFFFF #808080; }";
+    const QString look = "QLabel { background: " + ToQColor(kHeadPanelColour).name() +
+                         "; border: 1px solid; border-color: #808080 #FFFFFF #FFFFFF #808080; }";
     const QFont headFont = ToQFont(table_.HeadFont);
     for (size_t i = 1; i < table_.HeadCells.size(); ++i) {
         const SHeadCell& c = table_.HeadCells[i];

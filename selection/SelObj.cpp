@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "messages/VError.h"
+#include "platform/QtFonts.h"
 #include "platform/QtText.h"
 #include "selection/MaskEdit.h"
 #include "selection/SelObjParm.h"
@@ -42,6 +43,9 @@ TSelObjForm::TSelObjForm(QWidget* owner, VError* err, SelObjParm& parm, std::str
     : QDialog(owner), err_(err), parm_(parm), dataFolder_(std::move(dataFolder)) {
     setObjectName("TSelObjForm");
     setWindowTitle(U("Отбор файлов, установка условий выборки "));
+    // The section's list font (the main window's own when large fonts are chosen), set
+    // before any control so that every one of them takes it.
+    setFont(ToQFont(parm_.ListFont));
     coordScale_ = static_cast<int>(std::lround(std::pow(10.0, std::clamp(parm_.COORDDEC, 0, 3))));
     coordStep_ = 1000 / coordScale_;
 
@@ -169,8 +173,11 @@ void TSelObjForm::ArrangeSides() {
     const int total = std::max(SP_Vert->width() > 100 ? SP_Vert->width() : width() - 8, 300);
     if (parm_.HasMap) {
         // A third of the window for the lists (no less than their buttons need), the rest
-        // for the map.
-        const int side = std::max(total / 3, PN_2L->minimumSizeHint().width());
+        // for the map. The list buttons rearrange themselves to the width, so a minimum set
+        // for the list side counts rather than the layout's hint for the present arrangement.
+        const int least = PN_2L->minimumWidth() > 0 ? PN_2L->minimumWidth()
+                                                    : PN_2L->minimumSizeHint().width();
+        const int side = std::max(total / 3, least);
         SP_Vert->setSizes({side, total - side, 0});
         return;
     }

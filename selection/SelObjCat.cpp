@@ -34,6 +34,74 @@ namespace korvat {
 namespace {
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The panel of the counters and the speed buttons. The counters stand in column 0, one
+// above the other, and the buttons beside them row by row in their order, in as many of at
+// most three columns as the panel's width holds. When not even one column fits beside the
+// counters (large fonts on a narrow list side), the counters share the top row and the
+// buttons stand one under another across the whole width.
+class TCtrlPanel : public QWidget {
+  public:
+    explicit TCtrlPanel(QWidget* parent) : QWidget(parent) {
+        grid_ = new QGridLayout(this);
+        grid_->setContentsMargins(4, 2, 4, 2);
+        grid_->setVerticalSpacing(2);
+        grid_->setColumnStretch(5, 1);
+    }
+    void SetLabels(QLabel* top, QLabel* bottom) {
+        labels_ = {top, bottom};
+        Place(columns_);
+    }
+    void Add(QToolButton* b) {
+        buttons_.push_back(b);
+        Place(columns_);
+    }
+    // The button columns the width holds beside the counters; 0: not even one.
+    int ColumnsFor(int width) const {
+        int button = 0;
+        for (QToolButton* b : buttons_) button = std::max(button, b->sizeHint().width());
+        int label = 0;
+        for (QLabel* l : labels_)
+            label = std::max({label, l->minimumWidth(), l->minimumSizeHint().width()});
+        const QMargins m = grid_->contentsMargins();
+        const int gap = std::max(grid_->horizontalSpacing(), 0);
+        for (int c = 3; c > 0; --c) {
+            if (m.left() + m.right() + label + c * (button + gap) <= width) return c;
+        }
+        return 0;
+    }
+    int Columns() const { return columns_; }
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        const int c = ColumnsFor(width());
+        if (c != columns_) Place(c);
+    }
+
+  private:
+    void Place(int columns) {
+        columns_ = columns;
+        for (QLabel* l : labels_) grid_->removeWidget(l);
+        for (QToolButton* b : buttons_) grid_->removeWidget(b);
+        for (size_t i = 0; i < labels_.size(); ++i) {
+            const int k = static_cast<int>(i);
+            grid_->addWidget(labels_[i], columns > 0 ? k : 0, columns > 0 ? 0 : k);
+        }
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            const int k = static_cast<int>(i);
+            if (columns > 0)
+                grid_->addWidget(buttons_[i], k / columns, 1 + k % columns);
+            else
+                grid_->addWidget(buttons_[i], 1 + k, 0, 1, 3);
+        }
+    }
+
+    QGridLayout* grid_;
+    std::vector<QLabel*> labels_;
+    std::vector<QToolButton*> buttons_;
+    int columns_ = 3;
+};
+
 QTableView* ListView(const char* name, QWidget* parent, const QFont& font) {
     auto* v = new QTableView(parent);
     v->setObjectName(name);
@@ -75,7 +143,8 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     viewLay->setContentsMargins(4, 4, 4, 4);
     viewLay->addWidget(LV_View);
 
-    PN_Ctrl = new QWidget(SP_Hor);
+    auto* ctrlPanel = new TCtrlPanel(SP_Hor);
+    PN_Ctrl = ctrlPanel;
     PN_Ctrl->setObjectName("PN_Ctrl");
     SB_SelAll = SelSpeedButton("SB_SelAll", "Выделить все", PN_Ctrl);
     SB_UnSelAll = SelSpeedButton("SB_UnSelAll", "Отменить выделение", PN_Ctrl);
@@ -88,22 +157,11 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     LB_Chs = new QLabel(PN_Ctrl);
     LB_Chs->setObjectName("LB_Chs");
     LB_Chs->setStyleSheet("color: navy");
-    // Two columns, so that every caption shows whole in a third of a window 1024 pixels
-    // wide: the counters, the marks of the upper list, the move down, the chosen list.
-    auto* ctrl = new QGridLayout(PN_Ctrl);
-    ctrl->setContentsMargins(4, 2, 4, 2);
-    ctrl->setVerticalSpacing(2);
-    ctrl->addWidget(LB_Sel, 0, 0);
-    ctrl->addWidget(LB_Chs, 0, 1);
-    ctrl->addWidget(SB_SelAll, 1, 0);
-    ctrl->addWidget(SB_UnSelAll, 1, 1);
-    ctrl->addWidget(SB_OK, 2, 0);
-    ctrl->addWidget(SB_Del, 3, 0);
-    ctrl->addWidget(SB_Clear, 3, 1);
-    ctrl->setColumnStretch(2, 1);
+    ctrlPanel->SetLabels(LB_Sel, LB_Chs);
     for (QToolButton* b : {SB_SelAll, SB_UnSelAll, SB_OK, SB_Del, SB_Clear}) {
         b->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        ctrlPanel->Add(b);
     }
     LB_Sel->setMinimumWidth(QFontMetrics(LB_Sel->font()).horizontalAdvance("00000/00000"));
 
@@ -121,6 +179,12 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
 
     SetPropLV(LV_View, model_);
     SetPropLV(LV_Res, model_);
+    // The list side is never narrower than the widest speed button standing alone (large
+    // fonts); its share of the window is set when the dialog is shown.
+    int widest = 0;
+    for (QToolButton* b : {SB_SelAll, SB_UnSelAll, SB_OK, SB_Del, SB_Clear})
+        widest = std::max(widest, b->sizeHint().width());
+    PN_2L->setMinimumWidth(std::max(300, widest + 16));
 
     PM_View = new QMenu(this);
     PM_View->setObjectName("PM_View");
@@ -220,6 +284,8 @@ QWidget* TSelObjCatForm::FirstControl() const { return LV_View; }
 float TSelObjCatForm::MapLonShift() const { return MF_Map ? MF_Map->Frame().dLon : 0.0f; }
 
 TSelObjCatForm::~TSelObjCatForm() = default;
+
+void TSelObjCatForm::AddCtrlButton(QToolButton* b) { static_cast<TCtrlPanel*>(PN_Ctrl)->Add(b); }
 
 void TSelObjCatForm::DrawMarked() {
     if (!mapLink_) return;

@@ -55,7 +55,11 @@ class TSelObjCatForm : public TSelObjForm {
 
     QGroupBox *GB_View, *GB_Res;
     QTableView *LV_View, *LV_Res;
+    // The counters and the speed buttons. The buttons stand in three columns, in fewer
+    // when the list side is too narrow for three (large fonts), so every caption shows
+    // whole; AddCtrlButton puts one more after them.
     QWidget* PN_Ctrl;
+    void AddCtrlButton(QToolButton* b);
     QToolButton *SB_SelAll, *SB_UnSelAll, *SB_OK, *SB_Del, *SB_Clear;
     QLabel *LB_Sel, *LB_Chs;
     QMenu* PM_View;

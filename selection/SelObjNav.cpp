@@ -43,7 +43,7 @@ TSelObjNavForm::TSelObjNavForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     SB_Up->setToolTip(QString::fromUtf8("Включить в выбранные "));
     SB_Up->setArrowType(Qt::UpArrow);
     SB_Up->setAccessibleName(QString::fromUtf8("Вверх"));
-    if (auto* grid = qobject_cast<QGridLayout*>(PN_Ctrl->layout())) grid->addWidget(SB_Up, 2, 1);
+    AddCtrlButton(SB_Up);
     STB_Main = new QStatusBar(this);
     STB_Main->setObjectName("STB_Main");
     STB_Main->setSizeGripEnabled(false);

@@ -537,6 +537,9 @@ int TSchMainForm::OpenSection(const std::string& name) {
         QApplication::exit(1);
         return rc;
     }
+    // Large fonts reach the lists a user reads most: the selection dialogs take the list
+    // font of the section's selection parameters.
+    if (typeFontSet_ && ctx_->Section().Parm) ctx_->Section().Parm->ListFont = FromQFont(font());
     // The selection data module of the section builds the dialog the section uses.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     sel_ = std::make_unique<TDM_MainSel>(this, ctx_->Section(), &ctx_->Err());
@@ -571,7 +574,8 @@ int TSchMainForm::DataExecute() {
 int TSchMainForm::NablExecute() {
     if (!ctx_->SectionOpen()) return QDialog::Rejected;
     const SQueryHooks hooks = QueryHooks();
-    InvalidateResults();  // the query window reloads the tables the results are in
+    // The results stay: the table set keeps the tables they are in while it loads its
+    // tables anew; only the run and DelAll close them.
     const int r = Modal([&] { return ShowQueryWindow(this, *ctx_, hooks); });
     queryOk_ = r == QDialog::Accepted;
     return r;
@@ -840,15 +844,25 @@ void TSchMainForm::VieResExecute() {
     QApplication::restoreOverrideCursor();
 }
 
+QUrl HelpUrl(const std::string& file, int context) {
+    QUrl url = QUrl::fromLocalFile(QString::fromStdString(NativePath(file).string()));
+    if (context > 0) url.setFragment(QStringLiteral("context%1").arg(context));
+    return url;
+}
+
 void TSchMainForm::HelpExecute(int context) {
-    (void)context;  // the desktop's viewer opens the file at its start
-    const std::string file = ctx_->Cfg().HelpSysPath(ctx_->ProgramFolder());
+    const std::string file = context > 0 ? ctx_->Cfg().HelpFilePath(ctx_->ProgramFolder())
+                                         : ctx_->Cfg().HelpSysPath(ctx_->ProgramFolder());
     if (!FileExists(file)) {
         ctx_->Err().PutErr(2002, file);
         return;
     }
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QString::fromStdString(NativePath(file).string())));
+    const QUrl url = HelpUrl(file, context);
+    if (helpViewer_) {
+        helpViewer_(url);
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }
 
 int TSchMainForm::CheckExecute() {

@@ -15,6 +15,7 @@
 
 class QAction;
 class QLabel;
+class QUrl;
 class QMdiArea;
 class QMenu;
 class QPrinter;
@@ -33,6 +34,10 @@ struct SIdleActions;
 struct SIdleState;
 struct SQueryHooks;
 struct SPrintItem;
+
+// What help opens: the help file, and for a context number (above 0) its place on the page,
+// the anchor "context" + the number (the help action, context 0, opens the file at its start).
+QUrl HelpUrl(const std::string& file, int context);
 
 class TSchMainForm : public QMainWindow {
   public:
@@ -89,8 +94,11 @@ class TSchMainForm : public QMainWindow {
     void VisualExecute();
     // The picture window of a slot (null when it has none).
     QWidget* PictureWindow(int slot) const;
-    // Help: the configured help file with the desktop's viewer.
+    // Help: a context number (F1, "Справка") opens the context help file (HelpFile) at that
+    // context, 0 (the help action) the help file of HelpSys at its start; with the desktop's
+    // viewer unless another one is set (the tests look at what would be opened).
     void HelpExecute(int context);
+    void SetHelpViewer(std::function<bool(const QUrl&)> viewer) { helpViewer_ = std::move(viewer); }
     // The data check of the open section; the number of faulty files.
     int CheckExecute();
 
@@ -186,6 +194,7 @@ class TSchMainForm : public QMainWindow {
     bool typeFontSet_ = false;
     bool queryOk_ = false;  // the query window's last result was OK
     QFont designFont_;
+    std::function<bool(const QUrl&)> helpViewer_;
 };
 
 }  // namespace korvat

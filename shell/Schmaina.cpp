@@ -91,6 +91,7 @@ int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
         if (!noHideKey && t->HideCol >= 0) t->DelHideKey();
         r.found = s <= 1 ? n : t->JoinLeft(*set.Tabs[0]);
         r.table = t;
+        set.MarkResult(s);
     }
     return 0;
 }
@@ -100,6 +101,8 @@ int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
 int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
                  std::vector<SResTab>& res) {
     res.clear();
+    // The results of the run before go now: nothing shows them any more.
+    set.DropResults();
     // With no keys the key condition would pass every non-blank key.
     if (keys.empty()) return set.Err ? set.Err->PutErr(2301, nullptr) : 2301;
     // Every used slot must hold its table before anything changes: a table that could not

@@ -11,7 +11,8 @@ class VTabMemFile;
 class VTabSet;
 
 // The result of one slot in the last run (the windows keep their own references). The
-// table belongs to the table set and is replaced when the set reloads its tables.
+// table belongs to the table set, which keeps it until the next run, also when the slot is
+// loaded anew or left out of the query in the meantime.
 struct SResTab {
     bool used = false;
     int found = 0;  // slots 0 and 1: objects requested; later slots: line groups joined

@@ -134,7 +134,17 @@ void VConfig::ReadKeys() {
     dMes = ReadRange(ini, kOpt, "dMes", 3, kRangeDMes);
 }
 
+// Every section before [COM] is a database section, so [Fonts], [Printer] and [Opt] must
+// never be the first to come into a file that has no [COM] yet (a new program folder).
+// When the file has none, every section it holds was a database section and stays before
+// the new [COM].
+void VConfig::KeepComFirst() {
+    if (!ini_.SectionExists(kCom)) ini_.WriteString(kCom, "SaveDir", SaveDir);
+}
+
 void VConfig::WriteKeys() {
+    KeepComFirst();
+    ini_.WriteString(kCom, "SaveDir", SaveDir);
     for (int i = 0; i < 4; ++i) WriteFont(ini_, kFontKeys[i], *FontOf(VieParm, i));
     ini_.WriteInteger(kFonts, "IntTT", VieParm.IntTT);
     ini_.WriteInteger(kFonts, "IntTL", VieParm.IntTL);
@@ -151,7 +161,6 @@ void VConfig::WriteKeys() {
     ini_.WriteInteger(kPrinter, "mRight", p.mRight);
     ini_.WriteInteger(kPrinter, "mBottom", p.mBottom);
     ini_.WriteInteger(kPrinter, "Orient", p.Orient);
-    ini_.WriteString(kCom, "SaveDir", SaveDir);
 }
 
 bool VConfig::Save(VError* err) {
@@ -189,6 +198,7 @@ std::string VConfig::ImagePath(std::string_view programFolder) const {
 
 void VConfig::SetDMes(int value) {
     dMes = kRangeDMes.Clamp(value);
+    KeepComFirst();
     ini_.WriteInteger(kOpt, "dMes", dMes);
 }
 

@@ -66,8 +66,9 @@ class VConfig {
     int Load(std::string_view path, VError* err);
     // Reads every key again from the file held in memory (after Ini() was changed).
     void ReadKeys();
-    // Puts the keys written at exit into the file held in memory: every [Fonts] key but
-    // TypeFont, every [Printer] key, [COM] SaveDir.
+    // Puts the keys written at exit into the file held in memory: [COM] SaveDir, every
+    // [Fonts] key but TypeFont, every [Printer] key. The file then reads back as the same
+    // configuration (the same database sections among them), whatever it held before.
     void WriteKeys();
     // WriteKeys, then the file is replaced whole through a temporary file. False when it
     // could not be written (message 2380 with the file name, once; the file on disk is
@@ -111,6 +112,8 @@ class VConfig {
     int dMes = 3;
 
   private:
+    void KeepComFirst();
+
     MemIniFile ini_;
     bool writable_ = true;
 };

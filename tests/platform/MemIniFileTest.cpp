@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestUtil.h"
 #include "platform/Cp1251.h"
 
@@ -155,6 +157,65 @@ TEST(MemIniFile, SectionsByNameThroughErasures) {
     ini.SetText("[A]\r\n");
     EXPECT_EQ(ini.ReadSections(), std::vector<std::string>{"A"});
     EXPECT_FALSE(ini.SectionExists(W("Ёлка")));
+}
+
+// A section the file names twice reads as one, and is written back as the file had it:
+// each "[name]" where it stood, spelt as it was, with its own lines.
+TEST(MemIniFile, ASectionNamedTwiceIsWrittenBackWhereItStood) {
+    const std::string text = "; top\n[A]\nk=1\n[B]\nx=1\n[a]\n; second\nk=2\nm=3\n[C]\n[A]\nz=9\n";
+    const struct {
+        const char* what;
+        std::function<void(MemIniFile&)> change;
+        std::string want;
+    } cases[] = {
+        {"as read", [](MemIniFile&) {},
+         "; top\r\n[A]\r\nk=1\r\n\r\n[B]\r\nx=1\r\n\r\n[a]\r\n; second\r\nk=2\r\nm=3\r\n\r\n"
+         "[C]\r\n\r\n[A]\r\nz=9\r\n\r\n"},
+        // A new key goes under the first "[A]", where every reader looks first; a key that
+        // only a later one holds is changed where it stands.
+        {"keys written",
+         [](MemIniFile& ini) {
+             ini.WriteString("A", "n", "4");
+             ini.WriteString("A", "m", "5");
+             ini.WriteString("A", "k", "6");
+         },
+         "; top\r\n[A]\r\nk=6\r\nn=4\r\n\r\n[B]\r\nx=1\r\n\r\n[a]\r\n; second\r\nk=2\r\nm=5\r\n"
+         "\r\n[C]\r\n\r\n[A]\r\nz=9\r\n\r\n"},
+        {"a key deleted", [](MemIniFile& ini) { ini.DeleteKey("a", "m"); },
+         "; top\r\n[A]\r\nk=1\r\n\r\n[B]\r\nx=1\r\n\r\n[a]\r\n; second\r\nk=2\r\n\r\n"
+         "[C]\r\n\r\n[A]\r\nz=9\r\n\r\n"},
+        // Erased, every part of it goes; written again, it starts once, at the end.
+        {"erased and written again",
+         [](MemIniFile& ini) {
+             ini.EraseSection("A");
+             ini.WriteString("a", "new", "1");
+         },
+         "; top\r\n[B]\r\nx=1\r\n\r\n[C]\r\n\r\n[a]\r\nnew=1\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        MemIniFile ini;
+        ini.SetText(text);
+        EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "B", "C"})) << c.what;
+        EXPECT_EQ(ini.ReadString("a", "k", ""), "1") << c.what;  // the first one counts
+        EXPECT_EQ(ini.ReadString("A", "z", ""), "9") << c.what;
+        c.change(ini);
+        EXPECT_EQ(ini.Text(), c.want) << c.what;
+        // Read again, the text is what it was written as, and reads the same.
+        MemIniFile back;
+        back.SetText(ini.Text());
+        EXPECT_EQ(back.Text(), ini.Text()) << c.what;
+        EXPECT_EQ(back.ReadSectionValues("A"), ini.ReadSectionValues("A")) << c.what;
+    }
+}
+
+// One section named a great many times: written back whole, each part once.
+TEST(MemIniFile, ASectionNamedManyTimes) {
+    std::string text;
+    for (int i = 0; i < 50000; ++i) text += "[S]\r\nk" + std::to_string(i) + "=v\r\n\r\n";
+    MemIniFile ini;
+    ini.SetText(text);
+    EXPECT_EQ(ini.ReadSection("s").size(), 50000u);
+    EXPECT_EQ(ini.Text(), text);
 }
 
 TEST(MemIniFile, VeryLongLinesAndManySections) {

@@ -329,6 +329,40 @@ TEST_F(RunTest, ATableLargerThanMemoryIsSelectedFrom) {
 #endif
 }
 
+// The results of a run outlive the query window's reloading: a slot loaded anew, or a table
+// left out of the query, gets a fresh table while the results keep theirs; the next run
+// drops them. (Under the address sanitizer a dropped result table read here is a fault.)
+TEST_F(RunTest, ResultsStayWhileTheTablesAreLoadedAnewUntilTheNextRun) {
+    VTabSet set(sec.get(), &err);
+    ASSERT_EQ(set.Choose(2), 0);
+    ASSERT_EQ(set.Choose(3), 0);
+    const std::vector<std::string> keys = {"10003", "10001"};
+    std::vector<SResTab> res;
+    ASSERT_EQ(RunSelection(set, keys, false, res), 0);
+    const auto years = LinesOf(res[2].table), hidden = LinesOf(res[3].table),
+               cat = LinesOf(res[0].table);
+    ASSERT_EQ(years.size(), 3u);
+
+    // The query window reloads slot 0 and the chosen slots, then the user leaves slot 3 out.
+    ASSERT_EQ(set.ReloadTabs(), 0);
+    set.Unchoose(3);
+    EXPECT_NE(set.Tabs[2].get(), res[2].table);
+    EXPECT_NE(set.Tabs[0].get(), res[0].table);
+    EXPECT_EQ(set.Tabs[3], nullptr);
+    EXPECT_TRUE(set.Tabs[2]->Lines.Deferred());  // fresh from its file
+    EXPECT_EQ(set.Tabs[0]->NLines(), 3);         // the whole catalogue again
+    EXPECT_EQ(LinesOf(res[2].table), years);
+    EXPECT_EQ(LinesOf(res[3].table), hidden);
+    EXPECT_EQ(LinesOf(res[0].table), cat);
+
+    // The next run: its own results, from the fresh tables, in the slots.
+    std::vector<SResTab> next;
+    ASSERT_EQ(RunSelection(set, keys, false, next), 0);
+    EXPECT_EQ(next[2].table, set.Tabs[2].get());
+    EXPECT_EQ(LinesOf(next[2].table), years);
+    EXPECT_FALSE(next[3].used);
+}
+
 // Choosing a table reads its layout, not its lines; reloading before a run reads nothing
 // while the files stay as they were, and a file that changed is taken anew.
 TEST_F(RunTest, ReloadingUnchangedTablesReadsNothing) {

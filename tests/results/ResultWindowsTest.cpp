@@ -217,23 +217,58 @@ TEST_F(ResultWindowTest, AClosedWindowClearsItsSlotAndVieResOpensOnlyIt) {
     EXPECT_EQ(w->ResultWindow(2), nullptr);
 }
 
-TEST_F(ResultWindowTest, ReloadingTheTablesClosesTheResultWindowsAndWithdrawsTheResults) {
+// "Подготовка запроса" reloads the tables and shows the query window; the results stay,
+// whether the window is cancelled or the table is left out of the query there, until the
+// next run.
+TEST_F(ResultWindowTest, TheQueryWindowKeepsTheResultWindowsUntilTheNextRun) {
     Manual();
     ChooseRows({0, 1});
     ASSERT_EQ(w->Context().ChooseTable(2), 0);
     ASSERT_EQ(w->ChsExeExecute(), 0);
     ASSERT_EQ(Windows().size(), 1u);
-    ASSERT_TRUE(w->ResultsValid());
-    // The query window reloads the tables the results live in.
-    CloseModalSoon(false);
-    w->NablExecute();
-    EXPECT_TRUE(Windows().empty());
-    EXPECT_FALSE(w->ResultsValid());
-    EXPECT_TRUE(w->Context().ResTabs.empty());
-    w->UpdateActions();
-    EXPECT_FALSE(w->VieRes->isEnabled());
-    EXPECT_FALSE(w->SaveRes->isEnabled());
-    EXPECT_FALSE(w->Visual->isEnabled());
+    TViewResForm* f = w->ResultWindow(2);
+    const VTabMemFile& t = f->Table();
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < t.Lines.Count(); ++i) lines.emplace_back(t.Lines[i]);
+    ASSERT_FALSE(lines.empty());
+    const size_t slotCount = w->Context().ResTabs.size();
+
+    for (const bool leaveOut : {false, true}) {
+        CloseModalSoon(false, [&](QDialog*) {
+            if (leaveOut) w->Context().TabSet().Unchoose(2);
+        });
+        w->NablExecute();
+        ASSERT_EQ(Windows().size(), 1u) << leaveOut;
+        EXPECT_EQ(w->ResultWindow(2), f);
+        EXPECT_TRUE(w->ResultsValid());
+        ASSERT_EQ(w->Context().ResTabs.size(), slotCount);
+        EXPECT_EQ(w->Context().ResTabs[2].table, &t);
+        ASSERT_EQ(t.Lines.Count(), lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(std::string(t.Lines[i]), lines[i]);
+        w->UpdateActions();
+        EXPECT_TRUE(w->SaveRes->isEnabled());
+        EXPECT_FALSE(w->VieRes->isEnabled());  // its window is open
+        EXPECT_TRUE(w->DelAll->isEnabled());
+    }
+    // The window still works on its table: a header click sorts it and redraws the body.
+    QLabel* panel = HeadPanel(f, t.NFld() - 1);
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton);
+    EXPECT_EQ(f->Table().MarkedCol, t.NFld() - 1);
+    EXPECT_EQ(f->RE_Body->model()->rowCount(), static_cast<int>(lines.size()));
+    // The results save as they are shown.
+    std::vector<SSavedResult> saved;
+    ASSERT_EQ(w->Context().SaveResults(dir.Engine(), false, false, saved), 0);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NE(test::ReadAll(NativePath(saved[0].File)).find(lines[0].substr(0, 5)),
+              std::string::npos);
+
+    // The next run closes them and brings the new results.
+    ASSERT_EQ(w->Context().ChooseTable(3), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(w->ResultWindow(2), nullptr);
+    EXPECT_NE(w->ResultWindow(3), nullptr);
 }
 
 TEST_F(ResultWindowTest, AutomaticModeCancelledAtTheSelectionLeavesNoWindowAndOpenDbUsable) {
@@ -294,7 +329,11 @@ TEST_F(ResultWindowTest, HeaderClicksSortAscendingThenDescendingAndTheCaretIsSho
     const int col = t.NFld() - 1;  // the last value column
     QLabel* panel = HeadPanel(f, col);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0xDDF8FFu);
+    // Cream: red FF, green F8, blue DD (the colour 0x00BBGGRR 0xDDF8FF).
+    EXPECT_EQ(panel->palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0xFFF8DDu);
+    const auto* rest = f->PN_Head->findChild<QLabel*>("PN_Rest");
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->palette().color(QPalette::Window).rgb() & 0xFFFFFF, 0xFFF8DDu);
     auto cells = [&](int c) {
         std::vector<std::string> v;
         for (size_t i = 0; i < t.Lines.Count(); ++i) v.emplace_back(t.Field(t.Lines[i], c));

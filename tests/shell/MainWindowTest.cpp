@@ -4,14 +4,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 
 #include <filesystem>
 
@@ -24,6 +29,7 @@
 #include "query/TabBase.h"
 #include "selection/SelObjCat.h"
 #include "selection/SelObjModule.h"
+#include "selection/SelObjParm.h"
 #include "shell/SchMain.h"
 #include "shell/SelDBPart.h"
 #include "shell/VAppContext.h"
@@ -264,6 +270,105 @@ TEST_F(MainWindowTest, DataShowsTheSelectionDialogTheSectionUses) {
     CloseModalLater(false, [&](QDialog* d) { shown = d->objectName(); });
     w->Data->trigger();
     EXPECT_EQ(shown, "TSelObjNavForm");
+}
+
+// Large fonts reach the selection dialog and its lists; font class 0 leaves them at the
+// section's list font of 8 points, a class outside the table leaves the designed fonts.
+TEST_F(MainWindowTest, TheSelectionDialogTakesTheMainWindowFontOfLargeFonts) {
+    const struct {
+        int typeFont;
+        int size;
+        bool bold;
+    } cases[] = {{0, 8, false}, {1, 10, false}, {3, 16, true}, {4, 18, true}, {7, 8, false}};
+    for (const auto& c : cases) {
+        WriteConfig("[Метеостанции]\r\nDBPARTDIR=meteo\r\n[COM]\r\n[Fonts]\r\nTypeFont=" +
+                    std::to_string(c.typeFont) + "\r\n");
+        auto w = Make();
+        ASSERT_TRUE(w->Context().SectionOpen()) << c.typeFont;
+        const SFontDesc& list = w->Context().Section().Parm->ListFont;
+        EXPECT_EQ(list.Size, c.size) << c.typeFont;
+        EXPECT_EQ(list.Style, c.bold ? 2 : 0) << c.typeFont;
+        if (c.typeFont != 0 && c.typeFont != 7) {
+            EXPECT_EQ(w->font().pointSize(), c.size) << c.typeFont;
+            EXPECT_EQ(ToQString(list.Name), w->font().family()) << c.typeFont;
+        }
+        TSelObjCatForm* f = w->Selection()->Form();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->objectName(), "TSelObjCatForm");
+        const QWidget* controls[] = {f, f->GB_View, f->SB_OK, f->BB_OK};
+        for (const QWidget* shown : controls) {
+            EXPECT_EQ(shown->font().pointSize(), c.size)
+                << c.typeFont << " " << shown->objectName().toStdString();
+            EXPECT_EQ(shown->font().bold(), c.bold) << c.typeFont;
+        }
+        // The catalogue lists: their own typeface at the list font's size.
+        for (const QTableView* view : {f->LV_View, f->LV_Res})
+            EXPECT_EQ(view->font().pointSize(), c.size) << c.typeFont;
+        // Shown, every speed button's caption fits whole inside its panel, however the
+        // buttons had to be arranged for the width.
+        f->show();
+        QApplication::processEvents();
+        for (const QToolButton* b :
+             {f->SB_SelAll, f->SB_UnSelAll, f->SB_OK, f->SB_Del, f->SB_Clear}) {
+            EXPECT_GE(b->width(), b->sizeHint().width())
+                << c.typeFont << " " << b->objectName().toStdString();
+            EXPECT_TRUE(f->PN_Ctrl->rect().contains(b->geometry()))
+                << c.typeFont << " " << b->objectName().toStdString();
+        }
+        f->hide();
+        w->close();
+    }
+}
+
+// Help: F1 and "Справка" open the context help page at the place of their context number,
+// the help action the help system's page at its start; every context the windows use has
+// its place on the page the program folder carries.
+TEST_F(MainWindowTest, HelpOpensThePageAtTheContextAsked) {
+    WriteConfig(
+        "[A]\r\nDBPARTDIR=meteo\r\n[B]\r\nDBPARTDIR=hydro\r\n[COM]\r\n"
+        "HelpFile=Korvat.htm\r\nHelpSys=sys.htm\r\n");
+    test::WriteAll(dir.Path() / "home" / "sys.htm", "<html></html>");
+    auto w = Make();
+    std::vector<QUrl> opened;
+    w->SetHelpViewer([&](const QUrl& u) {
+        opened.push_back(u);
+        return true;
+    });
+    const QUrl page =
+        QUrl::fromLocalFile(QString::fromStdString((dir.Path() / "home" / "Korvat.htm").string()));
+    const QUrl sys =
+        QUrl::fromLocalFile(QString::fromStdString((dir.Path() / "home" / "sys.htm").string()));
+
+    w->activateWindow();
+    QTest::keyClick(w.get(), Qt::Key_F1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].adjusted(QUrl::RemoveFragment), page);
+    EXPECT_EQ(opened[0].fragment(), "context30");
+    w->AC_Help->trigger();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], sys);  // no fragment: the page's start
+    // A dialog's "Справка" goes through the same way with its own number.
+    CloseModalLater(false, [](QDialog* d) {
+        if (auto* help = d->findChild<QPushButton*>("BT_Help")) help->click();
+    });
+    w->MI_Font->trigger();
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2].fragment(), "context100");
+
+    const std::string text = test::ReadAll(dir.Path() / "home" / "Korvat.htm");
+    for (int context : {30, 40, 50, 60, 65, 70, 80, 100, 110}) {
+        const QUrl u = HelpUrl(FromUtf8((dir.Path() / "home" / "Korvat.htm").string()), context);
+        EXPECT_EQ(u.adjusted(QUrl::RemoveFragment), page);
+        EXPECT_NE(text.find("id=\"" + u.fragment().toStdString() + "\""), std::string::npos)
+            << context;
+    }
+    // A help file that is not there is reported and nothing is opened.
+    std::filesystem::remove(dir.Path() / "home" / "Korvat.htm");
+    messages.clear();
+    w->HelpExecute(70);
+    EXPECT_EQ(opened.size(), 3u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].substr(0, 5), "2002 ");
 }
 
 TEST_F(MainWindowTest, OneSectionOrNoAutoHidesWhatCannotBeUsed) {

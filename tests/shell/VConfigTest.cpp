@@ -165,6 +165,89 @@ TEST(VConfig, RoundTripKeepsEverythingElse) {
     EXPECT_EQ(again.Ini().ReadString("Other", "x", ""), "1");
 }
 
+// Everything a session reads from its configuration, as one text.
+std::string Configuration(const VConfig& cfg) {
+    std::string s;
+    for (const std::string& part : cfg.DbPartList())
+        s += "part " + part + " dir=" + cfg.Ini().ReadString(part, "DBPARTDIR", "") +
+             " ini=" + cfg.Ini().ReadString(part, "DBPARTINI", "") + "\n";
+    s += cfg.Title + "|" + cfg.HelpFile + "|" + cfg.HelpSys + "|" + cfg.SaveDir + "|" +
+         std::to_string(cfg.Auto) + std::to_string(cfg.Log) + "|" + cfg.DBPART + "|" + cfg.Image +
+         "|" + std::to_string(cfg.TypeFont) + "\n";
+    const SVieParm& v = cfg.VieParm;
+    for (const SFontDesc* f : {&v.TitFont, &v.HeadFont, &v.TabFont, &v.DefFont})
+        s += f->Name + " " + std::to_string(f->Size) + " " + std::to_string(f->Charset) + " " +
+             std::to_string(f->Style) + "\n";
+    const SPrintParm& p = cfg.PrintParm;
+    for (int n :
+         {v.IntTT, v.IntTL, int(p.fNewPage), int(p.fCenter), int(p.fTabNum), p.iPrtHead,
+          p.iPrtNumPg, p.dFrame, p.dHead, p.mLeft, p.mTop, p.mRight, p.mBottom, p.Orient, cfg.dMes})
+        s += std::to_string(n) + " ";
+    return s;
+}
+
+// The file written at exit reads back as the configuration that was read, whatever the
+// folder held: no file, an empty one, sections but no [COM], [COM] in any place, sections
+// named twice. Saved again, it stays as it is.
+TEST(VConfig, WrittenBackItReadsAsTheSameConfiguration) {
+    const struct {
+        const char* what;
+        const char* text;  // nullptr: no file
+    } cases[] = {
+        {"a new program folder", nullptr},
+        {"an empty file", ""},
+        {"a comment only", "; nothing yet\r\n"},
+        {"sections without [COM]", "[Meteo]\r\nDBPARTDIR=meteo\r\n[Hydro]\r\nDBPARTDIR=hydro\r\n"},
+        {"without [COM], with [Fonts]", "[Meteo]\r\nDBPARTDIR=meteo\r\n[Fonts]\r\nTitSize=12\r\n"},
+        {"[COM] last", "[Meteo]\r\nDBPARTDIR=meteo\r\n[COM]\r\nTitle=T\r\n"},
+        {"[COM] first", "[COM]\r\nDBPART=A\r\n[Printer]\r\nmLeft=20\r\n[A]\r\nDBPARTDIR=a\r\n"},
+        {"[Printer] before [COM]", "[Printer]\r\nmTop=25\r\n[com]\r\nSaveDir=out\r\n"},
+        {"a section named twice",
+         "[Meteo]\r\nDBPARTDIR=meteo\r\n[COM]\r\nTitle=T\r\n[Meteo]\r\nDBPARTDIR=other\r\n"
+         "[Fonts]\r\nTabSize=11\r\n[COM]\r\nSaveDir=later\r\n"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        if (c.text) test::WriteAll(dir.Path() / "Korvat.ini", c.text);
+        VConfig cfg;
+        ASSERT_EQ(cfg.Load(dir.Engine("Korvat.ini"), nullptr), 0) << c.what;
+        const std::string read = Configuration(cfg);
+        // The completeness diagram stores its option during the session.
+        cfg.SetDMes(cfg.dMes);
+        ASSERT_TRUE(cfg.Save(nullptr)) << c.what;
+        const std::string written = test::ReadAll(dir.Path() / "Korvat.ini");
+        VConfig again;
+        ASSERT_EQ(again.Load(dir.Engine("Korvat.ini"), nullptr), 0) << c.what;
+        EXPECT_EQ(Configuration(again), read) << c.what << "\n" << written;
+        ASSERT_TRUE(again.Save(nullptr));
+        EXPECT_EQ(test::ReadAll(dir.Path() / "Korvat.ini"), written) << c.what;
+    }
+}
+
+// Every section of the file comes back, a section named twice twice, in its place.
+TEST(VConfig, EverySectionOfTheFileIsWrittenBack) {
+    test::TempDir dir;
+    const std::string original =
+        W("[Метеостанции]\r\nDBPARTDIR=meteo\r\n[COM]\r\nTitle=T\r\n[Метеостанции]\r\n"
+          "; a second entry\r\nDBPARTDIR=other\r\n[Mine]\r\nk=v\r\n[COM]\r\nImage=s.jpg\r\n");
+    test::WriteAll(dir.Path() / "Korvat.ini", original);
+    VConfig cfg;
+    ASSERT_EQ(cfg.Load(dir.Engine("Korvat.ini"), nullptr), 0);
+    EXPECT_EQ(cfg.Image, "s.jpg");
+    ASSERT_TRUE(cfg.Save(nullptr));
+    const std::string text = test::ReadAll(dir.Path() / "Korvat.ini");
+    const std::string kept[] = {
+        W("[Метеостанции]\r\nDBPARTDIR=meteo\r\n\r\n[COM]\r\nTitle=T\r\nSaveDir=\r\n\r\n"),
+        W("[Метеостанции]\r\n; a second entry\r\nDBPARTDIR=other\r\n\r\n[Mine]\r\nk=v\r\n\r\n"
+          "[COM]\r\nImage=s.jpg\r\n\r\n[Fonts]\r\n")};
+    size_t at = 0;
+    for (const std::string& k : kept) {
+        const size_t found = text.find(k, at);
+        ASSERT_NE(found, std::string::npos) << ToUtf8(text);
+        at = found + k.size();
+    }
+}
+
 // What malformed and out-of-range values become.
 TEST(VConfig, MalformedAndOutOfRangeValues) {
     using Get = std::function<int(const VConfig&)>;
