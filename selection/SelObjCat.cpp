@@ -504,10 +504,15 @@ bool TSelObjCatForm::eventFilter(QObject* o, QEvent* e) {
     const bool alt = me->modifiers() & Qt::AltModifier;
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         if (me->button() == Qt::RightButton) {
-            // Remember the row and the column, toggle the row's mark, then the menu.
+            // Remember the row and the column, toggle the row's mark, then the menu. With a
+            // map the toggled mark shows at once, as after every other marking command.
             if (row >= 0 && type == QEvent::MouseButtonPress) {
                 SetClicked(list, row, std::max(col, 0));
                 model_.Toggle(list, row);
+                if (mapLink_) {
+                    mapLink_->MarkingDone(list);
+                    MF_Map->ShowImages();
+                }
                 Refresh();
                 PM_View->popup(me->globalPosition().toPoint());
             }

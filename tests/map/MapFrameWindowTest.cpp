@@ -343,8 +343,9 @@ TEST_F(MapWindowTest, NavigationDialogFiltersTheFilesByTheWindowAndFillsTheRegio
 }
 
 // Every way of marking draws what it marked on the map, on a shape catalogue and on a
-// coordinate table alike: by the clicked cell's value, by key lists from the clipboard and
-// from a file, by conditions, by inverting (the old marks go), by a double click on an area.
+// coordinate table alike: a right click on a row (it toggles), by the clicked cell's value,
+// by key lists from the clipboard and from a file, by conditions, by inverting (the old marks
+// go), by a double click on an area.
 TEST_F(MapWindowTest, EveryMarkingCommandDrawsItsMarks) {
     for (const char* section : {"Метеостанции", "Гидрологические посты"}) {
         SCOPED_TRACE(section);
@@ -364,6 +365,20 @@ TEST_F(MapWindowTest, EveryMarkingCommandDrawsItsMarks) {
             const char* what;
             std::function<void()> run;
         } steps[] = {
+            {"right click on a row",
+             [&] {
+                 QTest::mouseClick(v->viewport(), Qt::RightButton, {},
+                                   v->visualRect(v->model()->index(2, 0)).center());
+                 form->PM_View->hide();
+                 EXPECT_EQ(m.MarkedCount(0), 1);
+             }},
+            {"right click on it again",
+             [&] {
+                 QTest::mouseClick(v->viewport(), Qt::RightButton, {},
+                                   v->visualRect(v->model()->index(2, 0)).center());
+                 form->PM_View->hide();
+                 EXPECT_EQ(m.MarkedCount(0), 0);
+             }},
             {"value of a cell",
              [&] {
                  // A right click on a country cell, then the menu's item.
