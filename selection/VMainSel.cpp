@@ -26,10 +26,7 @@ VMainSel::VMainSel(VDbSection& section, std::string dataFolder, VError* err)
 
 VMainSel::~VMainSel() = default;
 
-int VMainSel::ListCount() const {
-    if (nav_ && !nav_->AtFileLevel()) return static_cast<int>(nav_->CatalogLines());
-    return model_->Rows(VSelObjCat::kUpper);
-}
+int VMainSel::ListCount() const { return model_->UpperTotal(); }
 
 std::string VMainSel::StatusText() const {
     return W("Число ") + (parm_ ? parm_->TXT1 : std::string()) + W(" в списке: ") +

@@ -624,6 +624,9 @@ TEST_F(SelFormsTest, NavigationDialogWalksTheTree) {
     EXPECT_EQ(nav->LB_View->model()->index(0, 0).data().toString(), U("2000 год"));
     EXPECT_FALSE(nav->SB_Up->isEnabled());
     EXPECT_FALSE(form->SB_OK->isEnabled());
+    // The red counter counts against the same catalogue at the folder levels.
+    const QString none = QString("0/%1").arg(ctx->Section().Catalog->NLines());
+    EXPECT_EQ(form->LB_Sel->text(), none);
     QListView* lb = nav->LB_View;
     form->activateWindow();
     QApplication::setActiveWindow(form);
@@ -632,6 +635,7 @@ TEST_F(SelFormsTest, NavigationDialogWalksTheTree) {
                       lb->visualRect(lb->model()->index(0, 0)).center());
     EXPECT_EQ(form->GB_View->title(), U("Месяц"));
     EXPECT_TRUE(nav->SB_Up->isEnabled());
+    EXPECT_EQ(form->LB_Sel->text(), none);
     int march = -1;
     for (int r = 0; r < lb->model()->rowCount(); ++r)
         if (lb->model()->index(r, 0).data().toString() == U("03 Март")) march = r;
@@ -646,11 +650,14 @@ TEST_F(SelFormsTest, NavigationDialogWalksTheTree) {
     EXPECT_EQ(form->LV_View->model()->rowCount(), 3);
     EXPECT_TRUE(form->SB_OK->isEnabled());
     EXPECT_TRUE(nav->STB_Main->currentMessage().startsWith(U("Количество станций: 3 / ")));
+    EXPECT_EQ(form->LB_Sel->text(), U("0/3"));
     QTest::mouseClick(form->SB_SelAll, Qt::LeftButton);
+    EXPECT_EQ(form->LB_Sel->text(), U("3/3"));
     QTest::mouseClick(form->SB_OK, Qt::LeftButton);
     EXPECT_EQ(form->LB_Chs->text(), U("3"));
     QTest::mouseClick(nav->SB_Up, Qt::LeftButton);
     EXPECT_EQ(form->GB_View->title(), U("Месяц"));
+    EXPECT_EQ(form->LB_Sel->text(), none);
     EXPECT_TRUE(nav->STB_Main->currentMessage().startsWith(U("Количество станций: 0 / ")));
     EXPECT_EQ(module->ChosenKeys().size(), 3u);  // the choice stays
 }
