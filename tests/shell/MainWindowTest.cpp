@@ -22,6 +22,7 @@
 
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
+#include "map/MapFrame.h"
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
@@ -314,6 +315,24 @@ TEST_F(MainWindowTest, TheSelectionDialogTakesTheMainWindowFontOfLargeFonts) {
                 << c.typeFont << " " << b->objectName().toStdString();
             EXPECT_TRUE(f->PN_Ctrl->rect().contains(b->geometry()))
                 << c.typeFont << " " << b->objectName().toStdString();
+        }
+        // So does the bar under the map, to its last caption and count, on a screen 1280
+        // pixels wide: where one row does not hold it, it takes two.
+        f->hide();
+        f->resize(1280, 880);
+        f->show();
+        QApplication::processEvents();
+        EXPECT_LE(f->minimumSizeHint().width(), 1280) << c.typeFont;
+        TMF_MapFrame* map = f->MapFrame();
+        ASSERT_NE(map, nullptr);
+        for (const QWidget* shown : std::initializer_list<const QWidget*>{
+                 map->SB_1_1, map->SB_Tools, map->LB_Lat, map->LB_Lon, map->LB_Points,
+                 map->LB_nPnt}) {
+            const QRect at(shown->mapTo(map, QPoint(0, 0)), shown->size());
+            EXPECT_GE(shown->width(), shown->sizeHint().width())
+                << c.typeFont << " " << shown->objectName().toStdString();
+            EXPECT_TRUE(map->rect().contains(at))
+                << c.typeFont << " " << shown->objectName().toStdString();
         }
         f->hide();
         w->close();
