@@ -83,7 +83,8 @@ class TMapBar : public QWidget {
     // Narrower than one row: the two-row arrangement's width is what the bar needs.
     QSize minimumSizeHint() const override {
         const QMargins m = grid_->contentsMargins();
-        const int w = std::max(tools_->minimumSizeHint().width(), place_->minimumSizeHint().width());
+        const int w =
+            std::max(tools_->minimumSizeHint().width(), place_->minimumSizeHint().width());
         return {m.left() + w + m.right(), QWidget::minimumSizeHint().height()};
     }
 

@@ -175,8 +175,8 @@ void TSelObjForm::ArrangeSides() {
         // A third of the window for the lists (no less than their buttons need), the rest
         // for the map. The list buttons rearrange themselves to the width, so a minimum set
         // for the list side counts rather than the layout's hint for the present arrangement.
-        const int least = PN_2L->minimumWidth() > 0 ? PN_2L->minimumWidth()
-                                                    : PN_2L->minimumSizeHint().width();
+        const int least =
+            PN_2L->minimumWidth() > 0 ? PN_2L->minimumWidth() : PN_2L->minimumSizeHint().width();
         const int side = std::max(total / 3, least);
         SP_Vert->setSizes({side, total - side, 0});
         return;

@@ -325,9 +325,9 @@ TEST_F(MainWindowTest, TheSelectionDialogTakesTheMainWindowFontOfLargeFonts) {
         EXPECT_LE(f->minimumSizeHint().width(), 1280) << c.typeFont;
         TMF_MapFrame* map = f->MapFrame();
         ASSERT_NE(map, nullptr);
-        for (const QWidget* shown : std::initializer_list<const QWidget*>{
-                 map->SB_1_1, map->SB_Tools, map->LB_Lat, map->LB_Lon, map->LB_Points,
-                 map->LB_nPnt}) {
+        for (const QWidget* shown :
+             std::initializer_list<const QWidget*>{map->SB_1_1, map->SB_Tools, map->LB_Lat,
+                                                   map->LB_Lon, map->LB_Points, map->LB_nPnt}) {
             const QRect at(shown->mapTo(map, QPoint(0, 0)), shown->size());
             EXPECT_GE(shown->width(), shown->sizeHint().width())
                 << c.typeFont << " " << shown->objectName().toStdString();
