@@ -361,31 +361,31 @@ TEST_F(MapWindowTest, EveryMarkingCommandDrawsItsMarks) {
             for (int r = from; r < to; ++r) text += ToQString(m.Cell(0, r, 0)) + "\n";
             return text;
         };
+        // A right click toggles the row's mark and pops up the menu, which is put away.
+        const auto rightClick = [&](int row, int col) {
+            QTest::mouseClick(v->viewport(), Qt::RightButton, {},
+                              v->visualRect(v->model()->index(row, col)).center());
+            form->PM_View->hide();
+        };
         const struct {
             const char* what;
             std::function<void()> run;
         } steps[] = {
             {"right click on a row",
              [&] {
-                 QTest::mouseClick(v->viewport(), Qt::RightButton, {},
-                                   v->visualRect(v->model()->index(2, 0)).center());
-                 form->PM_View->hide();
+                 rightClick(2, 0);
                  EXPECT_EQ(m.MarkedCount(0), 1);
              }},
             {"right click on it again",
              [&] {
-                 QTest::mouseClick(v->viewport(), Qt::RightButton, {},
-                                   v->visualRect(v->model()->index(2, 0)).center());
-                 form->PM_View->hide();
+                 rightClick(2, 0);
                  EXPECT_EQ(m.MarkedCount(0), 0);
              }},
             {"value of a cell",
              [&] {
                  // A right click on a country cell, then the menu's item.
                  v->scrollToTop();
-                 QTest::mouseClick(v->viewport(), Qt::RightButton, {},
-                                   v->visualRect(v->model()->index(0, country)).center());
-                 form->PM_View->hide();
+                 rightClick(0, country);
                  form->PM_View->findChild<QAction*>("MI_SelVal")->trigger();
                  ASSERT_GT(m.MarkedCount(0), 0);
              }},
