@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,64 @@ QLabel* Label(const char* name, const char* text, QWidget* p) {
     return l;
 }
 
+// The bar under the map: the tool buttons, then the coordinate boxes and the count. Where
+// the width does not hold them in one row (large fonts), the boxes and the count go to a
+// second row under the buttons rather than being cut at the right edge.
+class TMapBar : public QWidget {
+  public:
+    explicit TMapBar(QWidget* parent) : QWidget(parent) {
+        tools_ = new QWidget(this);
+        place_ = new QWidget(this);
+        for (QWidget* w : {tools_, place_}) {
+            auto* h = new QHBoxLayout(w);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->setSpacing(3);
+        }
+        grid_ = new QGridLayout(this);
+        grid_->setContentsMargins(2, 0, 2, 0);
+        grid_->setHorizontalSpacing(8);
+        grid_->setVerticalSpacing(2);
+        grid_->setColumnStretch(2, 1);
+        Place(false);
+    }
+    QWidget* Tools() const { return tools_; }
+    QWidget* Place() const { return place_; }
+    // Picks one row or two for the width the bar has now.
+    void Fit() {
+        const QMargins m = grid_->contentsMargins();
+        const int row = m.left() + tools_->sizeHint().width() + grid_->horizontalSpacing() +
+                        place_->sizeHint().width() + m.right();
+        const bool two = row > width();
+        if (two != two_) Place(two);
+    }
+    // Narrower than one row: the two-row arrangement's width is what the bar needs.
+    QSize minimumSizeHint() const override {
+        const QMargins m = grid_->contentsMargins();
+        const int w =
+            std::max(tools_->minimumSizeHint().width(), place_->minimumSizeHint().width());
+        return {m.left() + w + m.right(), QWidget::minimumSizeHint().height()};
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        Fit();
+    }
+
+  private:
+    void Place(bool two) {
+        two_ = two;
+        grid_->removeWidget(tools_);
+        grid_->removeWidget(place_);
+        grid_->addWidget(tools_, 0, 0, Qt::AlignLeft);
+        grid_->addWidget(place_, two ? 1 : 0, two ? 0 : 1, 1, two ? 3 : 1, Qt::AlignLeft);
+    }
+
+    QGridLayout* grid_;
+    QWidget *tools_, *place_;
+    bool two_ = true;
+};
+
 // An editor text in thousandths with its point put back ("049750" -> "49.750").
 QString Thousandths(const std::string& raw) {
     if (raw.size() < 4) return ToQString(raw);
@@ -70,11 +129,11 @@ TMF_MapFrame::TMF_MapFrame(QWidget* parent, VError* err) : QWidget(parent), fram
     IM_Map = new TMF_MapPicture(this, frame_);
     IM_Map->setObjectName("IM_Map");
     v->addWidget(IM_Map, 1);
-    auto* bar = new QWidget(this);
-    bar->setObjectName("PN_Tools");
-    auto* h = new QHBoxLayout(bar);
-    h->setContentsMargins(2, 0, 2, 0);
-    h->setSpacing(3);
+    auto* panel = new TMapBar(this);
+    PN_Tools = panel;
+    PN_Tools->setObjectName("PN_Tools");
+    QWidget* bar = panel->Tools();
+    auto* h = static_cast<QHBoxLayout*>(bar->layout());
     SB_1_1 = ToolButton("SB_1_1", "1:1", "Исходная карта", bar);
     SB_Zoom = ToolButton("SB_Zoom", "Район", "Показать район", bar);
     SB_Rotate = ToolButton("SB_Rotate", "180°", "Повернуть карту на 180", bar);
@@ -83,7 +142,8 @@ TMF_MapFrame::TMF_MapFrame(QWidget* parent, VError* err) : QWidget(parent), fram
     SB_Tools = ToolButton("SB_Tools", "…", "Инструменты", bar);
     for (QToolButton* b : {SB_1_1, SB_Zoom, SB_Rotate, SB_Teles, SB_ClearRM, SB_Tools})
         h->addWidget(b);
-    h->addSpacing(8);
+    bar = panel->Place();
+    h = static_cast<QHBoxLayout*>(bar->layout());
     LB_Lat = Label("LB_Lat", "Широта", bar);
     ME_LatDgC = Box("ME_LatDgC", 3, bar);
     ME_LatMnC = Box("ME_LatMnC", 4, bar);
@@ -103,8 +163,7 @@ TMF_MapFrame::TMF_MapFrame(QWidget* parent, VError* err) : QWidget(parent), fram
     LB_nPnt = Label("LB_nPnt", "0", bar);
     h->addWidget(LB_Points);
     h->addWidget(LB_nPnt);
-    h->addStretch(1);
-    v->addWidget(bar);
+    v->addWidget(PN_Tools);
     PM_Tools = new QMenu(this);
     PM_Tools->setObjectName("PM_Tools");
     MI_ViewShp = PM_Tools->addAction(U("Просмотр шейпа..."));
@@ -144,6 +203,7 @@ int TMF_MapFrame::InitMap(const SelObjParm& parm) {
     LB_Points->setText(frame_.PointsLabel.empty() ? U("Станций") : ToQString(frame_.PointsLabel));
     ShowCoordBoxes();
     ShowImages();
+    static_cast<TMapBar*>(PN_Tools)->Fit();
     return rc;
 }
 
@@ -169,8 +229,11 @@ void TMF_MapFrame::ShowCoordBoxes() {
 
 void TMF_MapFrame::ShowImages() {
     IM_Map->Recompose();
+    const int digits = LB_nPnt->text().size();
     LB_nPnt->setText(ToQString(frame_.nPnt));
     ShowCoordBoxes();
+    // A longer count may no longer fit the bar's one row.
+    if (LB_nPnt->text().size() > digits) static_cast<TMapBar*>(PN_Tools)->Fit();
 }
 
 void TMF_MapFrame::Tool(void (VMapFrame::*op)()) {
@@ -213,9 +276,11 @@ void TMF_MapFrame::PictureMouse(int kind, int x, int y, bool right) {
                 const bool redraw = LayersDialog ? LayersDialog(frame_)
                                                  : RunLayersDialog(this, frame_.Err(), scale,
                                                                    *frame_.Maps().vector);
-                // Drawn again at the present size with fresh overlays; the dialog draws
-                // its stations again (as after any redraw).
-                if (redraw && frame_.Redraw() == 0) frame_.iAction = 4;
+                // Only the map changes: the marks and the region frame stay where they
+                // are. Should the picture change its size, the overlays start afresh and
+                // the dialog draws its stations again (as after any redraw).
+                bool kept = false;
+                if (redraw && frame_.RedrawLayers(kept) == 0 && !kept) frame_.iAction = 4;
                 AfterAction();
             }
             break;

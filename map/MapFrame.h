@@ -52,6 +52,7 @@ class TMF_MapFrame : public QWidget {
     QLabel *LB_Lat, *LB_Lon, *LB_LatMn, *LB_LonMn, *LB_Points, *LB_nPnt;
     QMenu* PM_Tools;
     QAction* MI_ViewShp;
+    QWidget* PN_Tools;  // the buttons, the coordinate boxes and the count
 
     // Called by the picture.
     void PictureMouse(int kind, int x, int y, bool right);

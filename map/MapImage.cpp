@@ -32,7 +32,7 @@ SMapPair OpenMaps(const MemIniFile& ini, VError* err) {
 }
 
 int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, float east,
-              float north, VError* err) {
+              float north, VError* err, MissingLayers missing) {
     if (!bmp) return -1;
     if (bmp->size() != QSize(r.Width(), r.Height()) || bmp->format() != QImage::Format_BGR888)
         *bmp = QImage(std::max(r.Width(), 1), std::max(r.Height(), 1), QImage::Format_BGR888);
@@ -52,7 +52,8 @@ int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, flo
         }
         // A vector map without its folder, or with layers whose files are missing (each
         // reported as it was built), draws what it has, but the picture is not the map.
-        if (!maps.vector->Ok() || maps.vector->MissingLayers() > 0) {
+        if (missing == MissingLayers::Fail &&
+            (!maps.vector->Ok() || maps.vector->MissingLayers() > 0)) {
             if (err) err->PutErr(2331, nullptr);
             return -1;
         }

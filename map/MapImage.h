@@ -27,10 +27,16 @@ SMapPair OpenMaps(const MemIniFile& ini, VError* err);
 // Labels need fonts, and fonts need the program's Qt GUI application object (its main()
 // creates one; see platform/GuiEnv.h for programs without a display).
 
+// What becomes of a vector map that lacks its folder or some layers' files (each reported
+// once as it was built): a failure, for a caller that must tell (the command line), or the
+// picture of what could be read, for one that goes on working over it (the map frame).
+enum class MissingLayers { Fail, Draw };
+
 // Clears the picture to the map background and draws the raster, then the vector map.
 // 0 when drawn; a map that fails is reported as 2331 and its result returned, and so is
-// (with -1) a vector map without its folder or with missing layers, or no map at all.
+// (with -1) no map at all, and with MissingLayers::Fail a vector map without its folder or
+// with missing layers.
 int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, float east,
-              float north, VError* err);
+              float north, VError* err, MissingLayers missing = MissingLayers::Fail);
 
 }  // namespace korvat

@@ -46,7 +46,7 @@ TSetLayerForm::TSetLayerForm(QWidget* owner, VError* err, const VLayerSettings& 
     ED_Scale->setReadOnly(true);
     ED_FileName = Edit("ED_FileName", v.FileName, this);
     ED_ObjName = Edit("ED_ObjName", v.ObjName, this);
-    ED_Type = Edit("ED_Type", VLayerSettings::TypeText(point ? 1 : 0), this);
+    ED_Type = Edit("ED_Type", VLayerSettings::TypeText(settings_.ShapeType()), this);
     ED_Type->setReadOnly(true);
     ED_Filter = Edit("ED_Filter", v.Filter, this);
     ED_DrawScale = Edit("ED_DrawScale", v.DrawScale, this);

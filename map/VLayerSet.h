@@ -29,6 +29,7 @@ class VLayerSettings {
     // "Точки", "Линии", "Контуры" or a blank (CP1251).
     static std::string TypeText(int shapeType);
     bool IsPoint() const { return shapeType_ == 1; }
+    int ShapeType() const { return shapeType_; }
     const SLayerEdit& Initial() const { return initial_; }
     int Scale() const { return scale_; }
     const SDscShape& Current() const { return dsc_; }

@@ -140,7 +140,10 @@ int VMapFrame::ShowMap(bool whole) {
     WinW = w, WinS = s, WinE = e, WinN = n;
     try {
         ClearImg('M');
-        const int rc = GetMapImg(maps_, &map_, rMap, WinW, WinS, WinE, WinN, err_);
+        // A layer whose files are missing was reported when the map was built; the others
+        // are drawn and the dialogs go on marking and choosing over them.
+        const int rc =
+            GetMapImg(maps_, &map_, rMap, WinW, WinS, WinE, WinN, err_, MissingLayers::Draw);
         if (rc != 0) return 2331;
     } catch (const std::exception& ex) {
         if (err_) err_->PutErr(2331, ex.what());
@@ -482,6 +485,30 @@ int VMapFrame::Redraw() {
     return DrawWindow({0, 0, std::max(Width(), rMap.Width()), std::max(Height(), rMap.Height())});
 }
 
+int VMapFrame::RedrawLayers(bool& kept) {
+    kept = false;
+    if (map_.isNull() || !marksReady_) return Redraw();
+    QImage img = map_;
+    int rc = 0;
+    try {
+        rc = GetMapImg(maps_, &img,
+                       {0, 0, std::max(Width(), rMap.Width()), std::max(Height(), rMap.Height())},
+                       WinW, WinS, WinE, WinN, err_, MissingLayers::Draw);
+    } catch (const std::exception& ex) {
+        if (err_) err_->PutErr(2331, ex.what());
+        rc = 2331;
+    }
+    if (rc != 0) return 2331;
+    if (img.size() == map_.size()) {
+        map_ = std::move(img);
+        kept = true;
+        return 0;
+    }
+    map_ = std::move(img);
+    PrepTracks();
+    return 0;
+}
+
 int VMapFrame::Resize(TRect room) {
     if (room.Width() < 1 || room.Height() < 1) return 0;
     if (room.Width() == rMap.Width() && room.Height() == rMap.Height()) return 0;
@@ -497,7 +524,7 @@ int VMapFrame::DrawWindow(TRect room) {
     marksReady_ = false;
     int rc = 0;
     try {
-        rc = GetMapImg(maps_, &map_, room, WinW, WinS, WinE, WinN, err_);
+        rc = GetMapImg(maps_, &map_, room, WinW, WinS, WinE, WinN, err_, MissingLayers::Draw);
     } catch (const std::exception& ex) {
         if (err_) err_->PutErr(2331, ex.what());
         rc = 2331;

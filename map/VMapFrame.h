@@ -84,6 +84,10 @@ class VMapFrame {
     // After the layer list (or a layer rebuilt): the same window drawn again at the
     // picture's present size, the overlays prepared for it.
     int Redraw();
+    // After the layer list's OK: the map picture drawn again for the same window. The
+    // overlays, the mark grid and the region frame stay when the picture keeps its size
+    // (kept true); otherwise they are prepared afresh as after Redraw.
+    int RedrawLayers(bool& kept);
     // The panel's room changed: the same window drawn into it, the overlays prepared
     // (iAction 4: the dialogs draw their objects again). 0 when nothing had to change.
     int Resize(TRect room);

@@ -200,11 +200,13 @@ VShape::~VShape() = default;
 void VShape::BuildDS(std::string_view dir, const MemIniFile* ini, std::string_view section) {
     if (!ini || !ini->SectionExists(section)) {
         if (err_) err_->PutErr(151, std::string(section));
+        dscFault_ = true;
         return;
     }
     const std::string file = ini->ReadString(section, "FileName", "");
     if (file.empty()) {
         if (err_) err_->PutErr(17, W("для шейпа"));
+        dscFault_ = true;
         return;
     }
     dsc_.Name = ini->ReadString(section, "Name", "");
@@ -213,6 +215,7 @@ void VShape::BuildDS(std::string_view dir, const MemIniFile* ini, std::string_vi
     dsc_.FileName = base + file;
     if (!FileExists(dsc_.FileName + ".shp")) {
         if (err_) err_->PutErr(2102, DisplayPath(dsc_.FileName + ".shp"));
+        dscFault_ = true;
         return;
     }
     dsc_.Filter = ini->ReadString(section, "Filter", "");
@@ -240,7 +243,9 @@ void VShape::Init() {
     rad_ = std::clamp(dsc_.Rad, 0, kMaxRad);
     prcColOver_ = std::clamp(dsc_.PrcColOver, 0, 101);
     if (!fromBytes_ && (!FileExists(shpPath_) || !FileExists(shxPath_) || !FileExists(dbfPath_))) {
-        if (err_) err_->PutErr(2, DisplayPath(shpPath_));
+        // A description that named no file, or a missing one, was reported already: one
+        // message for one fault.
+        if (err_ && !dscFault_) err_->PutErr(2, DisplayPath(shpPath_));
         return;
     }
     BuildOffsets();

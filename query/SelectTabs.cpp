@@ -180,11 +180,7 @@ TTreeTablesForm::TTreeTablesForm(VTabSet& set, const MemIniFile& dbPart, QWidget
     connect(BB_OK, &QPushButton::clicked, this, [this] {
         if (Choice.Ok()) accept();
     });
-    connect(BT_Cancel, &QPushButton::clicked, this, [this] {
-        Choice.Cancel();
-        Sync();
-        reject();
-    });
+    connect(BT_Cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(BT_Help, &QPushButton::clicked, this, [this] {
         if (hooks_.help) hooks_.help(kQueryHelpContext);
     });
@@ -288,6 +284,13 @@ QString TTreeTablesForm::RowHint(QPoint at) const {
                    LB_SelTabs->viewport()->width()
                ? text
                : QString();
+}
+
+void TTreeTablesForm::reject() {
+    // Esc and the title bar's close end here as "Отмена" does: every choice goes.
+    Choice.Cancel();
+    Sync();
+    QDialog::reject();
 }
 
 void TTreeTablesForm::keyPressEvent(QKeyEvent* e) {

@@ -36,6 +36,8 @@ class TTreeTablesForm : public QDialog {
     // the view cuts it, else none.
     QString TreeHint(QPoint at) const;
     QString RowHint(QPoint at) const;
+    // "Отмена", Esc and closing the window: every choice discarded.
+    void reject() override;
 
     VTreeChoice Choice;
     QTreeWidget* TV_Tree;

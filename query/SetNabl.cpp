@@ -119,7 +119,7 @@ TNablForm::TNablForm(VTabSet& set, QWidget* parent, const SQueryHooks& hooks)
     connect(CK_AllTab, &QCheckBox::clicked, this, [this] { AllClicked(); });
     connect(BT_Keys, &QPushButton::clicked, this, [this] { OpenItems(0); });
     connect(BB_OK, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(BT_Cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+    connect(BT_Cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(BT_Help, &QPushButton::clicked, this, [this] {
         if (hooks_.help) hooks_.help(kQueryHelpContext);
     });
@@ -166,10 +166,11 @@ void TNablForm::OkClick() {
     if (Choice.Ok()) accept();
 }
 
-void TNablForm::CancelClick() {
+void TNablForm::reject() {
+    // Esc and the title bar's close end here as "Отмена" does: every choice goes.
     Choice.Cancel();
     Sync();
-    reject();
+    QDialog::reject();
 }
 
 void TNablForm::keyPressEvent(QKeyEvent* e) {

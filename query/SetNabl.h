@@ -73,6 +73,8 @@ class TNablForm : public QDialog {
 
     // The boxes as the model has them (after a reload or a failed load).
     void Sync();
+    // "Отмена", Esc and closing the window: every choice discarded.
+    void reject() override;
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -82,7 +84,6 @@ class TNablForm : public QDialog {
     void AllClicked();
     void OpenItems(int slot);
     void OkClick();
-    void CancelClick();
 
     SQueryHooks hooks_;
     bool syncing_ = false;

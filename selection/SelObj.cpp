@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -127,25 +128,113 @@ TSelObjForm::TSelObjForm(QWidget* owner, VError* err, SelObjParm& parm, std::str
         PN_1B->setVisible(narrow);
         PN_5B->setVisible(!narrow);
     } else {
+        // Stacked at the top of the side panel, which is as wide as the widest of them
+        // plus 4.
         PN_4C->hide();
         auto* col = new QVBoxLayout(PN_3L);
+        col->setContentsMargins(2, 2, 2, 2);
         col->addWidget(GB_Raion);
         col->addWidget(GB_Dates);
         col->addWidget(PN_Buttons);
         col->addStretch();
+        PN_3L->setFixedWidth(SidePanelWidth());
     }
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
     root->addWidget(SP_Vert, 1);
     root->addWidget(PN_1B);
+    // The list side takes what the window gains; neither side can be dragged away.
+    SP_Vert->setChildrenCollapsible(false);
     SP_Vert->setStretchFactor(0, 1);
     SP_Vert->setStretchFactor(1, parm_.HasMap ? 2 : 0);
+    SP_Vert->setStretchFactor(2, 0);
+    ArrangeSides();
 
+    focusLink_ = connect(qApp, &QApplication::focusChanged, this,
+                         [this](QWidget* old, QWidget* now) { FocusChanged(old, now); });
     connect(BB_OK, &QPushButton::clicked, this, [this] { Confirm(); });
     connect(BB_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BB_Help, &QPushButton::clicked, this, [this] {
         if (Help) Help(kSelHelpTopic);
     });
+}
+
+// The controls going away move the focus: no group check may see a half-destroyed dialog.
+TSelObjForm::~TSelObjForm() { disconnect(focusLink_); }
+
+int TSelObjForm::SidePanelWidth() const {
+    int w = PN_Buttons->sizeHint().width();
+    if (parm_.FWNDCOORD) w = std::max(w, GB_Raion->sizeHint().width());
+    if (parm_.FWNDTIME) w = std::max(w, GB_Dates->sizeHint().width());
+    return w + 4;
+}
+
+void TSelObjForm::ArrangeSides() {
+    const int total = std::max(SP_Vert->width() > 100 ? SP_Vert->width() : width() - 8, 300);
+    if (parm_.HasMap) {
+        // A third of the window for the lists (no less than their buttons need), the rest
+        // for the map. The list buttons rearrange themselves to the width, so a minimum set
+        // for the list side counts rather than the layout's hint for the present arrangement.
+        const int least =
+            PN_2L->minimumWidth() > 0 ? PN_2L->minimumWidth() : PN_2L->minimumSizeHint().width();
+        const int side = std::max(total / 3, least);
+        SP_Vert->setSizes({side, total - side, 0});
+        return;
+    }
+    const int w = SidePanelWidth();
+    PN_3L->setFixedWidth(w);
+    SP_Vert->setSizes({std::max(total - w - SP_Vert->handleWidth(), 1), 0, w});
+}
+
+void TSelObjForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Once, with the sizes the window really has (the user's later moves of the splitter
+    // stay).
+    if (arranged_) return;
+    arranged_ = true;
+    ArrangeSides();
+    if (QWidget* w = FirstControl()) w->setFocus();
+}
+
+void TSelObjForm::ChainTabOrder(const std::vector<QWidget*>& first) {
+    std::vector<QWidget*> chain = first;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ME_LaDgMin, ME_LaMnMin, ME_LaMin,  ME_LaDgMax, ME_LaMnMax, ME_LaMax,
+             ME_LoDgMin, ME_LoMnMin, ME_LoMin,  ME_LoDgMax, ME_LoMnMax, ME_LoMax,
+             SB_ClearR,  ME_BegY,    ME_BegM,   ME_BegD,    ME_EndY,    ME_EndM,
+             ME_EndD,    TB_Year,    SB_ClearD, BB_OK,      BB_Cancel,  BB_Help})
+        chain.push_back(w);
+    for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TSelObjForm::FocusChanged(QWidget* old, QWidget* now) {
+    // Only a move to another control of this dialog leaves a group (another window taking
+    // the focus does not); "Отмена" discards the groups and is not held up by them.
+    if (!old || !now || !isVisible() || !isAncestorOf(now) || now == BB_Cancel) return;
+    const auto left = [&](QGroupBox* g) {
+        return g->isVisible() && g->isAncestorOf(old) && !g->isAncestorOf(now);
+    };
+    const bool raion = left(GB_Raion), dates = left(GB_Dates);
+    if (!raion && !dates) return;
+    raionExitPending_ = raionExitPending_ || raion;
+    datesExitPending_ = datesExitPending_ || dates;
+    // After the focus change has finished (the editor's own exit has normalised its text);
+    // a message window must not open in the middle of it.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) raionExitPending_ = datesExitPending_ = false;  // closed meanwhile
+        if (raionExitPending_) GB_RaionExit();
+        if (datesExitPending_) GB_DatesExit();
+    });
+}
+
+void TSelObjForm::GB_RaionExit() {
+    raionExitPending_ = false;
+    CheckRegion();
+}
+
+void TSelObjForm::GB_DatesExit() {
+    datesExitPending_ = false;
+    CheckPeriod();
 }
 
 void TSelObjForm::BuildRegion() {
@@ -253,7 +342,7 @@ void TSelObjForm::ClearRegion() {
 
 void TSelObjForm::ClearDates() {
     for (TMaskEdit* e : {ME_BegY, ME_BegM, ME_BegD, ME_EndY, ME_EndM, ME_EndD}) e->Clear();
-    PeriodToMap(SPeriod{});
+    PeriodToMap(0, SPeriod{});
 }
 
 void TSelObjForm::RegionToEditors(const SRegionDec& dec, const SRegionDegMin& dm) {
@@ -293,9 +382,10 @@ void TSelObjForm::ReportCode(int code) {
 }
 
 bool TSelObjForm::CheckRegion() {
+    raionExitPending_ = false;
     SRegion r;
     const int code = parm_.COORDMIN ? CheckRegionDegMin(RegionDegMinTexts(), r)
-                                    : CheckRegionDec(RegionDecTexts(), 0, r);
+                                    : CheckRegionDec(RegionDecTexts(), MapLonShift(), r);
     regionError_ = code != 0;
     if (code != 0) {
         ReportCode(code);
@@ -307,11 +397,13 @@ bool TSelObjForm::CheckRegion() {
 }
 
 bool TSelObjForm::CheckPeriod() {
+    datesExitPending_ = false;
     SPeriodTexts t = PeriodTexts();
     SPeriod p;
     const int code = parm_.FCONDDATE ? CheckPeriodCal(t, p) : CheckPeriodRange(t);
     periodError_ = code != 0;
     if (code != 0) {
+        PeriodToMap(code, SPeriod{});
         ReportCode(code);
         return false;
     }
@@ -323,7 +415,7 @@ bool TSelObjForm::CheckPeriod() {
         ME_EndM->SetRaw(t.EndM);
         ME_EndD->SetRaw(t.EndD);
     }
-    PeriodToMap(p);
+    PeriodToMap(0, p);
     return true;
 }
 
@@ -338,9 +430,15 @@ int TSelObjForm::Confirm() {
     in.Dec = RegionDecTexts();
     in.DegMinTexts = RegionDegMinTexts();
     in.Period = PeriodTexts();
+    in.DLon = MapLonShift();
+    // Its own checks come now: a group left on the way to OK needs no second one.
+    raionExitPending_ = datesExitPending_ = false;
     const SConfirmResult r = CheckConfirm(in);
     if (r.Code == 2307) regionError_ = true;
-    if (r.Code == 2305 || r.Code == 2306) periodError_ = true;
+    if (r.Code == 2305 || r.Code == 2306) {
+        periodError_ = true;
+        PeriodToMap(r.Code, SPeriod{});
+    }
     if (r.Code != 0) {
         ReportCode(r.Code);
         return r.Code;
@@ -352,7 +450,7 @@ int TSelObjForm::Confirm() {
         ME_BegD->SetRaw(r.FilledPeriod.BegD);
         ME_EndM->SetRaw(r.FilledPeriod.EndM);
         ME_EndD->SetRaw(r.FilledPeriod.EndD);
-        PeriodToMap(r.Period);
+        PeriodToMap(0, r.Period);
     }
     accept();
     return 0;

@@ -35,6 +35,7 @@ inline constexpr int kSelHelpTopic = 40;
 class TSelObjForm : public QDialog {
   public:
     TSelObjForm(QWidget* owner, VError* err, SelObjParm& parm, std::string dataFolder);
+    ~TSelObjForm() override;
 
     // Opens the help file at a topic (the main window's help).
     std::function<void(int)> Help;
@@ -53,6 +54,10 @@ class TSelObjForm : public QDialog {
     // Runs the region or the period check alone (SB_SelAll): failures are reported.
     bool CheckRegion();
     bool CheckPeriod();
+    // Leaving the region or the period group for another control of the dialog runs its
+    // check (a typed region is framed on the map at once).
+    void GB_RaionExit();
+    void GB_DatesExit();
 
     QSplitter *SP_Vert, *SP_Hor;
     QWidget *PN_2L, *PN_3L, *PN_4C, *PN_5B, *PN_1B, *PN_Buttons;
@@ -70,9 +75,21 @@ class TSelObjForm : public QDialog {
   protected:
     // Fills the chosen keys before the base confirmation (the catalogue dialog's list).
     virtual std::vector<std::string> ChosenForConfirm() { return {}; }
-    // What the map frame would take: the region frame and the date filter.
+    // What the map frame would take: the region frame and the date filter (code: the
+    // period check's result; any error switches the filter off).
     virtual void RegionToMap(const SRegion&) {}
-    virtual void PeriodToMap(const SPeriod&) {}
+    virtual void PeriodToMap(int /*code*/, const SPeriod&) {}
+    // The map's longitude shift (180 once it is turned): the region check's longitudes
+    // lie within 180 degrees of it.
+    virtual float MapLonShift() const { return 0; }
+    // The list side against the map or the side panel, once the window has its size.
+    virtual void ArrangeSides();
+    // Tab goes from control to control: first the given ones (the lists and their
+    // buttons), then the map, the groups' editors and the dialog's buttons.
+    void ChainTabOrder(const std::vector<QWidget*>& first);
+    // Where the focus goes when the dialog first shows (the list of the user's choice).
+    virtual QWidget* FirstControl() const { return nullptr; }
+    void showEvent(QShowEvent* e) override;
     // Cancel: the concrete dialogs clear their choice.
     virtual void Cancelled() {}
     void done(int r) override;
@@ -94,8 +111,16 @@ class TSelObjForm : public QDialog {
     void ClearRegion();
     void ClearDates();
     void YearChanged(int v);
+    void FocusChanged(QWidget* old, QWidget* now);
+    // The width of the side panel without a map: the widest of its groups and buttons.
+    int SidePanelWidth() const;
 
     std::vector<std::string> chosen_;
+    bool arranged_ = false;
+    QMetaObject::Connection focusLink_;
+    // A group was left; its check runs once the focus has settled, unless a check of the
+    // same group (select all, OK) ran first.
+    bool raionExitPending_ = false, datesExitPending_ = false;
     bool yearTarget_ = true;  // the slider writes the start year
     bool regionError_ = false, periodError_ = false;
 };

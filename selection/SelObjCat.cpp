@@ -115,6 +115,9 @@ QTableView* ListView(const char* name, QWidget* parent, const QFont& font) {
     v->horizontalHeader()->setSectionsClickable(true);
     v->horizontalHeader()->setHighlightSections(false);
     v->setContextMenuPolicy(Qt::PreventContextMenu);
+    // Tab leaves the list for the next control (a list of 50,000 rows is not walked cell
+    // by cell); the arrow keys move inside it.
+    v->setTabKeyNavigation(false);
     return v;
 }
 }  // namespace
@@ -174,19 +177,14 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     SP_Hor->setStretchFactor(2, 2);
     SP_Hor->setCollapsible(1, false);
 
-    const int w = SetPropLV(LV_View, model_);
+    SetPropLV(LV_View, model_);
     SetPropLV(LV_Res, model_);
-    // The list side as wide as its columns (at least a third of the window), the rest for
-    // the map or the groups; the lists scroll when the window is narrower.
-    // It is never narrower than the widest speed button standing alone (large fonts).
+    // The list side is never narrower than the widest speed button standing alone (large
+    // fonts); its share of the window is set when the dialog is shown.
     int widest = 0;
     for (QToolButton* b : {SB_SelAll, SB_UnSelAll, SB_OK, SB_Del, SB_Clear})
         widest = std::max(widest, b->sizeHint().width());
-    const int least = std::max(300, widest + 16);
-    PN_2L->setMinimumWidth(least);
-    const int total = width();
-    const int side = std::clamp(std::max(w + 20, total / 3), least, std::max(total - 560, least));
-    SP_Vert->setSizes({side, std::max(total - side, 100)});
+    PN_2L->setMinimumWidth(std::max(300, widest + 16));
 
     PM_View = new QMenu(this);
     PM_View->setObjectName("PM_View");
@@ -240,16 +238,50 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
         auto* mapLay = new QVBoxLayout(PN_Map);
         mapLay->setContentsMargins(0, 0, 0, 0);
         mapLay->addWidget(MF_Map);
-        // The room the picture will have; a different one once shown redraws it.
-        MF_Map->IM_Map->resize(std::max(total - side - 40, 200), std::max(height() - 260, 150));
+        // The room the picture will have (two thirds of the window); the room it has once
+        // shown redraws it.
+        const int total = width();
+        MF_Map->IM_Map->resize(std::max(total - total / 3 - 40, 200),
+                               std::max(height() - 260, 150));
         MF_Map->InitMap(parm);
         // The coordinate table drops the objects off the map before any row names one.
         mapLink_ = std::make_unique<VSelObjMap>(model_, MF_Map->Frame(), parm);
         mapLink_->Bind();
         MF_Map->Pending = [this] { MapIdle(); };
     }
+    std::vector<QWidget*> tabs = {LV_View, SB_SelAll, SB_UnSelAll, SB_OK, SB_Del, SB_Clear, LV_Res};
+    if (MF_Map)
+        for (QWidget* w : std::initializer_list<QWidget*>{MF_Map->SB_1_1, MF_Map->SB_Zoom,
+                                                          MF_Map->SB_Rotate, MF_Map->SB_Teles,
+                                                          MF_Map->SB_ClearRM, MF_Map->SB_Tools})
+            tabs.push_back(w);
+    ChainTabOrder(tabs);
     Refresh();
 }
+
+void TSelObjCatForm::ArrangeSides() {
+    TSelObjForm::ArrangeSides();
+    if (!MF_Map || !isVisible()) return;
+    // The list side has its third and the picture is drawn for the room it left. A picture
+    // narrower than its room gives the rest back to the lists; the map side keeps the
+    // room its tool bar needs (610 pixels with the telescope, 570 with the turn alone,
+    // 530 without either, and never less than the bar itself).
+    const int pic = MF_Map->Frame().Width();
+    if (pic <= 0 || pic + 20 >= MF_Map->IM_Map->width()) return;
+    const int tools = MF_Map->SB_Teles->isVisibleTo(MF_Map)    ? 610
+                      : MF_Map->SB_Rotate->isVisibleTo(MF_Map) ? 570
+                                                               : 530;
+    const int frame = PN_4C->width() - MF_Map->IM_Map->width();  // the group's edges
+    const int map = std::max({pic + frame, tools, PN_4C->minimumSizeHint().width()});
+    const int total = SP_Vert->width();
+    const int side = total - SP_Vert->handleWidth() - map;
+    if (side <= PN_2L->width()) return;
+    SP_Vert->setSizes({side, map, 0});
+}
+
+QWidget* TSelObjCatForm::FirstControl() const { return LV_View; }
+
+float TSelObjCatForm::MapLonShift() const { return MF_Map ? MF_Map->Frame().dLon : 0.0f; }
 
 TSelObjCatForm::~TSelObjCatForm() = default;
 
@@ -279,9 +311,9 @@ void TSelObjCatForm::RegionToMap(const SRegion& r) {
     MF_Map->ShowImages();
 }
 
-void TSelObjCatForm::PeriodToMap(const SPeriod& p) {
+void TSelObjCatForm::PeriodToMap(int code, const SPeriod& p) {
     if (!mapLink_) return;
-    mapLink_->PeriodToMap(p, !p.HasBegin && !p.HasEnd);
+    mapLink_->PeriodChecked(code, p);
 }
 
 void TSelObjCatForm::MapIdle() {
@@ -323,23 +355,20 @@ void TSelObjCatForm::SelValClick() {
     if (clickedRow_ < 0 || clickedRow_ >= model_.Rows(clickedList_)) return;
     model_.SelectByValue(clickedList_, clickedCol_,
                          model_.Cell(clickedList_, clickedRow_, clickedCol_));
-    ScrollToFirstMarked(clickedList_);
-    Refresh();
+    MarkingDone(clickedList_);
 }
 
 void TSelObjCatForm::SelClipbClick() {
     const QString text = QApplication::clipboard()->text();
     model_.SelectByValues(clickedList_, clickedCol_, ValueListFromText(FromQString(text)));
-    ScrollToFirstMarked(clickedList_);
-    Refresh();
+    MarkingDone(clickedList_);
 }
 
 void TSelObjCatForm::SelListFile(const std::string& enginePath) {
     std::vector<std::string> values;
     if (!err_ || ReadValueListFile(enginePath, values, *err_) != 0) return;
     model_.SelectByValues(clickedList_, clickedCol_, values);
-    ScrollToFirstMarked(clickedList_);
-    Refresh();
+    MarkingDone(clickedList_);
 }
 
 void TSelObjCatForm::SelCondClick() {
@@ -354,8 +383,7 @@ void TSelObjCatForm::SelCondClick() {
     connect(form, &QDialog::finished, this, [this, query](int r) {
         if (r == QDialog::Accepted) {
             model_.SelectByQuery(*query);
-            ScrollToFirstMarked(VSelObjCat::kUpper);
-            Refresh();
+            MarkingDone(VSelObjCat::kUpper);
         }
         delete query;
     });
@@ -387,6 +415,16 @@ int TSelObjCatForm::NearClick() {
 
 void TSelObjCatForm::SelInvertClick() {
     model_.Invert(clickedList_);
+    MarkingDone(clickedList_);
+}
+
+void TSelObjCatForm::MarkingDone(int list) {
+    // With a map the marks are drawn first: rows whose objects do not show lose theirs.
+    if (mapLink_) {
+        mapLink_->MarkingDone(list);
+        MF_Map->ShowImages();
+    }
+    ScrollToFirstMarked(list);
     Refresh();
 }
 
@@ -466,9 +504,16 @@ bool TSelObjCatForm::eventFilter(QObject* o, QEvent* e) {
     const bool alt = me->modifiers() & Qt::AltModifier;
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         if (me->button() == Qt::RightButton) {
-            // Remember the row and the column; the marks stay as they are for the menu.
-            if (row >= 0) {
+            // Remember the row and the column, toggle the row's mark, then the menu. With a
+            // map the toggled mark shows at once, as after every other marking command.
+            if (row >= 0 && type == QEvent::MouseButtonPress) {
                 SetClicked(list, row, std::max(col, 0));
+                model_.Toggle(list, row);
+                if (mapLink_) {
+                    mapLink_->MarkingDone(list);
+                    MF_Map->ShowImages();
+                }
+                Refresh();
                 PM_View->popup(me->globalPosition().toPoint());
             }
             return true;

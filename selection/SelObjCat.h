@@ -69,11 +69,17 @@ class TSelObjCatForm : public TSelObjForm {
   protected:
     std::vector<std::string> ChosenForConfirm() override;
     void RegionToMap(const SRegion& r) override;
-    void PeriodToMap(const SPeriod& p) override;
+    void PeriodToMap(int code, const SPeriod& p) override;
+    float MapLonShift() const override;
+    void ArrangeSides() override;
+    QWidget* FirstControl() const override;
     // With a map: the marked rows drawn (rows with nothing visible are unmarked), the
     // chosen rows drawn again.
     void DrawMarked();
     void RedrawChosen();
+    // After a marking command on a list: the map shows the marks, the list scrolls to the
+    // first marked row, the counters follow.
+    void MarkingDone(int list);
     TMF_MapFrame* MF_Map = nullptr;
     std::unique_ptr<VSelObjMap> mapLink_;
     void Cancelled() override;

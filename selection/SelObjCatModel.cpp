@@ -161,7 +161,7 @@ void VSelObjCat::Changed(int list) { ++version_[Idx(list)]; }
 
 void VSelObjCat::UpdateCounter(int list) {
     if (list == kUpper) {
-        selText_ = std::to_string(MarkedCount(kUpper)) + "/" + std::to_string(Rows(kUpper));
+        selText_ = std::to_string(MarkedCount(kUpper)) + "/" + std::to_string(UpperTotal());
     } else {
         chsText_ = std::to_string(MarkedCount(kLower)) + "/" + std::to_string(Rows(kLower));
     }

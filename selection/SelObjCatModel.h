@@ -104,6 +104,9 @@ class VSelObjCat {
 
     // The counters: LB_Sel "marked/total" of the upper list, LB_Chs.
     const std::string& SelText() const { return selText_; }
+    // The total LB_Sel counts against: the rows of the upper list (the navigation dialog
+    // counts the catalogue it chooses from above its file level).
+    virtual int UpperTotal() const { return Rows(kUpper); }
     const std::string& ChsText() const { return chsText_; }
     // Goes up with every change of a list's rows or marks (views reset on it).
     uint64_t Version(int list) const { return version_[Idx(list)]; }
@@ -116,11 +119,11 @@ class VSelObjCat {
     SelObjParm* Parm() const { return parm_; }
     VError* Err() const { return err_; }
     const std::string& DataFolder() const { return dataFolder_; }
+    void UpdateCounter(int list);
 
   private:
     static size_t Idx(int list) { return list == kLower ? 1 : 0; }
     void Changed(int list);
-    void UpdateCounter(int list);
     bool HasDataFile(std::string_view line) const;
     // Rows of a list by their trimmed cell of a column, built on demand.
     // (trimmed cell, row) pairs in cell order: the rows of a value are one range.

@@ -162,10 +162,10 @@ void VSelObjMap::ClearMarked() {
 int VSelObjMap::DrawMarked() {
     frame_.ClearImg('V');
     const bool shape = frame_.fShape;
-    if (shape)
-        frame_.ClearImg('S');
-    else
-        frame_.ClearMarks();
+    // The overlay is cleared for a coordinate table too: the marks drawn are the rows
+    // marked now, not those of an earlier command (an inversion, a toggle by value).
+    frame_.ClearImg('S');
+    if (!shape) frame_.ClearMarks();
     const int n = cat_.Rows(VSelObjCat::kUpper);
     lastPoints_ = 0;
     for (int r = 0; r < n; ++r) {
@@ -206,6 +206,13 @@ void VSelObjMap::RedrawChosen() {
     frame_.nPnt = std::to_string(StrToIntDef(frame_.nPnt, 0) + points);
 }
 
+void VSelObjMap::MarkingDone(int list) {
+    if (list == VSelObjCat::kLower)
+        RedrawChosen();
+    else
+        DrawMarked();
+}
+
 void VSelObjMap::ShowViewed(int list, int row) {
     frame_.ClearImg('V');
     lastPoints_ = 0;
@@ -244,6 +251,14 @@ void VSelObjMap::PeriodToMap(const SPeriod& p, bool clear) {
     frame_.fDate = (p.HasBegin || p.HasEnd) && parm_.COORDDATE;
 }
 
+void VSelObjMap::PeriodChecked(int code, const SPeriod& p) {
+    if (code != 0) {
+        frame_.fDate = false;
+        return;
+    }
+    PeriodToMap(p, !p.HasBegin && !p.HasEnd);
+}
+
 std::vector<uint32_t> VSelObjMap::LinesInWindow() const {
     std::vector<uint32_t> keep;
     const int la = cat_.LatColumn(), lo = cat_.LonColumn();
@@ -268,12 +283,16 @@ std::vector<uint32_t> VSelObjMap::LinesInWindow() const {
 bool VSelObjMap::Idle() {
     bool changed = false;
     if (frame_.iAction != 0) {
-        if (frame_.iAction == 2) {
+        const int action = frame_.iAction;
+        if (action == 2) {
             cat_.LoadUpper(bound_);
-        } else if (frame_.iAction == 1) {
+        } else if (action == 1) {
             cat_.LoadUpper(LinesInWindow());
         }
         RedrawChosen();
+        // A list that was not reloaded keeps its marks (a turn, a redraw after the layer
+        // list or a new size): the fresh overlays show them again.
+        if (action != 1 && action != 2) DrawMarked();
         frame_.iAction = 0;
         changed = true;
     }
@@ -281,6 +300,7 @@ bool VSelObjMap::Idle() {
         if (countryCol_ >= 0) cat_.SelectByValue(VSelObjCat::kUpper, countryCol_, frame_.sPicked);
         if (oblCol_ >= 0) cat_.SelectByValue(VSelObjCat::kUpper, oblCol_, frame_.sPicked);
         frame_.sPicked.clear();
+        DrawMarked();
         changed = true;
     }
     return changed;

@@ -37,6 +37,10 @@ class VSelObjMap {
     // (or window) are unmarked. Returns the rows still marked.
     int DrawMarked();
     void RedrawChosen();
+    // After any marking command on a list (by value, by a value list, by conditions,
+    // inverting): the upper list's marked rows drawn afresh, or, for the lower list, the
+    // chosen rows drawn again.
+    void MarkingDone(int list);
     // Alt-click: the row's object on the viewed overlay (its track for a dated table).
     void ShowViewed(int list, int row);
     void ClearMarked();  // the marked and viewed overlays
@@ -46,9 +50,12 @@ class VSelObjMap {
     // The region and the period of the dialog's groups as the frame's region and filter.
     void RegionToMap(const SRegion& r);
     void PeriodToMap(const SPeriod& p, bool clear);
+    // The date filter after a period check: off on any error (code not 0), else the
+    // checked period (off when it is empty).
+    void PeriodChecked(int code, const SPeriod& p);
 
-    // One idle pass: the frame's pending action and picked name. True when the lists
-    // changed (the window shows them again).
+    // One idle pass: the frame's pending action and picked name (its rows marked and
+    // drawn). True when the lists changed (the window shows them again).
     bool Idle();
     // The frame's new region as editor texts (degrees and minutes or decimal), when one
     // was drawn since the last call; the flag is reset.

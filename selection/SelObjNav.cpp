@@ -53,10 +53,17 @@ TSelObjNavForm::TSelObjNavForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     SB_Up->setVisible(!single);
     STB_Main->setVisible(!single && parm.HasMap);
 
+    // The entry list takes the catalogue list's place in the Tab order, SB_Up follows SB_OK.
+    setTabOrder(LV_View, LB_View);
+    setTabOrder(SB_OK, SB_Up);
     connect(LB_View, &QListView::clicked, this,
             [this](const QModelIndex& i) { EnterEntry(i.row()); });
     connect(SB_Up, &QToolButton::clicked, this, [this] { UpClick(); });
     ShowLevel();
+}
+
+QWidget* TSelObjNavForm::FirstControl() const {
+    return LB_View->isVisibleTo(this) ? static_cast<QWidget*>(LB_View) : LV_View;
 }
 
 void TSelObjNavForm::ShowLevel() {
@@ -64,8 +71,12 @@ void TSelObjNavForm::ShowLevel() {
     QStringList shown;
     for (const auto& v : nav_.EntryViews()) shown << ToQString(v);
     entries_->setStringList(files ? QStringList() : shown);
+    // The list the user walks in gives its focus to the list shown in its place (hidden
+    // with the focus, it would pass it on to the region editors).
+    const bool listFocus = LB_View->hasFocus() || LV_View->hasFocus();
     LB_View->setVisible(!files);
     LV_View->setVisible(files);
+    if (listFocus) (files ? static_cast<QWidget*>(LV_View) : LB_View)->setFocus();
     GB_View->setTitle(ToQString(nav_.ViewCaption()));
     SB_Up->setEnabled(nav_.UpEnabled());
     SB_OK->setEnabled(nav_.IncludeEnabled());

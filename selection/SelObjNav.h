@@ -37,6 +37,9 @@ class TSelObjNavForm : public TSelObjCatForm {
     QToolButton* SB_Up;
     QStatusBar* STB_Main;
 
+  protected:
+    QWidget* FirstControl() const override;
+
   private:
     // A listing failed: the pending error is reported and the program ends.
     void ListingFailed();

@@ -120,6 +120,7 @@ int VSelObjNav::Enter(int entry) {
     clicked_ = entry;
     level_ = level;
     current_ = path;
+    UpdateCounter(kUpper);
     return 0;
 }
 
@@ -136,6 +137,10 @@ int VSelObjNav::Up() {
     current_ = path;
     LoadUpper({});
     return 0;
+}
+
+int VSelObjNav::UpperTotal() const {
+    return levels_ <= 0 || AtFileLevel() ? Rows(kUpper) : static_cast<int>(CatalogLines());
 }
 
 void VSelObjNav::Clear() {

@@ -55,6 +55,9 @@ class VSelObjNav : public VSelObjCat {
     bool FileKey(std::string_view fileName, std::string& key) const;
     // SB_Clear: the chosen folders go with the chosen rows.
     void Clear() override;
+    // Above the file level the hidden list stays empty (nothing there can be marked), and
+    // the counters count the catalogue the walk chooses from.
+    int UpperTotal() const override;
 
   protected:
     void ChosenAdded(std::string_view line) override;

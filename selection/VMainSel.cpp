@@ -26,6 +26,8 @@ VMainSel::VMainSel(VDbSection& section, std::string dataFolder, VError* err)
 
 VMainSel::~VMainSel() = default;
 
+int VMainSel::ListCount() const { return model_->UpperTotal(); }
+
 std::string VMainSel::StatusText() const {
     return W("Число ") + (parm_ ? parm_->TXT1 : std::string()) + W(" в списке: ") +
            std::to_string(ListCount());

@@ -35,9 +35,10 @@ class VMainSel {
 
     // The keys for the run: fixed width, in the order of the chosen list.
     std::vector<std::string> ChosenKeys() const { return model_->ChosenKeys(); }
-    // Objects in the dialog's own list (after the keep-only-with-data filter, or the rows
-    // of the file level shown).
-    int ListCount() const { return model_->Rows(VSelObjCat::kUpper); }
+    // Objects in the dialog's own list (after the keep-only-with-data filter). The
+    // navigation dialog lists the rows of the file level it shows; above that level its
+    // list is the whole catalogue that the walk chooses from.
+    int ListCount() const;
     // "Число " + TXT1 + " в списке: " + ListCount().
     std::string StatusText() const;
 

@@ -22,7 +22,9 @@ SIdleActions IdleRule(const SIdleState& s) {
 
     a.Exit.Enabled = a.AC_Help.Enabled = true;
     a.OpenDB.Enabled = s.DbParts > 1;
-    a.Data.Enabled = a.Nabl.Enabled = a.TB_Check.Enabled = Manual(s);
+    a.Data.Enabled = a.Nabl.Enabled = Manual(s);
+    // The data check is no step of the run: automatic mode leaves it usable.
+    a.TB_Check.Enabled = s.SectionOpen;
     a.ChsExe.Enabled =
         s.TabSetExists && s.SelDlgExists && (AutoMode(s) || (s.SelDlgOk && s.QueryOk));
     a.Cascade.Enabled = a.TileV.Enabled = a.TileH.Enabled = s.Children > 1;
@@ -48,7 +50,8 @@ void ApplyResume(SIdleActions& a, const SIdleState& s) {
     for (SActionState* x : {&a.ChsExe, &a.VieRes, &a.Cascade, &a.TileV, &a.TileH, &a.DelAll,
                             &a.SaveRes, &a.Exit, &a.AC_Help})
         x->Enabled = true;
-    a.Data.Enabled = a.Nabl.Enabled = a.TB_Check.Enabled = Manual(s);
+    a.Data.Enabled = a.Nabl.Enabled = Manual(s);
+    a.TB_Check.Enabled = s.SectionOpen;
     a.PrintAct.Enabled = a.PrintAll.Enabled = s.PrinterAvailable;
 }
 

@@ -2,9 +2,9 @@
 // window knows at an idle pass. The window gathers the state, calls IdleRule and sets
 // each action's enabled and visible flags; nothing here touches a window.
 //
-// Beyond the rule as first designed: in manual mode Data, Nabl and TB_Check need an open
-// section (before one is open there is nothing to select from or check), and the print
-// actions need a printer.
+// Beyond the rule as first designed: in manual mode Data and Nabl need an open section
+// (before one is open there is nothing to select from), TB_Check needs one in either mode
+// (it has nothing to check before), and the print actions need a printer.
 #pragma once
 
 namespace korvat {
@@ -50,11 +50,12 @@ struct SIdleActions {
 SIdleActions IdleRule(const SIdleState& s);
 
 // Suspend: Data, Nabl, ChsExe, VieRes, Cascade, TileV, TileH, DelAll, PrintAct, PrintAll,
-// SaveRes, Exit, AC_Help (and TB_Check, which goes with Data) are disabled.
+// SaveRes, Exit, AC_Help (and TB_Check, so that no check runs over a modal dialog) are
+// disabled.
 void ApplySuspend(SIdleActions& a);
-// Resume: the same actions enabled again, but Data, Nabl and TB_Check only in manual mode
-// with a section open, PrintAct and PrintAll only with a printer; the next idle pass then
-// corrects every action.
+// Resume: the same actions enabled again, but Data and Nabl only in manual mode with a
+// section open, TB_Check only with a section open, PrintAct and PrintAll only with a
+// printer; the next idle pass then corrects every action.
 void ApplyResume(SIdleActions& a, const SIdleState& s);
 
 }  // namespace korvat

@@ -174,7 +174,20 @@ QIcon DrawnIcon(int kind) {
             p.drawLine(QPointF(10, 19), QPointF(20, 5));
             break;
     }
-    return QIcon(pm);
+    p.end();
+    // Switched off, an icon is faded as well as grey: the style's grey alone leaves the
+    // drawings in ink looking usable beside their menu items, which are greyed out.
+    QImage faded = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < faded.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(faded.scanLine(y));
+        for (int x = 0; x < faded.width(); ++x) {
+            const int g = 160 + qGray(row[x]) * 95 / 255;
+            row[x] = qRgba(g, g, g, qAlpha(row[x]) * 2 / 5);
+        }
+    }
+    QIcon icon(pm);
+    icon.addPixmap(QPixmap::fromImage(faded), QIcon::Disabled);
+    return icon;
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab in the main window step through its child windows. The MDI

@@ -1,7 +1,6 @@
 #include "shell/SetFonts.h"
 
 #include <QCheckBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -143,16 +142,11 @@ void TFontsForm::ShowFonts() {
 
 void TFontsForm::ChangeFont(FontSlot slot) {
     if (fontDlg_) fontDlg_->close();
-    auto* dlg = new QFontDialog(ToQFont(Copy(slot)), this);
-    dlg->setObjectName(QStringLiteral("FontDialog"));
+    // Our own dialog: it offers only the sizes allowed and, for the body font, only the
+    // fixed-pitch families, whatever the desktop's font dialog would show.
+    auto* dlg = new TFontDialog(ToQFont(Copy(slot)), slot == TabSlot, this);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
-    // Our own dialog, so that the choice of fixed-pitch fonts holds on every desktop.
-    QFontDialog::FontDialogOptions opts =
-        QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts;
-    if (slot == TabSlot) opts |= QFontDialog::MonospacedFonts;
-    dlg->setOptions(opts);
-    connect(dlg, &QFontDialog::fontSelected, this,
-            [this, slot](const QFont& f) { SetChosenFont(slot, f); });
+    dlg->FontSelected = [this, slot](const QFont& f) { SetChosenFont(slot, f); };
     fontDlg_ = dlg;
     dlg->open();
 }

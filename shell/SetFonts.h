@@ -3,10 +3,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QFontDialog>
 #include <QPointer>
 #include <functional>
 
+#include "shell/FontDialog.h"
 #include "shell/SetFontsRules.h"
 
 class QCheckBox;
@@ -29,7 +29,7 @@ class TFontsForm : public QDialog {
     // "Изменить" of a group: the font dialog on that copy, opened without blocking; a
     // confirmed choice replaces the copy. The dialog while it is open, else null.
     void ChangeFont(FontSlot slot);
-    QFontDialog* FontDialog() const { return fontDlg_; }
+    TFontDialog* FontDialog() const { return fontDlg_; }
     // The font dialog's choice for a copy.
     void SetChosenFont(FontSlot slot, const QFont& font);
 
@@ -59,7 +59,7 @@ class TFontsForm : public QDialog {
     SVieParm& parm_;
     SFontsEdit edit_;
     std::function<void(int)> help_;
-    QPointer<QFontDialog> fontDlg_;
+    QPointer<TFontDialog> fontDlg_;
 };
 
 }  // namespace korvat

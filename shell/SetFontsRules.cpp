@@ -1,5 +1,10 @@
 #include "shell/SetFontsRules.h"
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
+#include <cmath>
+
 namespace korvat {
 
 SFontsEdit FontsEditFrom(const SVieParm& v) {
@@ -43,6 +48,36 @@ SFontDesc ChosenFont(const SFontDesc& old, const std::string& name, int size, bo
     f.Size = kRangeFontSize.Clamp(size);
     f.Style = (bold ? 2 : 0) + (italic ? 1 : 0);
     return f;
+}
+
+bool FixedPitchFamily(const QString& family) {
+    QFont f(family);
+    f.setPixelSize(40);  // large enough that rounding hides no difference
+    f.setKerning(false);
+    const QFontMetricsF m(f);
+    const qreal w = m.horizontalAdvance(QLatin1Char('W'));
+    if (w <= 0) return false;
+    for (const QChar c : QStringLiteral("il.1 mMЖшщы|")) {
+        if (std::abs(m.horizontalAdvance(c) - w) > 0.01) return false;
+    }
+    return true;
+}
+
+QStringList FamiliesOffered(bool fixedPitchOnly) {
+    QStringList out;
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family)) continue;
+        if (!QFontDatabase::isSmoothlyScalable(family)) continue;
+        if (fixedPitchOnly && !FixedPitchFamily(family)) continue;
+        out << family;
+    }
+    return out;
+}
+
+QList<int> SizesOffered() {
+    QList<int> sizes;
+    for (int s = kRangeFontSize.Min; s <= kRangeFontSize.Max; s += kRangeFontSize.Step) sizes << s;
+    return sizes;
 }
 
 SPrintParm PrintParmShown(const SPrintParm& p) {

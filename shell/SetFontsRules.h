@@ -3,6 +3,8 @@
 // intervals, what OK stores, and the controls' ranges.
 #pragma once
 
+#include <QStringList>
+
 #include <string>
 
 #include "platform/FontDesc.h"
@@ -45,6 +47,16 @@ std::string FontCaption(const SFontDesc& f);
 // kept inside the offered sizes, the character set of the old font.
 SFontDesc ChosenFont(const SFontDesc& old, const std::string& name, int size, bool bold,
                      bool italic);
+
+// Whether a family draws every letter at one width (Latin and Cyrillic, digits, blanks),
+// measured with the family's metrics: the font database's own fixed-pitch flag cannot be
+// trusted on every system. Needs a Qt GUI application.
+bool FixedPitchFamily(const QString& family);
+// The families the font dialog offers, in the font database's order: the scalable ones
+// that are not private to the system, for the body font only the fixed-pitch ones.
+QStringList FamiliesOffered(bool fixedPitchOnly);
+// The sizes the font dialog offers: 6 to 16 points.
+QList<int> SizesOffered();
 
 // The print parameters as the dialog's controls show them: numbers and choices kept
 // inside their controls' ranges (so that OK stores only what a control can hold).

@@ -15,12 +15,15 @@
 
 namespace korvat::test {
 
+inline constexpr char kModalWatcher[] = "test_modal_watcher";
+
 // Runs look on the next visible modal dialog other than `not_` once it runs its own loop
 // (the wait windows before it may run the event loop first). A dialog that never comes
-// (the test expects none) leaves a timer that the application takes with it.
+// (the test expects none) leaves its watcher until the test ends (DropModalWatchers): look
+// mostly holds references to the test's locals.
 inline QTimer* WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nullptr) {
     auto* t = new QTimer(qApp);
-    t->setObjectName(QStringLiteral("WhenModal"));
+    t->setObjectName(kModalWatcher);
     t->setInterval(5);
     QObject::connect(t, &QTimer::timeout, [t, look, not_] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -33,12 +36,10 @@ inline QTimer* WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nul
     return t;  // deleted when it has looked; a caller expecting no dialog deletes it
 }
 
-// The watchers of earlier tests that never saw their dialog (the tests of one program share
-// the application): a test that answers a real dialog of its own drops them first, so that
-// none of them takes its dialog.
-inline void DropStaleWatchers() {
-    for (QTimer* t :
-         qApp->findChildren<QTimer*>(QStringLiteral("WhenModal"), Qt::FindDirectChildrenOnly))
+// The watchers of WhenModal still waiting; run when a test ends, so that none of them acts
+// on a later test's dialog with the locals of a test that is gone.
+inline void DropModalWatchers() {
+    for (QTimer* t : qApp->findChildren<QTimer*>(kModalWatcher, Qt::FindDirectChildrenOnly))
         delete t;
 }
 

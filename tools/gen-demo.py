@@ -5,9 +5,9 @@ demo/Korvat.ini           the main configuration: four database sections
 demo/meteo/               list form: stations, monthly precipitation (chart), temperature
                           by month with three key columns, a hidden key and two-level
                           headers, eight-direction wind (radial chart), observation
-                          periods and monthly gaps in terms (completeness diagram), a table
-                          whose data file is missing (dropped when the section opens) and a
-                          small reference table that cannot be chosen
+                          periods and monthly gaps in terms (completeness diagram) and a
+                          small reference table that cannot be chosen; every table has its
+                          data file, so a first start reports nothing
 demo/hydro/               tree form with group headings: hydrological posts, discharges
                           and water levels
 demo/daily/               navigation over three levels: daily observations of four meteo
@@ -274,7 +274,7 @@ def meteo(out):
     write(out + "/data/pribor.txt", pribor)
     write(out + "/data/STATIONS.ddl", CATALOG_DDL.splitlines())
     for fam, text in [("STATIONS", CATALOG_DDL), ("OSADKI", OSADKI_DDL), ("TEMP", TEMP_DDL), ("WIND", WIND_DDL),
-                      ("PERIODS", PERIODS_DDL), ("GAPS", GAPS_DDL), ("SNOW", OSADKI_DDL.replace("OSADKI", "SNOW")),
+                      ("PERIODS", PERIODS_DDL), ("GAPS", GAPS_DDL),
                       ("PRIBOR", PRIBOR_DDL)]:
         write(out + "/tdl/%s.ddl" % fam, text.splitlines())
     write(out + "/DB_Part.ini", [
@@ -297,7 +297,6 @@ def meteo(out):
         "TITLE=Периоды наблюдений", "TSHORT=Периоды наблюдений",
         "[Пропуски]", "FAMILY=GAPS", "PATHDAT=data\\gaps.txt", "TITLE=Пропуски наблюдений",
         "TSHORT=Пропуски наблюдений",
-        "[Снежный покров]", "FAMILY=SNOW", "PATHDAT=data\\snow.txt",
         "[-Приборы]", "FAMILY=PRIBOR", "PATHDAT=data\\pribor.txt", "TITLE=Приборы на станциях (справка)",
         "TSHORT=Приборы (справка)",
     ])

@@ -398,7 +398,7 @@ TEST_F(ChartWindowTest, SavingFollowsTheFilterAndReportsAFailedWrite) {
 }
 
 TEST_F(ChartWindowTest, TheSaveDialogOpensInTheFolderLastUsedForACharts) {
-    test::DropStaleWatchers();
+    test::DropModalWatchers();
     const VTabMemFile t = Table(3, {{"001", "1", "2", "3"}});
     test::TempDir last, given, home;
     const QByteArray oldHome = qgetenv("HOME");

@@ -316,7 +316,7 @@ TEST(FulGapFormTest, SavesBmpJpegAndPng) {
 
 TEST(FulGapFormTest, ATypedPictureSuffixDecidesTheFormatAndTheDialogOpensWhereTheLastWent) {
     test::EnsureGuiApp();
-    test::DropStaleWatchers();
+    test::DropModalWatchers();
     VConfig cfg;
     auto w = MakeForm(cfg);
     test::TempDir dir;
@@ -359,7 +359,7 @@ TEST(FulGapFormTest, ATypedPictureSuffixDecidesTheFormatAndTheDialogOpensWhereTh
 
 TEST(FulGapFormTest, AFileNamedOnlyWithTheAddedSuffixIsReplacedOnlyWhenTheUserSaysSo) {
     test::EnsureGuiApp();
-    test::DropStaleWatchers();
+    test::DropModalWatchers();
     VConfig cfg;
     auto w = MakeForm(cfg);
     test::TempDir dir;

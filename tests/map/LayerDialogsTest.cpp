@@ -110,6 +110,24 @@ TEST_F(LayerDialogsTest, UnmodifiedOkRebuildsNothingAndUpDownsStayInOneToTen) {
     EXPECT_EQ(s.Dsc().Prec, 1);
 }
 
+// "Тип" names the layer's shape type, and only a point layer offers the point controls.
+TEST_F(LayerDialogsTest, TypeShowsPointsLinesOrAreas) {
+    TLaysForm f(nullptr, &err, 40, *map);
+    const struct {
+        int layer;
+        const char* type;
+        bool point;
+    } cases[] = {
+        {0, "Контуры", false}, {1, "Контуры", false}, {2, "Линии", false}, {3, "Точки", true}};
+    for (const auto& c : cases) {
+        TSetLayerForm s(&f, &err, f.List().Settings(c.layer));
+        EXPECT_EQ(s.ED_Type->text(), U(c.type)) << c.layer;
+        EXPECT_TRUE(s.ED_Type->isReadOnly()) << c.layer;
+        EXPECT_EQ(s.ED_Rad->isEnabled(), c.point) << c.layer;
+        EXPECT_EQ(s.ED_Prec->isEnabled(), !c.point) << c.layer;
+    }
+}
+
 TEST_F(LayerDialogsTest, ANonIntegerIsReportedAndTheDialogStaysOpen) {
     TLaysForm f(nullptr, &err, 40, *map);
     TSetLayerForm s(&f, &err, f.List().Settings(3));

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "TestUtil.h"
@@ -26,6 +29,7 @@
 #include "selection/SelObjModule.h"
 #include "selection/SelObjNav.h"
 #include "shell/VAppContext.h"
+#include "table/SetCondForm.h"
 
 namespace fs = std::filesystem;
 
@@ -41,9 +45,13 @@ int32_t At(const QImage& img, int x, int y) {
 
 class MapWindowTest : public ::testing::Test {
   protected:
-    void Open(const char* section) {
-        fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
-                 fs::copy_options::recursive);
+    // change: what is done to the copied program folder before the section opens.
+    void Open(const char* section, const std::function<void()>& change = {}) {
+        if (!fs::exists(dir.Path() / "home"))
+            fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
+                     fs::copy_options::recursive);
+        if (change) change();
+        module.reset();  // it refers to the section of the old context
         ctx = std::make_unique<VAppContext>(std::string(KORVAT_BIN) + "/", nullptr);
         ctx->Err().SetMsgFile(&messages);
         ASSERT_EQ(ctx->LoadConfig(dir.Engine("home/Korvat.ini")), 0);
@@ -68,6 +76,57 @@ class MapWindowTest : public ::testing::Test {
                          Qt::NoModifier);
         QApplication::sendEvent(pic, &move);
         QTest::mouseRelease(pic, Qt::LeftButton, {}, b);
+    }
+    // The marked overlay shows the marked rows and nothing else: with a shape catalogue
+    // every object drawn there is a marked row's, with a coordinate table every mark lies
+    // on a marked row's point; something is drawn whenever a row is marked.
+    void ExpectOverlayShowsMarks(const std::string& what) {
+        const VMapFrame& f = mf->Frame();
+        const QImage& sel = f.Image('S');
+        const VSelObjCat& m = form->Model();
+        int drawn = 0;
+        if (f.fShape) {
+            std::set<std::string> names, wrong;
+            for (int r = 0; r < m.Rows(0); ++r)
+                if (m.Marked(0, r)) names.insert(form->MapLink()->ShapeName(0, r));
+            for (int y = 0; y < sel.height(); ++y)
+                for (int x = 0; x < sel.width(); ++x) {
+                    const int32_t c = At(sel, x, y);
+                    if (c == f.cBack || c == 0xFFFFFF || c == 0) continue;
+                    const std::string name = f.GetObjName(c);
+                    if (name.empty()) continue;
+                    ++drawn;
+                    if (!names.count(name)) wrong.insert(name);
+                }
+            EXPECT_TRUE(wrong.empty()) << what << ": " << wrong.size() << " unmarked drawn, e.g. "
+                                       << (wrong.empty() ? "" : *wrong.begin());
+        } else {
+            std::vector<QPoint> points;
+            const VCoordTab* t = f.CoordTab();
+            for (int r = 0; r < m.Rows(0); ++r) {
+                if (!m.Marked(0, r)) continue;
+                const auto& sp = t->ObjSpan[static_cast<size_t>(form->MapLink()->ObjectOf(0, r))];
+                for (int k = 0; k < sp.second; ++k) {
+                    const VCoordTab::SPoint& p = t->Points[static_cast<size_t>(sp.first + k)];
+                    points.emplace_back(
+                        static_cast<int>((p.Lon - f.WinW) * (f.Width() - 1) / (f.WinE - f.WinW)),
+                        static_cast<int>((f.WinN - p.Lat) * (f.Height() - 1) / (f.WinN - f.WinS)));
+                }
+            }
+            int stray = 0;
+            for (int y = 0; y < sel.height(); ++y)
+                for (int x = 0; x < sel.width(); ++x) {
+                    if (At(sel, x, y) != f.cSel) continue;
+                    ++drawn;
+                    const bool near = std::any_of(points.begin(), points.end(), [&](QPoint p) {
+                        return std::abs(p.x() - x) <= 2 && std::abs(p.y() - y) <= 2;
+                    });
+                    stray += near ? 0 : 1;
+                }
+            EXPECT_EQ(stray, 0) << what << ": marks away from every marked point";
+        }
+        EXPECT_EQ(drawn > 0, m.MarkedCount(0) > 0)
+            << what << ": " << m.MarkedCount(0) << " marked, " << drawn << " pixels drawn";
     }
     test::TempDir dir;
     std::string messages;
@@ -281,6 +340,155 @@ TEST_F(MapWindowTest, NavigationDialogFiltersTheFilesByTheWindowAndFillsTheRegio
     QTest::mouseClick(mf->SB_ClearRM, Qt::LeftButton);
     EXPECT_TRUE(form->ME_LaMin->Blank());
     EXPECT_FALSE(f.fRegClr);
+}
+
+// Every way of marking draws what it marked on the map, on a shape catalogue and on a
+// coordinate table alike: a right click on a row (it toggles), by the clicked cell's value,
+// by key lists from the clipboard and from a file, by conditions, by inverting (the old marks
+// go), by a double click on an area.
+TEST_F(MapWindowTest, EveryMarkingCommandDrawsItsMarks) {
+    for (const char* section : {"Метеостанции", "Гидрологические посты"}) {
+        SCOPED_TRACE(section);
+        Open(section);
+        VSelObjCat& m = form->Model();
+        const int country = form->MapLink()->CountryColumn();
+        const int lat = m.LatColumn();
+        ASSERT_GE(country, 0);
+        ASSERT_GE(lat, 0);
+        QTableView* v = form->LV_View;
+        const auto keys = [&](int from, int to) {
+            QString text;
+            for (int r = from; r < to; ++r) text += ToQString(m.Cell(0, r, 0)) + "\n";
+            return text;
+        };
+        // A right click toggles the row's mark and pops up the menu, which is put away.
+        const auto rightClick = [&](int row, int col) {
+            QTest::mouseClick(v->viewport(), Qt::RightButton, {},
+                              v->visualRect(v->model()->index(row, col)).center());
+            form->PM_View->hide();
+        };
+        const struct {
+            const char* what;
+            std::function<void()> run;
+        } steps[] = {
+            {"right click on a row",
+             [&] {
+                 rightClick(2, 0);
+                 EXPECT_EQ(m.MarkedCount(0), 1);
+             }},
+            {"right click on it again",
+             [&] {
+                 rightClick(2, 0);
+                 EXPECT_EQ(m.MarkedCount(0), 0);
+             }},
+            {"value of a cell",
+             [&] {
+                 // A right click on a country cell, then the menu's item.
+                 v->scrollToTop();
+                 rightClick(0, country);
+                 form->PM_View->findChild<QAction*>("MI_SelVal")->trigger();
+                 ASSERT_GT(m.MarkedCount(0), 0);
+             }},
+            {"inverted",
+             [&] {
+                 const int before = m.MarkedCount(0);
+                 form->PM_View->findChild<QAction*>("MI_SelInvert")->trigger();
+                 EXPECT_NE(m.MarkedCount(0), before);
+             }},
+            {"clipboard keys",
+             [&] {
+                 QTest::mouseClick(form->SB_UnSelAll, Qt::LeftButton);
+                 form->SetClicked(0, 0, 0);
+                 QApplication::clipboard()->setText(keys(0, 5));
+                 form->PM_View->findChild<QAction*>("MI_SelClipb")->trigger();
+                 EXPECT_EQ(m.MarkedCount(0), 5);
+             }},
+            {"keys from a file",
+             [&] {
+                 test::WriteAll(dir.Path() / "keys.txt", FromQString(keys(3, 9)));
+                 form->SelListFile(dir.Engine("keys.txt"));
+                 EXPECT_EQ(m.MarkedCount(0), 7);  // 3 and 4 toggled off, 5 to 8 on
+             }},
+            {"conditions",
+             [&] {
+                 form->SetClicked(0, 0, lat);
+                 form->PM_View->findChild<QAction*>("MI_SelCond")->trigger();
+                 auto* cond = form->findChild<TCondForm*>("TCondForm");
+                 ASSERT_NE(cond, nullptr);
+                 ASSERT_EQ(cond->Grid.AddColumns(m.Table(), {lat}, &ctx->Err()), 1);
+                 cond->Grid.Rows[0].Text = ">=55";
+                 QTest::mouseClick(cond->BT_OK, Qt::LeftButton);
+                 QApplication::processEvents();
+                 EXPECT_GT(m.MarkedCount(0), 0);
+             }},
+            {"double click on an area",
+             [&] {
+                 QTest::mouseClick(form->SB_UnSelAll, Qt::LeftButton);
+                 VMapFrame& f = mf->Frame();
+                 // Every layer shown, the areas too (the meteo map hides them at first).
+                 f.Maps().vector->VisLays.assign(f.Maps().vector->VisLays.size(), '1');
+                 ASSERT_EQ(f.Redraw(), 0);
+                 mf->ShowImages();
+                 std::set<std::string> areas;
+                 const int region = form->MapLink()->RegionColumn();
+                 for (int r = 0; r < m.Rows(0); ++r) {
+                     areas.insert(std::string(Trim(m.Cell(0, r, country))));
+                     if (region >= 0) areas.insert(std::string(Trim(m.Cell(0, r, region))));
+                 }
+                 QPoint at(-1, -1);
+                 for (int y = 5; y < f.Height() && at.x() < 0; y += 7)
+                     for (int x = 5; x < f.Width(); x += 7)
+                         if (areas.count(f.HintAt(x, y)) && At(f.Image('S'), x, y) == f.cBack) {
+                             at = QPoint(x, y);
+                             break;
+                         }
+                 ASSERT_GE(at.x(), 0);
+                 QTest::mouseDClick(pic, Qt::LeftButton, {}, at);
+                 EXPECT_GT(m.MarkedCount(0), 0);
+             }},
+        };
+        for (const auto& st : steps) {
+            st.run();
+            ExpectOverlayShowsMarks(st.what);
+            EXPECT_EQ(form->LB_Sel->text(), QString("%1/%2").arg(m.MarkedCount(0)).arg(m.Rows(0)))
+                << st.what;
+        }
+        Shot("marks.png");
+    }
+}
+
+// A map whose description names a layer file that is not there: the file is reported once,
+// the other layers are drawn, and marking and choosing on the map go on.
+TEST_F(MapWindowTest, AMissingLayerFileIsReportedOnceAndTheMapStaysUsable) {
+    Open("Метеостанции", [&] { fs::remove(dir.Path() / "home/maps/layers/rivers.shp"); });
+    const auto count = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = messages.find(what); at != std::string::npos;
+             at = messages.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("rivers.shp"), 1) << messages;
+    EXPECT_EQ(count(W("Ошибка при построении изображения карты")), 0) << messages;
+    const VMapFrame& f = mf->Frame();
+    ASSERT_TRUE(f.MarksReady());
+    // The lakes are still there to be named.
+    bool lake = false;
+    for (int y = 3; y < f.Height() && !lake; y += 5)
+        for (int x = 3; x < f.Width() && !lake; x += 5) lake = !f.HintAt(x, y).empty();
+    EXPECT_TRUE(lake);
+    QTest::mouseClick(form->SB_SelAll, Qt::LeftButton);
+    EXPECT_GT(form->Model().MarkedCount(0), 0);
+    ExpectOverlayShowsMarks("all marked");
+    QTest::mouseClick(form->SB_OK, Qt::LeftButton);
+    EXPECT_GT(mf->LB_nPnt->text().toInt(), 0);
+    // A region drawn and zoomed into narrows the list; nothing more is reported.
+    const int all = form->Model().Rows(0);
+    Drag(QPoint(f.Width() / 3, f.Height() / 3), QPoint(f.Width() * 2 / 3, f.Height() * 2 / 3));
+    QTest::mouseClick(mf->SB_Zoom, Qt::LeftButton);
+    EXPECT_LT(form->Model().Rows(0), all);
+    EXPECT_EQ(count("rivers.shp"), 1) << messages;
+    EXPECT_EQ(count(W("Ошибка при построении изображения карты")), 0) << messages;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
 #include "TestUtil.h"
 #include "map/MapFixtures.h"
@@ -382,24 +383,99 @@ TEST_F(MapFrameTest, RedrawAfterEnlargingKeepsThePictureSizeWithFreshOverlays) {
     EXPECT_EQ(f->MarkObj(0), 1);
 }
 
-TEST_F(MapFrameTest, MissingLayerIsReportedAndTheFrameStaysUsable) {
-    std::filesystem::remove(dir.Path() / "layers" / "lakes.shp");
-    test::WriteAll(dir.Path() / "map.ini",
-                   "[Com]\nEdges=0,0,10,10\n[SMap]\nPathMap=layers\nnLayers=1\n"
-                   "[Layer0]\nFileName=lakes\nName=Lakes\nObjName=NAME\n");
-    ini = std::make_unique<MemIniFile>(dir.Engine("map.ini"));
-    VMapFrame g(&err);
-    g.rMap = {0, 0, 100, 100};
-    g.SetMaps(OpenMaps(*ini, &err));
-    EXPECT_NE(g.ShowMap(true), 0);
-    EXPECT_NE(err.GetErr(), 0);
-    EXPECT_FALSE(g.MarksReady());
-    EXPECT_EQ(g.MarkObj(0), 0);
-    g.MouseDown(5, 5, false);
-    g.MouseMove(50, 50);
-    g.MouseUp(50, 50);
-    g.ZoomClick();
-    EXPECT_EQ(g.HintAt(10, 10), "");
+// The layer list changes only the map: the stations marked and chosen, the mark grid and the
+// region frame stay as they were; a picture of another size (after the telescope) starts
+// its overlays afresh.
+TEST_F(MapFrameTest, LayerListRedrawKeepsOverlaysAndRegionOfTheSameSize) {
+    Frame("0,0,10,10", {{1, 5, 5, 0}, {2, 7, 7, 0}}, false, {"00001", "00002"});
+    f->SetRegionDeg(4, 8, 8, 4);
+    ASSERT_TRUE(f->fRegion);
+    f->ClearMarks();
+    ASSERT_EQ(f->MarkObj(0), 1);
+    f->DrawMarks('S', 3);
+    f->ClearMarks();
+    ASSERT_EQ(f->MarkObj(1), 1);
+    f->DrawMarks('C', 3);
+    const QImage sel = f->Image('S'), chs = f->Image('C'), map = f->Image('M');
+    const TRect reg = f->rReg;
+    f->Maps().vector->VisLays.assign(f->Maps().vector->VisLays.size(), '0');
+    bool kept = false;
+    ASSERT_EQ(f->RedrawLayers(kept), 0) << buf;
+    EXPECT_TRUE(kept);
+    EXPECT_NE(f->Image('M'), map);  // the lake is gone from the map
+    EXPECT_EQ(f->Image('S'), sel);
+    EXPECT_EQ(f->Image('C'), chs);
+    EXPECT_TRUE(f->fRegion);
+    EXPECT_EQ(f->rReg.Left, reg.Left);
+    EXPECT_EQ(f->rReg.Bottom, reg.Bottom);
+    EXPECT_TRUE(f->Marked(Col(7), Row(7)));
+
+    f->TelesClick();
+    f->rMap = {0, 0, 400, 400};
+    ASSERT_EQ(f->RedrawLayers(kept), 0) << buf;
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(f->Image('M').size(), f->Image('S').size());
+    EXPECT_FALSE(f->fRegion);
+}
+
+// A layer whose files are missing is reported once, when the map is built; the frame draws
+// the layers that could be read, however often it draws again, and marking, regions and
+// picking keep working over them.
+TEST_F(MapFrameTest, MissingLayerIsReportedOnceAndTheRestIsDrawnAndUsable) {
+    const std::string lakes =
+        "[Layer0]\nFileName=lakes\nName=Lakes\nObjName=NAME\nBrushColor=C: 0 0 255\n";
+    const struct {
+        const char* what;
+        std::string layers;
+        int n;
+        bool lakeDrawn;
+    } cases[] = {
+        {"one of two layers missing", lakes + "[Layer1]\nFileName=rivers\nName=Rivers\n", 2, true},
+        {"the only layer missing", "[Layer0]\nFileName=rivers\nName=Rivers\n", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteAll(dir.Path() / "map.ini",
+                       "[Com]\nEdges=0,0,10,10\n[SMap]\nPathMap=layers\nnLayers=" +
+                           std::to_string(c.n) + "\n" + c.layers);
+        ini = std::make_unique<MemIniFile>(dir.Engine("map.ini"));
+        std::ostringstream all;
+        VError log{"Pelnor.dll", kParmSep};
+        log.SetMsgFile(&all);
+        VMapFrame g(&log);
+        g.rMap = {0, 0, 100, 100};
+        g.cSel = kRed, g.cBack = kAqua;
+        g.SetMaps(OpenMaps(*ini, &log));
+        g.SetCoordTab(std::make_unique<VCoordTab>(
+            VCoordTab::FromBytes(Table({{1, 5, 5, 0}}, false), 5, false, false, 0, 10)));
+        std::vector<std::string> l{"00001"};
+        g.CreateObjects(l);
+        const std::string built = all.str();
+        EXPECT_NE(built.find("rivers.shp"), std::string::npos) << built;
+        EXPECT_EQ(log.GetErr(), 2102);
+        ASSERT_EQ(g.ShowMap(true), 0) << all.str();
+        EXPECT_TRUE(g.MarksReady());
+        EXPECT_EQ(At(g.Image('M'), g.Width() / 2, g.Height() / 2) == 0xFF0000, c.lakeDrawn);
+        EXPECT_EQ(g.HintAt(g.Width() / 2, g.Height() / 2), c.lakeDrawn ? "Lake" : "");
+        // Marks, a region and a zoom, a turn back to the whole map: nothing more reported.
+        EXPECT_EQ(g.MarkObj(0), 1);
+        g.DrawMarks('S', 3);
+        const int x = static_cast<int>(5.f * (g.Width() - 1) / 10),
+                  y = static_cast<int>(5.f * (g.Height() - 1) / 10);
+        EXPECT_EQ(At(g.Image('S'), x, y), kRed);
+        g.MouseDown(5, 5, false);
+        g.MouseMove(g.Width() - 5, g.Height() - 5);
+        g.MouseUp(g.Width() - 5, g.Height() - 5);
+        ASSERT_TRUE(g.fRegion);
+        g.ZoomClick();
+        EXPECT_EQ(g.iAction, 1);
+        EXPECT_TRUE(g.MarksReady());
+        g.WholeClick();
+        EXPECT_TRUE(g.MarksReady());
+        EXPECT_EQ(g.Resize({0, 0, 120, 90}), 0);
+        EXPECT_TRUE(g.MarksReady());
+        EXPECT_EQ(all.str(), built) << "reported again while drawing";
+    }
 }
 
 }  // namespace

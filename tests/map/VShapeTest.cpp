@@ -418,17 +418,18 @@ TEST_F(ShapeTest, DescriptionFromTheMapFile) {
     const struct {
         const char* section;
         int code;
-    } bad[] = {{"Layer9", 2}, {"Layer1", 2}, {"Layer2", 2}};
-    // The first message names what was wrong (codes 151, 17 and 2102).
+    } bad[] = {{"Layer9", 151}, {"Layer1", 17}, {"Layer2", 2102}};
+    // The one message names what was wrong; the files the description could not name are
+    // not reported again (code 2).
     const std::string first[] = {"Layer9", W("для шейпа"), "none.shp"};
     for (size_t k = 0; k < 3; ++k) {
         std::ostringstream all;  // every message, not only the last
         VError log{"Pelnor.dll", kParmSep};
         log.SetMsgFile(&all);
         VShape b(dir.Engine(), &ini, bad[k].section, 0, 0, 10, 10, &log);
-        EXPECT_EQ(log.GetErr(), bad[k].code)
-            << bad[k].section;  // the build goes on and finds no files
+        EXPECT_EQ(log.GetErr(), bad[k].code) << bad[k].section;
         EXPECT_NE(all.str().find(first[k]), std::string::npos) << all.str();
+        EXPECT_EQ(all.str().find(W("Файл данных не найден")), std::string::npos) << all.str();
         EXPECT_EQ(b.NObj(), 0);
         QImage img = White(20, 20);
         b.DrawLayer(&img, {0, 0, 20, 20}, 0, 0, 10, 10);

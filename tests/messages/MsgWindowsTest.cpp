@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "WindowTestUtil.h"
 #include "messages/MsgYNC.h"
 #include "messages/ProgressForm.h"
 #include "messages/VMsgErr.h"
@@ -155,9 +156,17 @@ TEST(ProgressWindow, ShowsItselfAfterAMomentAndStopsTheJobOnCancelOrEsc) {
 }  // namespace
 }  // namespace korvat
 
+namespace {
+// Every window test ends with no modal-dialog watcher of its own left running.
+class DropWatchersAtTestEnd : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { korvat::test::DropModalWatchers(); }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DropWatchersAtTestEnd);
     return RUN_ALL_TESTS();
 }

@@ -197,7 +197,7 @@ class QueryModelTest : public test::ProgramFolderTest {
 TEST_F(QueryModelTest, ListRowsOfTheMeteoSection) {
     VAppContext& c = Open("meteo/DB_Part.ini");
     VNablChoice m(c.TabSet());
-    ASSERT_EQ(m.Rows.size(), 7u);  // the snow table has no data and is dropped
+    ASSERT_EQ(m.Rows.size(), 7u);
     struct {
         const char* caption;
         bool sep, enabled;

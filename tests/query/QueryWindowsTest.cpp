@@ -291,6 +291,67 @@ TEST_F(QueryWindowTest, TreeFormChecksIncludesAndCounts) {
     EXPECT_TRUE(opened.empty());
 }
 
+// Esc and the title bar's close end either form as "Отмена" does: the tables ticked or
+// taken into the chosen list are all dropped, and the window shows none when it comes back.
+TEST_F(QueryWindowTest, EscAndCloseDiscardEveryChoiceAsCancelDoes) {
+    enum How { kCancel, kEsc, kClose };
+    const struct {
+        const char* section;
+        How how;
+    } cases[] = {{"meteo/DB_Part.ini", kCancel}, {"meteo/DB_Part.ini", kEsc},
+                 {"meteo/DB_Part.ini", kClose},  {"hydro/DB_Part.ini", kCancel},
+                 {"hydro/DB_Part.ini", kEsc},    {"hydro/DB_Part.ini", kClose}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + std::to_string(c.how));
+        DropQueryWindow(&parent);
+        Open(c.section);
+        QDialog* d = Form();
+        ASSERT_NE(d, nullptr);
+        auto* list = dynamic_cast<TNablForm*>(d);
+        auto* tree = dynamic_cast<TTreeTablesForm*>(d);
+        if (list) {
+            Click(Child<QCheckBox>(*d, "CK_Tab2"));
+            Click(Child<QCheckBox>(*d, "CK_Tab3"));
+        } else {
+            ASSERT_NE(tree, nullptr);
+            ClickNode(tree->TV_Tree, tree->TV_Tree->topLevelItem(0));
+            Click(tree->SB_OK);
+            ASSERT_EQ(tree->LB_Chs->text(), "1");
+        }
+        ASSERT_GT(ctx->TabSet().NumChosen, 0);
+        QApplication::setActiveWindow(d);
+        switch (c.how) {
+            case kCancel:
+                Click(Child<QPushButton>(*d, "BT_Cancel"));
+                break;
+            case kEsc:
+                QTest::keyClick(d, Qt::Key_Escape);
+                break;
+            case kClose:
+                d->close();
+                break;
+        }
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->result(), QDialog::Rejected);
+        EXPECT_EQ(ctx->TabSet().NumChosen, 0);
+        EXPECT_EQ(ctx->TabSet().NumUsed, 0);
+        for (size_t k = 1; k < ctx->TabSet().UseTab.size(); ++k)
+            EXPECT_FALSE(ctx->TabSet().UseTab[k]) << k;
+        // Shown again: nothing is ticked or listed.
+        ASSERT_EQ(Form(), d);
+        if (list) {
+            for (QCheckBox* b : list->Boxes)
+                EXPECT_FALSE(b->isChecked()) << b->objectName().toStdString();
+            EXPECT_EQ(list->CK_AllTab->checkState(), Qt::Unchecked);
+        } else {
+            EXPECT_TRUE(Texts(tree->LB_SelTabs).isEmpty());
+            EXPECT_EQ(tree->LB_Chs->text(), "0");
+            EXPECT_EQ(tree->TV_Tree->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        }
+        d->hide();
+    }
+}
+
 TEST_F(QueryWindowTest, ConditionDialogKeepsItsRowsAndTakesFreshTables) {
     Open("hydro/DB_Part.ini");
     auto* f = dynamic_cast<TTreeTablesForm*>(Form());

@@ -553,7 +553,8 @@ TEST_F(ResultWindowTest, SaveWindowHasARowPerUsedSlotAndTheAllBoxFollowsTheRows)
 // Saves through the window into a folder in a format; the files written.
 std::vector<std::string> SaveThroughWindow(TSchMainForm& w, const QString& folder,
                                            QRadioButton* TSaveForm::*format,
-                                           std::function<void(TSaveForm*)> more = nullptr) {
+                                           std::function<void(TSaveForm*)> more = nullptr,
+                                           bool* openAfterSave = nullptr) {
     std::vector<std::string> written;
     WhenModal([&](QDialog* d) {
         auto* f = dynamic_cast<TSaveForm*>(d);
@@ -563,6 +564,7 @@ std::vector<std::string> SaveThroughWindow(TSchMainForm& w, const QString& folde
         if (more) more(f);
         QTest::mouseClick(f->BT_Save, Qt::LeftButton);
         written = f->Written();
+        if (openAfterSave) *openAfterSave = f->isVisible();
         if (f->isVisible()) f->reject();
     });
     w.SaveResExecute();
@@ -615,12 +617,13 @@ TEST_F(ResultWindowTest, SavingIntoTheSectionsDataFolderIsRefusedAndTheDataStays
     ASSERT_EQ(w->ChsExeExecute(), 0);
     const fs::path data = dir.Path() / "home/meteo/data";
     const std::string before = test::ReadAll(data / "osadki.txt");
+    // The refusal keeps the window open for another folder. Read right after the click: a
+    // timer left to read it later would outlive the window and this test.
     bool stillOpen = false;
-    SaveThroughWindow(*w, QString::fromStdString(data.string()), &TSaveForm::RB_Text,
-                      [&](TSaveForm* f) {
-                          // With the window as context: the timer goes with it.
-                          QTimer::singleShot(0, f, [&stillOpen, f] { stillOpen = f->isVisible(); });
-                      });
+    const auto written = SaveThroughWindow(*w, QString::fromStdString(data.string()),
+                                           &TSaveForm::RB_Text, nullptr, &stillOpen);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(written.empty());
     EXPECT_EQ(test::ReadAll(data / "osadki.txt"), before);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().substr(0, 5), "2381 ");

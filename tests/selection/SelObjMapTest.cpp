@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "TestUtil.h"
 #include "map/MapFixtures.h"
@@ -75,6 +76,16 @@ class SelMapTest : public test::ProgramFolderTest {
         link.Bind();
         ASSERT_EQ(frame.ShowMap(true), 0) << buf;
     }
+    // The marked overlay's colour at a point's mark.
+    int32_t Sel(float lat, float lon) const { return Pixel('S', lat, lon); }
+    int32_t Pixel(char image, float lat, float lon) const {
+        const int x =
+            static_cast<int>((lon - frame.WinW) * (frame.Width() - 1) / (frame.WinE - frame.WinW));
+        const int y =
+            static_cast<int>((frame.WinN - lat) * (frame.Height() - 1) / (frame.WinN - frame.WinS));
+        const uchar* p = frame.Image(image).constScanLine(y) + 3 * x;
+        return p[2] | p[1] << 8 | p[0] << 16;
+    }
     std::vector<std::string> Names(int list) {
         std::vector<std::string> r;
         for (int i = 0; i < cat.Rows(list); ++i) r.push_back(cat.Cell(list, i, 1));
@@ -136,6 +147,69 @@ TEST_F(SelMapTest, MarkingKeepsOnlyRowsWithPointsInTheRegion) {
     EXPECT_EQ(c[2] | c[1] << 8 | c[0] << 16, 0x800000);
 }
 
+// Every marking command ends with the marks drawn afresh: an inversion (or a second toggle
+// by value) takes the old marks off the overlay, a command on the chosen list draws the
+// chosen rows again.
+TEST_F(SelMapTest, MarkingCommandsRedrawTheOverlays) {
+    const struct {
+        const char* what;
+        std::function<void()> mark;
+        std::vector<bool> marked;  // Echo, Alpha, Bravo
+    } steps[] = {
+        {"by value",
+         [&] { cat.SelectByValue(VSelObjCat::kUpper, 4, "North"); },
+         {true, false, false}},
+        {"inverted", [&] { cat.Invert(VSelObjCat::kUpper); }, {false, false, true}},
+        {"by a key list",
+         [&] { cat.SelectByValues(VSelObjCat::kUpper, 0, {"20195"}); },
+         {true, false, true}},
+        {"by conditions",
+         [&] {
+             ASSERT_EQ(cat.SelectByConds({STxtCond{2, "<52?", ';'}}), 0) << buf;
+         },
+         {true, false, false}},
+        {"by another value",
+         [&] { cat.SelectByValue(VSelObjCat::kUpper, 4, "South"); },
+         {true, false, true}},
+    };
+    for (const auto& st : steps) {
+        st.mark();
+        link.MarkingDone(VSelObjCat::kUpper);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_EQ(cat.Marked(VSelObjCat::kUpper, r), st.marked[static_cast<size_t>(r)])
+                << st.what << " row " << r;
+        EXPECT_EQ(Sel(45, 45) == frame.cSel, st.marked[0]) << st.what;  // Echo
+        EXPECT_EQ(Sel(55, 55) == frame.cSel, st.marked[2]) << st.what;  // Bravo
+    }
+    // The chosen list: its rows drawn again on the chosen overlay.
+    cat.UnSelectAll();
+    cat.SetMarked(VSelObjCat::kUpper, 2, true);
+    cat.Include();
+    frame.ClearImg('C');
+    cat.Invert(VSelObjCat::kLower);
+    link.MarkingDone(VSelObjCat::kLower);
+    EXPECT_EQ(Pixel('C', 55, 55), frame.cChs);
+    EXPECT_EQ(cat.ChsText(), "1/1");
+}
+
+// A drawing of the same window afresh (a new size, or the layer list's OK) gives empty
+// overlays: the marked and the chosen rows are drawn on them again.
+TEST_F(SelMapTest, MarksAndChosenRowsShowAgainAfterARedraw) {
+    cat.SetMarked(VSelObjCat::kUpper, 2, true);  // Bravo
+    cat.Include();
+    cat.SetMarked(VSelObjCat::kUpper, 0, true);  // Echo
+    link.MarkingDone(VSelObjCat::kUpper);
+    link.RedrawChosen();
+    ASSERT_EQ(frame.Resize({0, 0, 160, 160}), 0);
+    ASSERT_EQ(frame.iAction, 4);
+    EXPECT_EQ(Sel(45, 45), frame.cBack);  // the new overlays are empty
+    EXPECT_TRUE(link.Idle());
+    EXPECT_EQ(frame.iAction, 0);
+    EXPECT_TRUE(cat.Marked(VSelObjCat::kUpper, 0));
+    EXPECT_EQ(Sel(45, 45), frame.cSel);
+    EXPECT_EQ(Pixel('C', 55, 55), frame.cChs);
+}
+
 TEST_F(SelMapTest, ZoomNarrowsTheListAndTheWholeMapRestoresIt) {
     frame.MouseDown(frame.Width() / 2 + 5, 5, false);
     frame.MouseMove(frame.Width() - 5, frame.Height() / 2 - 5);
@@ -167,9 +241,12 @@ TEST_F(SelMapTest, PickedAreaMarksItsRowsOnce) {
     ASSERT_EQ(frame.sPicked, "North");
     EXPECT_TRUE(link.Idle());
     EXPECT_TRUE(frame.sPicked.empty());
+    // Echo and Alpha lie in North; Alpha has no point to draw and loses its mark.
     EXPECT_TRUE(cat.Marked(VSelObjCat::kUpper, 0));
-    EXPECT_TRUE(cat.Marked(VSelObjCat::kUpper, 1));
+    EXPECT_FALSE(cat.Marked(VSelObjCat::kUpper, 1));
     EXPECT_FALSE(cat.Marked(VSelObjCat::kUpper, 2));
+    EXPECT_EQ(Sel(45, 45), frame.cSel);  // Echo drawn
+    EXPECT_NE(Sel(55, 55), frame.cSel);
     EXPECT_TRUE(link.TakeRegionCleared());
     EXPECT_FALSE(link.TakeRegionCleared());
 }
@@ -185,6 +262,22 @@ TEST_F(SelMapTest, PeriodBecomesTheDateFilterOnlyForADatedTable) {
     EXPECT_EQ(frame.iDate0, 19900101);
     EXPECT_EQ(frame.iDate1, kOpenEndDate);
     link.PeriodToMap({}, true);
+    EXPECT_FALSE(frame.fDate);
+}
+
+TEST_F(SelMapTest, FailedPeriodCheckSwitchesTheDateFilterOff) {
+    parm.COORDDATE = true;
+    SPeriod p;
+    p.HasBegin = true, p.Date0 = 19900101;
+    const struct {
+        int code;
+        bool filter;
+    } cases[] = {{0, true}, {2305, false}, {0, true}, {2306, false}};
+    for (const auto& c : cases) {
+        link.PeriodChecked(c.code, p);
+        EXPECT_EQ(frame.fDate, c.filter) << c.code;
+    }
+    link.PeriodChecked(0, SPeriod{});  // nothing entered: no filter either
     EXPECT_FALSE(frame.fDate);
 }
 

@@ -56,8 +56,21 @@ TEST_F(NavModel, WalksDownAndUpAndChoosesWithFolders) {
         if (e.is_regular_file() && e.path().extension() == ".DAT") ++total;
     EXPECT_EQ(nav.DataFileTotal(), total);
     EXPECT_EQ(nav.StatusText(), W("Количество станций: 0 / ") + std::to_string(total));
+    // Above the file level the dialog's list is the catalogue the walk chooses from.
+    const int stations = static_cast<int>(ctx->Section().Catalog->NLines());
+    ASSERT_GT(stations, 3);
+    EXPECT_EQ(sel.ListCount(), stations);
+    EXPECT_EQ(sel.StatusText(), W("Число станций в списке: ") + std::to_string(stations));
+    // The red counter counts against the same catalogue; the hidden list holds nothing.
+    const std::string none = "0/" + std::to_string(stations);
+    EXPECT_EQ(nav.SelText(), none);
+    EXPECT_EQ(nav.Rows(0), 0);
+    nav.SelectAll();
+    EXPECT_EQ(nav.SelText(), none);
 
     ASSERT_EQ(nav.Enter(0), 0);  // 2000
+    EXPECT_EQ(sel.ListCount(), stations);
+    EXPECT_EQ(nav.SelText(), none);
     EXPECT_EQ(nav.Level(), 2);
     EXPECT_EQ(nav.ViewCaption(), W("Месяц"));
     EXPECT_TRUE(nav.UpEnabled());
@@ -75,8 +88,12 @@ TEST_F(NavModel, WalksDownAndUpAndChoosesWithFolders) {
     EXPECT_EQ(nav.Cell(0, 2, 0), "28692");
     EXPECT_EQ(sel.ListCount(), 3);
     EXPECT_EQ(sel.StatusText(), W("Число станций в списке: 3"));
+    EXPECT_EQ(nav.SelText(), "0/3");
     EXPECT_EQ(nav.StatusText(), W("Количество станций: 3 / ") + std::to_string(total));
 
+    nav.SelectAll();
+    EXPECT_EQ(nav.SelText(), "3/3");
+    nav.UnSelectAll();
     nav.SetMarked(0, 2, true);
     nav.Include();
     ASSERT_EQ(nav.ChosenFolders().Count(), 1u);
@@ -89,9 +106,12 @@ TEST_F(NavModel, WalksDownAndUpAndChoosesWithFolders) {
     ASSERT_EQ(nav.Up(), 0);
     EXPECT_EQ(nav.Level(), 2);
     EXPECT_EQ(nav.Rows(0), 0);
+    EXPECT_EQ(sel.ListCount(), stations);
+    EXPECT_EQ(nav.SelText(), none);
     EXPECT_EQ(nav.StatusText(), W("Количество станций: 0 / ") + std::to_string(total));
     ASSERT_EQ(nav.Enter(march), 0);
     EXPECT_EQ(nav.Rows(0), 3);
+    EXPECT_EQ(nav.SelText(), "0/3");
     EXPECT_EQ(nav.ChosenKeys(), (std::vector<std::string>{"28692"}));
 
     // Removing the object from the chosen list drops its folder record.

@@ -38,7 +38,6 @@ TEST_F(DemoTest, BothSectionsOpenAndSelect) {
     ASSERT_EQ(meteo.first, 0);
     EXPECT_NE(meteo.second.find("objects\t300\n"), std::string::npos);
     EXPECT_NE(meteo.second.find("form\tlist"), std::string::npos);
-    EXPECT_EQ(meteo.second.find("SNOW"), std::string::npos);  // its data file is missing
     auto hydro =
         Cli({"section", "--config", demo + "/Korvat.ini", "--section", "Гидрологические посты"});
     ASSERT_EQ(hydro.first, 0);
@@ -144,13 +143,11 @@ TEST_F(DemoSectionTest, EverySectionOpensWithTheSlotsItWasMadeWith) {
     const struct {
         const char* name;
         bool tree, map;
-        int dropped;
         std::vector<std::pair<const char*, bool>> tables;  // section as written, can be chosen
     } cases[] = {
         {"Метеостанции",
          false,
          true,
-         1,
          {{"Станции", true},
           {"$Осадки", true},
           {"Температура", true},
@@ -161,13 +158,11 @@ TEST_F(DemoSectionTest, EverySectionOpensWithTheSlotsItWasMadeWith) {
         {"Гидрологические посты",
          true,
          true,
-         0,
          {{"Гидрологические посты", true}, {"Расходы воды", true}, {"Уровни воды", true}}},
-        {"Суточные наблюдения", false, true, 0, {{"Станции", true}, {"Месячные итоги", true}}},
+        {"Суточные наблюдения", false, true, {{"Станции", true}, {"Месячные итоги", true}}},
         {"Актинометрические станции",
          false,
          false,
-         0,
          {{"Актинометрические станции", true}, {"Солнечное сияние", true}}},
     };
     // The sections are the INI sections before [COM], the meteo stations first.
@@ -184,15 +179,10 @@ TEST_F(DemoSectionTest, EverySectionOpensWithTheSlotsItWasMadeWith) {
         buf.clear();
         auto sec = Open(k.name);
         ASSERT_TRUE(sec->Parm && sec->Catalog);
-        // The only message a demo section gives is the count of tables without data.
-        std::string dropMsg;
-        if (k.dropped > 0) {
-            VError other{"Pelnor.dll", &dropMsg, kParmSep};
-            other.PutErr(2352, std::to_string(k.dropped));
-        }
-        EXPECT_EQ(buf, dropMsg);
+        // A newcomer's start is clean: every table has its data, nothing is reported.
+        EXPECT_EQ(buf, "");
         EXPECT_EQ(err.GetErr(), 0);
-        EXPECT_EQ(sec->Dropped, k.dropped);
+        EXPECT_EQ(sec->Dropped, 0);
         EXPECT_EQ(sec->TreeForm, k.tree);
         EXPECT_EQ(sec->Parm->HasMap, k.map);
         ASSERT_EQ(sec->DbTabs.size(), k.tables.size());
@@ -211,6 +201,43 @@ TEST_F(DemoSectionTest, EverySectionOpensWithTheSlotsItWasMadeWith) {
         EXPECT_GT(sec->Catalog->NLines(), 0);
         ExpectLinesFitLayout(*sec->Catalog, sec->Parm->PATHCAT);
     }
+}
+
+// A copy of the demo whose meteo section lists one more table, with no data file: that
+// table is dropped as the section opens, the count is reported once (2352), and the other
+// tables keep the slots they have in the demo; the command line lists it nowhere.
+TEST_F(DemoSectionTest, ATableWithoutItsDataFileIsDroppedAndCountedOnce) {
+    test::TempDir copy;
+    std::filesystem::copy(demo, copy.Path() / "demo", std::filesystem::copy_options::recursive);
+    const auto part = copy.Path() / "demo/meteo/DB_Part.ini";
+    std::string text = test::ReadAll(part);
+    const size_t at = text.find(W("[-Приборы]"));
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, W("[Снежный покров]\r\nFAMILY=OSADKI\r\nPATHDAT=data\\snow.txt\r\n"));
+    test::WriteAll(part, text);
+    ASSERT_FALSE(std::filesystem::exists(copy.Path() / "demo/meteo/data/snow.txt"));
+
+    auto complete = Open("Метеостанции");
+    buf.clear();
+    MemIniFile cfg(copy.Engine("demo/Korvat.ini"));
+    VDbSection sec(&err);
+    ASSERT_EQ(sec.Open(cfg, copy.Engine("demo") + "/", W("Метеостанции")), 0) << buf;
+    EXPECT_EQ(sec.Dropped, 1);
+    std::string once;
+    VError other{"Pelnor.dll", &once, kParmSep};
+    other.PutErr(2352, "1");
+    EXPECT_EQ(buf, once);
+    EXPECT_EQ(err.GetErr(), 0);  // shown and cleared
+    ASSERT_EQ(sec.DbTabs.size(), complete->DbTabs.size());
+    for (size_t i = 0; i < sec.DbTabs.size(); ++i)
+        EXPECT_EQ(sec.DbTabs[i].Section, complete->DbTabs[i].Section) << i;
+
+    const test::CliRun r =
+        test::RunCliCaptured({"section", "--config", (copy.Path() / "demo/Korvat.ini").string(),
+                              "--section", "Метеостанции"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("snow"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("objects\t300\n"), std::string::npos) << r.out;
 }
 
 // The periods table and the gap table of the meteo stations hold what the completeness

@@ -136,6 +136,33 @@ TEST(DialogRules, FontCaptionAndChosenFont) {
     }
 }
 
+// The font dialog's offer: fixed-pitch families found by their letters' widths (the
+// Liberation families installed with the build give both kinds), sizes 6 to 16.
+TEST(DialogRules, FontDialogOffersFixedPitchFamiliesAndSizesSixToSixteen) {
+    RegisterFontSubstitutions();
+    const struct {
+        const char* family;
+        bool fixed;
+    } cases[] = {{"Liberation Mono", true},
+                 {"Courier New", true},  // drawn by Liberation Mono
+                 {"Liberation Sans", false},
+                 {"Liberation Serif", false},
+                 {"MS Sans Serif", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FixedPitchFamily(QString::fromLatin1(c.family)), c.fixed) << c.family;
+    const QStringList all = FamiliesOffered(false), body = FamiliesOffered(true);
+    EXPECT_TRUE(all.contains(QStringLiteral("Liberation Sans")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Liberation Mono")));
+    EXPECT_TRUE(body.contains(QStringLiteral("Liberation Mono")));
+    EXPECT_FALSE(body.contains(QStringLiteral("Liberation Sans")));
+    EXPECT_LT(body.size(), all.size());
+    for (const QString& f : body) {
+        EXPECT_TRUE(all.contains(f)) << f.toStdString();
+        EXPECT_TRUE(FixedPitchFamily(f)) << f.toStdString();
+    }
+    EXPECT_EQ(SizesOffered(), (QList<int>{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+}
+
 TEST(DialogRules, PrintParametersShownInTheirControlsRanges) {
     SPrintParm in;
     in.fNewPage = true;

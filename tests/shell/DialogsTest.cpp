@@ -4,9 +4,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -184,6 +184,41 @@ TEST(FontsForm, DefaultIntervalsWhenChecked) {
     EXPECT_EQ(v.IntTL, 80);  // until OK
 }
 
+// What the font dialog offers: sizes 6 to 16 for every group; for the body font only the
+// fixed-pitch families (the installed Liberation families give both kinds).
+TEST(FontsForm, FontDialogOffersFixedPitchBodyFontsAndSizesSixToSixteen) {
+    SVieParm v;
+    TFontsForm form(v);
+    form.show();
+    const auto families = [](TFontDialog* d) {
+        QStringList l;
+        for (int i = 0; i < d->LB_Family->count(); ++i) l << d->LB_Family->item(i)->text();
+        return l;
+    };
+    for (int slot = 0; slot < 3; ++slot) {
+        const bool body = slot == TFontsForm::TabSlot;
+        Click(form.BT_Font[slot]);
+        TFontDialog* dlg = form.FontDialog();
+        ASSERT_NE(dlg, nullptr) << slot;
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->FixedPitchOnly(), body);
+        QStringList sizes;
+        for (int i = 0; i < dlg->LB_Size->count(); ++i) sizes << dlg->LB_Size->item(i)->text();
+        EXPECT_EQ(sizes, QString("6 7 8 9 10 11 12 13 14 15 16").split(' ')) << slot;
+        const QStringList offered = families(dlg);
+        EXPECT_TRUE(offered.contains(QStringLiteral("Liberation Mono"))) << slot;
+        for (const char* p : {"Liberation Sans", "Liberation Serif"})
+            EXPECT_EQ(offered.contains(QString::fromLatin1(p)), !body) << slot << " " << p;
+        if (body) {
+            for (const QString& f : offered) EXPECT_TRUE(FixedPitchFamily(f)) << f.toStdString();
+            // The present body font (a Windows name drawn by a substitute) is offered and
+            // chosen, so that OK alone keeps it.
+            EXPECT_EQ(dlg->currentFont().family(), QStringLiteral("Courier New"));
+        }
+        dlg->reject();
+    }
+}
+
 TEST(FontsForm, FontDialogPerGroup) {
     SVieParm v;
     TFontsForm form(v);
@@ -202,15 +237,15 @@ TEST(FontsForm, FontDialogPerGroup) {
     };
     for (const auto& c : cases) {
         Click(Child<QPushButton>(form, c.button));
-        QFontDialog* dlg = form.FontDialog();
+        TFontDialog* dlg = form.FontDialog();
         ASSERT_NE(dlg, nullptr) << c.button;
         EXPECT_TRUE(dlg->isVisible());
-        EXPECT_EQ(dlg->testOption(QFontDialog::MonospacedFonts), c.monospaced) << c.button;
-        EXPECT_TRUE(dlg->testOption(QFontDialog::ScalableFonts));
+        EXPECT_EQ(dlg->FixedPitchOnly(), c.monospaced) << c.button;
         QFont f(QString::fromLatin1(c.family), c.size);
         f.setBold(c.bold);
         dlg->setCurrentFont(f);
-        dlg->accept();
+        // Chosen with the mouse: OK.
+        Click(dlg->BT_OK);
         const SFontDesc& got = c.slot == TFontsForm::TitSlot    ? form.Edit().TitFont
                                : c.slot == TFontsForm::HeadSlot ? form.Edit().HeadFont
                                                                 : form.Edit().TabFont;

@@ -77,11 +77,12 @@ TEST(IdleRule, StatesGiveTheirActions) {
              s.AutoChecked = false;
          },
          With(kAlways, {"OpenDB"})},
-        {"automatic mode, section open", [](SIdleState&) {}, With(kAlways, {"OpenDB", "ChsExe"})},
+        {"automatic mode, section open", [](SIdleState&) {},
+         With(kAlways, {"OpenDB", "ChsExe", "TB_Check"})},
         {"automatic mode without a selection dialog", [](SIdleState& s) { s.SelDlgExists = false; },
-         With(kAlways, {"OpenDB"})},
+         With(kAlways, {"OpenDB", "TB_Check"})},
         {"automatic mode without a table set", [](SIdleState& s) { s.TabSetExists = false; },
-         With(kAlways, {"OpenDB"})},
+         With(kAlways, {"OpenDB", "TB_Check"})},
         {"manual mode, nothing confirmed yet", [](SIdleState& s) { s.AutoChecked = false; },
          With(kAlways, {"OpenDB", "Data", "Nabl", "TB_Check"})},
         {"manual mode, objects chosen only",
@@ -103,42 +104,42 @@ TEST(IdleRule, StatesGiveTheirActions) {
          },
          With(kAlways, {"OpenDB", "Data", "Nabl", "TB_Check", "ChsExe"})},
         {"results of two tables, no window", [](SIdleState& s) { s.NumUsed = 2; },
-         With(kAlways, {"OpenDB", "ChsExe", "VieRes", "SaveRes"})},
+         With(kAlways, {"OpenDB", "TB_Check", "ChsExe", "VieRes", "SaveRes"})},
         {"one child window of two results",
          [](SIdleState& s) {
              s.NumUsed = 2;
              s.Children = 1;
          },
-         With(kAlways,
-              {"OpenDB", "ChsExe", "VieRes", "SaveRes", "PrintAct", "PrintAll", "DelAll"})},
+         With(kAlways, {"OpenDB", "TB_Check", "ChsExe", "VieRes", "SaveRes", "PrintAct", "PrintAll",
+                        "DelAll"})},
         {"two child windows of two results: every result shown",
          [](SIdleState& s) {
              s.NumUsed = 2;
              s.Children = 2;
          },
-         With(kAlways, {"OpenDB", "ChsExe", "SaveRes", "PrintAct", "PrintAll", "DelAll", "Cascade",
-                        "TileH", "TileV"})},
+         With(kAlways, {"OpenDB", "TB_Check", "ChsExe", "SaveRes", "PrintAct", "PrintAll", "DelAll",
+                        "Cascade", "TileH", "TileV"})},
         {"three child windows (a picture too) of two results",
          [](SIdleState& s) {
              s.NumUsed = 2;
              s.Children = 3;
          },
-         With(kAlways, {"OpenDB", "ChsExe", "SaveRes", "PrintAct", "PrintAll", "DelAll", "Cascade",
-                        "TileH", "TileV"})},
+         With(kAlways, {"OpenDB", "TB_Check", "ChsExe", "SaveRes", "PrintAct", "PrintAll", "DelAll",
+                        "Cascade", "TileH", "TileV"})},
         {"child windows without a printer",
          [](SIdleState& s) {
              s.NumUsed = 3;
              s.Children = 2;
              s.PrinterAvailable = false;
          },
-         With(kAlways,
-              {"OpenDB", "ChsExe", "VieRes", "SaveRes", "DelAll", "Cascade", "TileH", "TileV"})},
+         With(kAlways, {"OpenDB", "TB_Check", "ChsExe", "VieRes", "SaveRes", "DelAll", "Cascade",
+                        "TileH", "TileV"})},
         {"results without a table set",
          [](SIdleState& s) {
              s.TabSetExists = false;
              s.NumUsed = 2;
          },
-         With(kAlways, {"OpenDB"})},
+         With(kAlways, {"OpenDB", "TB_Check"})},
         {"result window of slot 2 with a chart",
          [](SIdleState& s) {
              s.NumUsed = 2;
@@ -147,8 +148,8 @@ TEST(IdleRule, StatesGiveTheirActions) {
              s.ActiveSlot = 2;
              s.ActiveDispKind = 1;
          },
-         With(kAlways, {"OpenDB", "ChsExe", "VieRes", "SaveRes", "PrintAct", "PrintAll", "DelAll",
-                        "Visual"})},
+         With(kAlways, {"OpenDB", "TB_Check", "ChsExe", "VieRes", "SaveRes", "PrintAct", "PrintAll",
+                        "DelAll", "Visual"})},
         {"result window of slot 3 with a completeness diagram",
          [](SIdleState& s) {
              s.NumUsed = 1;
@@ -157,8 +158,8 @@ TEST(IdleRule, StatesGiveTheirActions) {
              s.ActiveSlot = 3;
              s.ActiveDispKind = 0;
          },
-         With(kAlways,
-              {"OpenDB", "ChsExe", "SaveRes", "PrintAct", "PrintAll", "DelAll", "Visual"})},
+         With(kAlways, {"OpenDB", "TB_Check", "ChsExe", "SaveRes", "PrintAct", "PrintAll", "DelAll",
+                        "Visual"})},
         {"result window of slot 1, whatever its kind",
          [](SIdleState& s) {
              s.NumUsed = 1;
@@ -167,7 +168,8 @@ TEST(IdleRule, StatesGiveTheirActions) {
              s.ActiveSlot = 1;
              s.ActiveDispKind = 0;
          },
-         With(kAlways, {"OpenDB", "ChsExe", "SaveRes", "PrintAct", "PrintAll", "DelAll"})},
+         With(kAlways,
+              {"OpenDB", "TB_Check", "ChsExe", "SaveRes", "PrintAct", "PrintAll", "DelAll"})},
         {"result window of a table without a picture",
          [](SIdleState& s) {
              s.NumUsed = 1;
@@ -176,7 +178,8 @@ TEST(IdleRule, StatesGiveTheirActions) {
              s.ActiveSlot = 2;
              s.ActiveDispKind = -1;
          },
-         With(kAlways, {"OpenDB", "ChsExe", "SaveRes", "PrintAct", "PrintAll", "DelAll"})},
+         With(kAlways,
+              {"OpenDB", "TB_Check", "ChsExe", "SaveRes", "PrintAct", "PrintAll", "DelAll"})},
         {"the active child is a picture window",
          [](SIdleState& s) {
              s.NumUsed = 1;
@@ -185,14 +188,14 @@ TEST(IdleRule, StatesGiveTheirActions) {
              s.ActiveSlot = 2;
              s.ActiveDispKind = 1;
          },
-         With(kAlways, {"OpenDB", "ChsExe", "SaveRes", "PrintAct", "PrintAll", "DelAll", "Cascade",
-                        "TileH", "TileV"})},
+         With(kAlways, {"OpenDB", "TB_Check", "ChsExe", "SaveRes", "PrintAct", "PrintAll", "DelAll",
+                        "Cascade", "TileH", "TileV"})},
         {"Auto=0: automatic mode whatever the check mark",
          [](SIdleState& s) {
              s.AutoAllowed = false;
              s.AutoChecked = false;
          },
-         Names{"Exit", "AC_Help", "OpenDB", "ChsExe"}},
+         Names{"Exit", "AC_Help", "OpenDB", "ChsExe", "TB_Check"}},
         {"suspended with everything there",
          [](SIdleState& s) {
              s.AutoChecked = false;
@@ -248,15 +251,22 @@ TEST(IdleRule, SuspendAndResume) {
               With(kAlways, {"OpenDB", "Data", "Nabl", "TB_Check", "ChsExe", "VieRes", "SaveRes",
                              "PrintAct", "PrintAll", "Cascade", "TileH", "TileV", "DelAll"}));
 
-    // Automatic mode keeps Data and Nabl off; without a printer the print actions stay off.
+    // Automatic mode keeps Data and Nabl off, not the data check; without a printer the
+    // print actions stay off.
     s.AutoChecked = true;
     s.PrinterAvailable = false;
     ApplySuspend(a);
     ApplyResume(a, s);
     const Names e = Enabled(a);
-    for (const char* off : {"Data", "Nabl", "TB_Check", "PrintAct", "PrintAll"})
+    for (const char* off : {"Data", "Nabl", "PrintAct", "PrintAll"})
         EXPECT_EQ(e.count(off), 0u) << off;
     EXPECT_EQ(e.count("ChsExe"), 1u);
+    EXPECT_EQ(e.count("TB_Check"), 1u);
+    // Without a section there is nothing to check.
+    s.SectionOpen = false;
+    ApplySuspend(a);
+    ApplyResume(a, s);
+    EXPECT_EQ(Enabled(a).count("TB_Check"), 0u);
 }
 
 }  // namespace

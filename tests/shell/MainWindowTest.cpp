@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -21,10 +22,12 @@
 
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
+#include "map/MapFrame.h"
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
+#include "query/TabBase.h"
 #include "selection/SelObjCat.h"
 #include "selection/SelObjModule.h"
 #include "selection/SelObjParm.h"
@@ -190,6 +193,67 @@ TEST_F(MainWindowTest, NablShowsTheQueryFormOfTheSectionWithTheActionsSuspended)
     EXPECT_EQ(shown, "TTreeTablesForm");
 }
 
+// The tool bar and the menus show one state: after the query window is left with Esc (which
+// drops its choice as "Отмена" does) and in either mode, a tool button is usable exactly
+// when its menu item is, and a switched-off button looks it: faded, with no ink left.
+TEST_F(MainWindowTest, ToolBarAndMenusAgreeAfterTheQueryWindowIsLeftWithEsc) {
+    auto w = Make();
+    w->MI_Auto->setChecked(false);
+    w->UpdateActions();
+    ASSERT_TRUE(w->Nabl->isEnabled());
+    int chosen = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return;
+        auto* box = d->findChild<QAbstractButton*>("CK_Tab2");
+        if (box) box->click();
+        chosen = w->Context().TabSet().NumChosen;
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    w->Nabl->trigger();
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(w->Context().TabSet().NumChosen, 0);
+    QApplication::processEvents();
+    w->UpdateActions();
+    EXPECT_FALSE(w->ChsExe->isEnabled());  // nothing confirmed
+    const auto darkest = [](QWidget* b) {
+        const QImage img = b->grab().toImage();
+        int d = 255;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) d = std::min(d, qGray(img.pixel(x, y)));
+        return d;
+    };
+    for (const bool automatic : {false, true}) {
+        w->MI_Auto->setChecked(automatic);
+        w->UpdateActions();
+        QApplication::processEvents();
+        int on = 0, off = 0;
+        for (QAction* a : w->TB_Main->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            QWidget* b = w->TB_Main->widgetForAction(a);
+            ASSERT_NE(b, nullptr);
+            const std::string name = a->objectName().toStdString();
+            EXPECT_EQ(b->isEnabled(), a->isEnabled()) << name;
+            // A menu item of the same name is this very action, so it has this state.
+            for (QAction* bar : w->menuBar()->actions())
+                for (QAction* item : bar->menu()->actions())
+                    if (item->objectName() == a->objectName()) EXPECT_EQ(item, a) << name;
+            if (a->isEnabled()) {
+                ++on;
+                EXPECT_LT(darkest(b), 128) << name << " looks switched off";
+            } else {
+                ++off;
+                EXPECT_GT(darkest(b), 150) << name << " looks usable";
+            }
+        }
+        EXPECT_GT(on, 0);
+        EXPECT_GT(off, 0);
+        EXPECT_EQ(w->Nabl->isEnabled(), !automatic);
+        EXPECT_EQ(w->Data->isEnabled(), !automatic);
+        EXPECT_TRUE(w->TB_Check->isEnabled());
+    }
+}
+
 TEST_F(MainWindowTest, DataShowsTheSelectionDialogTheSectionUses) {
     auto w = Make();
     w->MI_Auto->setChecked(false);
@@ -251,6 +315,24 @@ TEST_F(MainWindowTest, TheSelectionDialogTakesTheMainWindowFontOfLargeFonts) {
                 << c.typeFont << " " << b->objectName().toStdString();
             EXPECT_TRUE(f->PN_Ctrl->rect().contains(b->geometry()))
                 << c.typeFont << " " << b->objectName().toStdString();
+        }
+        // So does the bar under the map, to its last caption and count, on a screen 1280
+        // pixels wide: where one row does not hold it, it takes two.
+        f->hide();
+        f->resize(1280, 880);
+        f->show();
+        QApplication::processEvents();
+        EXPECT_LE(f->minimumSizeHint().width(), 1280) << c.typeFont;
+        TMF_MapFrame* map = f->MapFrame();
+        ASSERT_NE(map, nullptr);
+        for (const QWidget* shown :
+             std::initializer_list<const QWidget*>{map->SB_1_1, map->SB_Tools, map->LB_Lat,
+                                                   map->LB_Lon, map->LB_Points, map->LB_nPnt}) {
+            const QRect at(shown->mapTo(map, QPoint(0, 0)), shown->size());
+            EXPECT_GE(shown->width(), shown->sizeHint().width())
+                << c.typeFont << " " << shown->objectName().toStdString();
+            EXPECT_TRUE(map->rect().contains(at))
+                << c.typeFont << " " << shown->objectName().toStdString();
         }
         f->hide();
         w->close();
