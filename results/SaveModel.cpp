@@ -10,6 +10,7 @@
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "results/CsvRes.h"
+#include "results/GpkgRes.h"
 #include "results/SaveRes.h"
 #include "shell/PathNormal.h"
 #include "table/TextMetrics.h"
@@ -40,6 +41,8 @@ const char* FormatExt(ResFormat f) {
             return ".htm";
         case ResFormat::Csv:
             return ".csv";
+        case ResFormat::Gpkg:
+            return ".gpkg";
         default:
             return ".txt";
     }
@@ -141,6 +144,8 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
             return err.PutErr(kSectionFile, DisplayPath(t.File));
     }
     bool all = false;
+    VStationPositions positions;
+    if (format == ResFormat::Gpkg && hooks.positions) positions = hooks.positions();
     for (const auto& t : targets) {
         VTabMemFile* table = tableOf ? tableOf(t.Slot) : nullptr;
         if (!table) continue;
@@ -154,6 +159,10 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
         errno = 0;
         if (DirectoryExists(t.File)) {
             errno = EISDIR;
+        } else if (format == ResFormat::Gpkg) {
+            // Issues its own message, with GDAL's reason where the system gives none.
+            if (SaveGpkg(*table, t.File, positions, err) != 0) return err.GetErr();
+            ok = true;
         } else if (format == ResFormat::Csv) {
             ok = SaveCsv(*table, t.File, decimalComma);
         } else {

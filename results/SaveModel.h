@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "results/GpkgRes.h"
+
 namespace korvat {
 
 class VError;
 class VTabMemFile;
 
-enum class ResFormat { Text, Html, Csv };
+enum class ResFormat { Text, Html, Csv, Gpkg };
 
 // The file extension of a format, with its dot.
 const char* FormatExt(ResFormat f);
@@ -78,6 +80,8 @@ struct SSaveHooks {
     std::function<bool(const std::string& file)> isSectionFile;
     // An existing file: may it be replaced?
     std::function<ReplaceAnswer(const std::string& file)> replace;
+    // GeoPackage: the catalogue positions of the stations (none: every point is empty).
+    std::function<VStationPositions()> positions;
 };
 
 // Writes the targets in order. The section's own files are refused before anything is

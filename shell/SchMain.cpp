@@ -782,6 +782,7 @@ int TSchMainForm::SaveResExecute() {
         env.MergeKeys = [this] { return MI_BlankKey->isChecked(); };
         env.Help = [this](int context) { HelpExecute(context); };
         env.DirSet = [this](const QString& t) { ctx_->Cfg().SaveDir = FromQString(t); };
+        env.Positions = [this] { return ctx_->StationPositions(); };
         save_ = new TSaveForm(ctx_->TabSet().NumTabs, std::move(env), this);
         save_->ED_Dir->setText(ToQString(ctx_->Cfg().SaveDir));
     }

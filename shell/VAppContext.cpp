@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "query/TabBase.h"
 #include "results/CsvRes.h"
+#include "results/GpkgRes.h"
 #include "results/SaveRes.h"
 #include "selection/SelObjParm.h"
 #include "shell/PathNormal.h"
@@ -297,6 +298,13 @@ bool VAppContext::IsSectionFile(std::string_view path) const {
     return same(ini);
 }
 
+VStationPositions VAppContext::StationPositions() const {
+    if (!section_ || !section_->Catalog) return {};
+    const SelObjParm* p = section_->Parm.get();
+    return VStationPositions::FromCatalog(*section_->Catalog, p ? p->LAT : std::string(),
+                                          p ? p->LON : std::string(), p && p->COORDMIN);
+}
+
 int VAppContext::SaveResults(std::string_view folder, bool html, bool mergeKeys,
                              std::vector<SSavedResult>& saved) {
     return SaveResults(folder, html ? ResFormat::Html : ResFormat::Text, mergeKeys, false, saved);
@@ -319,8 +327,8 @@ int VAppContext::SaveResults(std::string_view folder, ResFormat format, bool mer
     std::vector<SSavedResult> plan;
     for (size_t i = 0; i < slots.size(); ++i) {
         std::string name = names[i];
-        // The unique text names with the CSV extension.
-        if (format == ResFormat::Csv) name = name.substr(0, name.size() - 4) + FormatExt(format);
+        // The unique text names with the format's own extension.
+        if (format == ResFormat::Csv || format == ResFormat::Gpkg) name = name.substr(0, name.size() - 4) + FormatExt(format);
         plan.push_back(
             {slots[i].first, dir + name, names[i] != ProposedFileName(slots[i].second, html)});
     }
@@ -328,8 +336,15 @@ int VAppContext::SaveResults(std::string_view folder, ResFormat format, bool mer
     for (const auto& f : plan) {
         if (IsSectionFile(f.File)) return err_->PutErr(2381, f.File);
     }
+    const VStationPositions positions =
+        format == ResFormat::Gpkg ? StationPositions() : VStationPositions();
     for (const auto& f : plan) {
         VTabMemFile& t = *ResTabs[static_cast<size_t>(f.Slot)].table;
+        if (format == ResFormat::Gpkg) {
+            if (SaveGpkg(t, f.File, positions, *err_) != 0) return err_->GetErr();
+            saved.push_back(f);
+            continue;
+        }
         if (html) {
             // The fonts of the view parameters, as a result window gives them to its table.
             t.SetFont(VieParm);

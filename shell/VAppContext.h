@@ -26,6 +26,7 @@ namespace korvat {
 class MemIniFile;
 class VDbSection;
 class VLogEntry;
+class VStationPositions;
 class VTabSet;
 
 // Object keys read from a list (a key file, the clipboard, a command line), in the
@@ -146,6 +147,9 @@ class VAppContext {
     // The same in any result format (CSV: decimalComma for the numeric columns).
     int SaveResults(std::string_view folder, ResFormat format, bool mergeKeys, bool decimalComma,
                     std::vector<SSavedResult>& saved);
+    // The catalogue positions of the open section's stations (its LAT and LON columns, in
+    // degrees and minutes with COORDMIN), for the GeoPackage results.
+    VStationPositions StationPositions() const;
     // True when the path names a data file, a description or the catalogue of the open section.
     bool IsSectionFile(std::string_view path) const;
 
