@@ -46,7 +46,7 @@ int RunSelect(const SelectArgs& a, Env& env) {
 
     if (ctx->Run(keys.Keys, a.noHideKey) != 0) return kFailed;
     std::vector<SSavedResult> saved;
-    const ResFormat format = a.format == "html"  ? ResFormat::Html
+    const ResFormat format = a.format == "html"   ? ResFormat::Html
                              : a.format == "csv"  ? ResFormat::Csv
                              : a.format == "gpkg" ? ResFormat::Gpkg
                                                   : ResFormat::Text;

@@ -114,8 +114,9 @@ fs::path MakeWorkFolder(const fs::path& target, int& sysError) {
     for (int attempt = 0; attempt < 64; ++attempt) {
         char suffix[17];
         std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(gen()));
-        fs::path dir = (folder.empty() ? fs::path(".") : folder) /
-                       (target.filename().native() + fs::path("." + std::string(suffix) + ".tmp").native());
+        fs::path dir =
+            (folder.empty() ? fs::path(".") : folder) /
+            (target.filename().native() + fs::path("." + std::string(suffix) + ".tmp").native());
         std::error_code ec;
         if (fs::create_directory(dir, ec)) return dir;
         if (ec) {
@@ -273,7 +274,10 @@ bool SaveGpkg(const VTabMemFile& table, std::string_view file, std::string_view 
             srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
             const std::string title = ToUtf8(Trim(table.Title));
             const std::string descr = "DESCRIPTION=" + title;
-            const char* opts[] = {"GEOMETRY_NAME=geom", "FID=fid",
+            // No spatial index: a GIS draws and queries the layer without one, and for a large
+            // result (many lines at each of a few hundred stations) building it costs twice
+            // as long as writing the features; a user who wants one makes it in the GIS.
+            const char* opts[] = {"GEOMETRY_NAME=geom", "FID=fid", "SPATIAL_INDEX=NO",
                                   title.empty() ? nullptr : descr.c_str(), nullptr};
             OGRLayer* layer = ds->CreateLayer(std::string(layerName).c_str(), &srs, wkbPoint,
                                               const_cast<char**>(opts));
@@ -288,13 +292,13 @@ bool SaveGpkg(const VTabMemFile& table, std::string_view file, std::string_view 
                 std::string name = f.Name.empty() ? "F" + std::to_string(c + 1) : f.Name;
                 for (int k = 2; !taken.insert(UpperCase(name)).second; ++k)
                     name = f.Name + "_" + std::to_string(k);
-                const SCol::Kind kind = f.T == 0                 ? SCol::Integer
+                const SCol::Kind kind = f.T == 0               ? SCol::Integer
                                         : f.T == 1 || f.T == 2 ? SCol::Real
                                                                : SCol::Text;
-                const OGRFieldType type = kind == SCol::Text      ? OFTString
-                                          : kind == SCol::Real    ? OFTReal
-                                          : f.W > 9               ? OFTInteger64
-                                                                  : OFTInteger;
+                const OGRFieldType type = kind == SCol::Text   ? OFTString
+                                          : kind == SCol::Real ? OFTReal
+                                          : f.W > 9            ? OFTInteger64
+                                                               : OFTInteger;
                 OGRFieldDefn def(ToUtf8(name).c_str(), type);
                 if (kind == SCol::Text) def.SetWidth(std::max(f.W, 0));
                 if (kind == SCol::Real) {

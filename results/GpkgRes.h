@@ -50,18 +50,18 @@ bool ParseCoordinate(std::string_view text, bool degMin, double& degrees, bool& 
 // What one file holds, and why writing failed.
 struct SGpkgReport {
     size_t Features = 0;
-    size_t NoPosition = 0;   // lines written with an empty geometry
-    size_t OutOfRange = 0;   // of those, stations whose coordinates are out of range
-    size_t BadNumbers = 0;   // numeric cells that do not read as numbers (written as NULL)
-    int SysError = 0;        // errno of a failed file operation, or 0
-    std::string Why;         // GDAL's text of a failure (UTF-8), or empty
+    size_t NoPosition = 0;  // lines written with an empty geometry
+    size_t OutOfRange = 0;  // of those, stations whose coordinates are out of range
+    size_t BadNumbers = 0;  // numeric cells that do not read as numbers (written as NULL)
+    int SysError = 0;       // errno of a failed file operation, or 0
+    std::string Why;        // GDAL's text of a failure (UTF-8), or empty
 };
 
 // Writes the table as one GeoPackage: a point layer named layerName (UTF-8), a feature per
 // line, each column a field named after it (text, integer or real by its format; a blank
-// value, or a lone "-" in a numeric column, NULL; text in UTF-8), all in one transaction. The file goes to a temporary file beside the target that is closed and
-// renamed over it, so the target is replaced whole or stays as it was. False on failure
-// (report says why).
+// value, or a lone "-" in a numeric column, NULL; text in UTF-8), all in one transaction. The file
+// goes to a temporary file beside the target that is closed and renamed over it, so the target is
+// replaced whole or stays as it was. False on failure (report says why).
 bool SaveGpkg(const VTabMemFile& table, std::string_view file, std::string_view layerName,
               const VStationPositions& positions, SGpkgReport& report);
 

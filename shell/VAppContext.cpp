@@ -328,7 +328,8 @@ int VAppContext::SaveResults(std::string_view folder, ResFormat format, bool mer
     for (size_t i = 0; i < slots.size(); ++i) {
         std::string name = names[i];
         // The unique text names with the format's own extension.
-        if (format == ResFormat::Csv || format == ResFormat::Gpkg) name = name.substr(0, name.size() - 4) + FormatExt(format);
+        if (format == ResFormat::Csv || format == ResFormat::Gpkg)
+            name = name.substr(0, name.size() - 4) + FormatExt(format);
         plan.push_back(
             {slots[i].first, dir + name, names[i] != ProposedFileName(slots[i].second, html)});
     }

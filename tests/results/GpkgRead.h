@@ -16,7 +16,7 @@ namespace korvat::test {
 
 struct SGpkgFeature {
     std::map<std::string, std::optional<std::string>> Values;  // UTF-8 text; nullopt: NULL
-    bool HasPoint = false;                                      // a point that is not empty
+    bool HasPoint = false;                                     // a point that is not empty
     double X = 0, Y = 0;
 };
 

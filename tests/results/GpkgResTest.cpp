@@ -99,7 +99,7 @@ TEST(Gpkg, ALayerOfPointsWithTypedFieldsValuesNullsAndCyrillicText) {
     EXPECT_EQ(g.Epsg, "4326");
     EXPECT_EQ(g.GeomType, wkbPoint);
     const std::vector<std::pair<std::string, OGRFieldType>> fields{
-        {"ST", OFTString}, {"NAME", OFTString},     {"GOD", OFTInteger},   {"T", OFTReal},
+        {"ST", OFTString},   {"NAME", OFTString},   {"GOD", OFTInteger},  {"T", OFTReal},
         {"N", OFTInteger64}, {"name_2", OFTString}, {"FID_2", OFTInteger}};
     EXPECT_EQ(g.Fields, fields);
     ASSERT_EQ(g.Features.size(), 4u);
@@ -159,7 +159,9 @@ TEST(Gpkg, CatalogueCoordinatesInDegreesOrDegreesAndMinutes) {
         bool minutes = true;
         EXPECT_EQ(ParseCoordinate(c.text, c.degMin, v, minutes), c.read) << c.text;
         EXPECT_EQ(minutes, c.minutesValid) << c.text;
-        if (c.read && c.minutesValid) { EXPECT_NEAR(v, c.degrees, 1e-9) << c.text; }
+        if (c.read && c.minutesValid) {
+            EXPECT_NEAR(v, c.degrees, 1e-9) << c.text;
+        }
     }
     // The catalogue's positions: blank, unreadable and impossible values give none.
     const VStationPositions p = Positions({{"1", "60.40", "45.98"},
@@ -172,8 +174,11 @@ TEST(Gpkg, CatalogueCoordinatesInDegreesOrDegreesAndMinutes) {
     const struct {
         const char* key;
         St state;
-    } states[] = {{"1", St::Given}, {"2", St::Missing}, {"3", St::OutOfRange},
-                  {"4", St::OutOfRange}, {"5", St::Given}};
+    } states[] = {{"1", St::Given},
+                  {"2", St::Missing},
+                  {"3", St::OutOfRange},
+                  {"4", St::OutOfRange},
+                  {"5", St::Given}};
     for (const auto& s : states) {
         std::string line = s.key;
         line.resize(5, ' ');
@@ -208,21 +213,70 @@ TEST_F(GpkgSaveTest, BadInputsAsATableOfCases) {
         bool point;
         const char* message;  // a piece of the message issued (UTF-8), or ""
     } cases[] = {
-        {"station without coordinates", {{"20011", "1.5"}}, {"20011", "", ""}, "obs.gpkg",
-         nullptr, 0, 1, false, "строк без координат станции: 1 (из них с координатами вне "
-                              "допустимых пределов: 0)"},
-        {"coordinates out of range", {{"20011", "1.5"}}, {"20011", "95.00", "45.98"},
-         "obs.gpkg", nullptr, 0, 1, false, "вне допустимых пределов: 1"},
-        {"a folder that does not exist", {{"20011", "1.5"}}, {"20011", "60.40", "45.98"},
-         "missing/obs.gpkg", nullptr, 2432, -1, false, "нет такого файла или папки"},
-        {"a folder that is a file", {{"20011", "1.5"}}, {"20011", "60.40", "45.98"},
-         "plain/obs.gpkg", nullptr, 2432, -1, false, "часть пути не является папкой"},
-        {"the target is a folder", {{"20011", "1.5"}}, {"20011", "60.40", "45.98"}, "taken",
-         nullptr, 2432, -1, false, "это папка"},
-        {"an existing file replaced whole", {{"20011", "1.5"}, {"20011", "2.5"}},
-         {"20011", "60.40", "45.98"}, "obs.gpkg", "old bytes", 0, 2, true, ""},
-        {"a table with no lines", {}, {"20011", "60.40", "45.98"}, "obs.gpkg", nullptr, 0, 0,
-         false, ""},
+        {"station without coordinates",
+         {{"20011", "1.5"}},
+         {"20011", "", ""},
+         "obs.gpkg",
+         nullptr,
+         0,
+         1,
+         false,
+         "строк без координат станции: 1 (из них с координатами вне "
+         "допустимых пределов: 0)"},
+        {"coordinates out of range",
+         {{"20011", "1.5"}},
+         {"20011", "95.00", "45.98"},
+         "obs.gpkg",
+         nullptr,
+         0,
+         1,
+         false,
+         "вне допустимых пределов: 1"},
+        {"a folder that does not exist",
+         {{"20011", "1.5"}},
+         {"20011", "60.40", "45.98"},
+         "missing/obs.gpkg",
+         nullptr,
+         2432,
+         -1,
+         false,
+         "нет такого файла или папки"},
+        {"a folder that is a file",
+         {{"20011", "1.5"}},
+         {"20011", "60.40", "45.98"},
+         "plain/obs.gpkg",
+         nullptr,
+         2432,
+         -1,
+         false,
+         "часть пути не является папкой"},
+        {"the target is a folder",
+         {{"20011", "1.5"}},
+         {"20011", "60.40", "45.98"},
+         "taken",
+         nullptr,
+         2432,
+         -1,
+         false,
+         "это папка"},
+        {"an existing file replaced whole",
+         {{"20011", "1.5"}, {"20011", "2.5"}},
+         {"20011", "60.40", "45.98"},
+         "obs.gpkg",
+         "old bytes",
+         0,
+         2,
+         true,
+         ""},
+        {"a table with no lines",
+         {},
+         {"20011", "60.40", "45.98"},
+         "obs.gpkg",
+         nullptr,
+         0,
+         0,
+         false,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,12 +292,16 @@ TEST_F(GpkgSaveTest, BadInputsAsATableOfCases) {
         out.clear();
         err.SetErr(0, nullptr);
         const int rc = SaveTargets(
-            {{2, d.Engine(c.target)}}, [&](int) { return &t; }, ResFormat::Gpkg, true, false,
-            hooks, err, written);
+            {{2, d.Engine(c.target)}}, [&](int) { return &t; }, ResFormat::Gpkg, true, false, hooks,
+            err, written);
         EXPECT_EQ(rc, c.rc) << out;
         EXPECT_EQ(err.GetErr(), c.rc);  // an informing message leaves no code behind
-        if (*c.message) { EXPECT_NE(out.find(FromUtf8(c.message)), std::string::npos) << out; }
-        if (!*c.message) { EXPECT_EQ(out, ""); }
+        if (*c.message) {
+            EXPECT_NE(out.find(FromUtf8(c.message)), std::string::npos) << out;
+        }
+        if (!*c.message) {
+            EXPECT_EQ(out, "");
+        }
         if (c.features < 0) {
             EXPECT_TRUE(written.empty());
             // Nothing was left beside the files that were there.
@@ -263,7 +321,9 @@ TEST_F(GpkgSaveTest, BadInputsAsATableOfCases) {
         EXPECT_EQ(g.Count, c.features);
         ASSERT_EQ(g.Features.size(), static_cast<size_t>(c.features));
         for (const auto& f : g.Features) EXPECT_EQ(f.HasPoint, c.point);
-        if (!c.rows.empty()) { EXPECT_EQ(g.Features.back().Values.at("T"), c.rows.back()[1]); }
+        if (!c.rows.empty()) {
+            EXPECT_EQ(g.Features.back().Values.at("T"), c.rows.back()[1]);
+        }
     }
 }
 
@@ -289,9 +349,9 @@ TEST(GpkgCli, SelectWritesAGeoPackagePerTableAtTheCataloguePositions) {
                                          "gpkg", "--out", (d.Path() / "out").string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("osadki.gpkg"), std::string::npos) << r.out;
-    const auto t = test::RunCliCaptured({"select", "--db-part", dbPart, "--keys", keys, "--table",
-                                         "2", "--items", "0:NAME", "--out",
-                                         (d.Path() / "txt").string()});
+    const auto t =
+        test::RunCliCaptured({"select", "--db-part", dbPart, "--keys", keys, "--table", "2",
+                              "--items", "0:NAME", "--out", (d.Path() / "txt").string()});
     ASSERT_EQ(t.status, 0) << t.err;
     const std::string plain = test::ReadAll(d.Path() / "txt" / "osadki.txt");
     const auto lines = std::count(plain.begin(), plain.end(), '\n');
@@ -345,9 +405,9 @@ TEST(GpkgCli, SelectWritesAGeoPackagePerTableAtTheCataloguePositions) {
                                              bad, "--out", (d.Path() / "out").string()});
         EXPECT_EQ(b.status, 2) << bad;
     }
-    const auto comma = test::RunCliCaptured({"select", "--db-part", dbPart, "--all", "--format",
-                                             "gpkg", "--decimal-comma", "--out",
-                                             (d.Path() / "out").string()});
+    const auto comma =
+        test::RunCliCaptured({"select", "--db-part", dbPart, "--all", "--format", "gpkg",
+                              "--decimal-comma", "--out", (d.Path() / "out").string()});
     EXPECT_EQ(comma.status, 2);
 }
 
