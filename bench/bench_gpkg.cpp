@@ -32,7 +32,8 @@ struct SData {
 
 SData Make(size_t lines) {
     SData d;
-    std::vector<STabFld> f{{"ST", 3, 0, 5, 0, 0, "Индекс"}, {"NAME", 3, 5, 20, 0, 0, "Станция"},
+    std::vector<STabFld> f{{"ST", 3, 0, 5, 0, 0, "Индекс"},
+                           {"NAME", 3, 5, 20, 0, 0, "Станция"},
                            {"GOD", 0, 25, 4, 0, 0, "Год"}};
     for (int m = 1; m <= 12; ++m)
         f.push_back({"R_" + std::to_string(m), 1, 29 + (m - 1) * 6, 6, 1, 0, "Значение"});

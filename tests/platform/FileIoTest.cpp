@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 namespace korvat {
 namespace {
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> r;
-    for (const auto& e : fs::directory_iterator(folder)) r.push_back(e.path().filename().string());
-    std::sort(r.begin(), r.end());
-    return r;
-}
-
 TEST(ReadAtFile, ReadsExactlyWhatIsAskedWithinTheFile) {
     test::TempDir dir;
     test::WriteAll(dir.Path() / "f.bin", "0123456789");
@@ -183,7 +176,7 @@ TEST(AtomicFile, CommitReplacesTheTargetWithNormalPermissions) {
     ASSERT_EQ(::stat((dir.Path() / "new.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(test::ReadAll(dir.Path() / "new.txt"), "two");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"new.txt"});
+    EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"new.txt"});
 }
 
 TEST(AtomicFile, WithoutCommitTheOldTargetStaysAndNoTemporaryIsLeft) {
@@ -196,7 +189,7 @@ TEST(AtomicFile, WithoutCommitTheOldTargetStaysAndNoTemporaryIsLeft) {
         EXPECT_TRUE(f.Write("new contents"));
     }
     EXPECT_EQ(test::ReadAll(dir.Path() / "t.txt"), "old");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"t.txt"});
+    EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"t.txt"});
 }
 
 TEST(AtomicFile, PlantedLinksAreNeverFollowed) {
@@ -258,7 +251,7 @@ TEST(AtomicFile, ConcurrentWritersLeaveOneWholeContents) {
     EXPECT_EQ(torn.load(), 0);
     const std::string last = test::ReadAll(dir.Path() / "c.txt");
     EXPECT_TRUE(last == contents[0] || last == contents[1]);
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"c.txt"});
+    EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"c.txt"});
 }
 
 TEST(AtomicFile, FoldersThatCannotTakeTheFileReportFailure) {
@@ -274,7 +267,7 @@ TEST(AtomicFile, FoldersThatCannotTakeTheFileReportFailure) {
     EXPECT_FALSE(f.Commit());
     EXPECT_TRUE(f.Failed());
     EXPECT_EQ(test::ReadAll(dir.Path() / "sub" / "inside"), "kept");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"sub"});
+    EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"sub"});
     EXPECT_FALSE(f.Commit());  // nothing open any more
 
     // A folder no one may create files in, the super-user included.
@@ -290,7 +283,7 @@ TEST(AtomicFile, FoldersThatCannotTakeTheFileReportFailure) {
         EXPECT_FALSE(WriteFileAtomic(dir.Engine("ro/t"), "new"));
         fs::permissions(dir.Path() / "ro", fs::perms::owner_all);
         EXPECT_EQ(test::ReadAll(dir.Path() / "ro" / "t"), "old");
-        EXPECT_EQ(Names(dir.Path() / "ro"), std::vector<std::string>{"t"});
+        EXPECT_EQ(test::FolderNames(dir.Path() / "ro"), std::vector<std::string>{"t"});
     }
 }
 
@@ -314,7 +307,7 @@ TEST(AtomicFileDeathTest, AFailedWriteKeepsTheOldTarget) {
     const std::string path = dir.Engine("t.txt");
     EXPECT_EXIT(std::exit(FailingWriteChild(path)), testing::ExitedWithCode(0), "");
     EXPECT_EQ(test::ReadAll(dir.Path() / "t.txt"), "old");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"t.txt"});
+    EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"t.txt"});
 }
 
 }  // namespace

@@ -60,14 +60,6 @@ VStationPositions Positions(const std::vector<std::vector<std::string>>& catRows
     return VStationPositions::FromCatalog(Table(kCatCols, catRows), "LAT", "LON", degMin);
 }
 
-// The names in a folder (every file the write may have left there).
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(Gpkg, ALayerOfPointsWithTypedFieldsValuesNullsAndCyrillicText) {
     test::TempDir d;
     const VTabMemFile t = Table({{"ST", 3, 5, 0},
@@ -90,7 +82,7 @@ TEST(Gpkg, ALayerOfPointsWithTypedFieldsValuesNullsAndCyrillicText) {
     EXPECT_EQ(rep.NoPosition, 1u);  // 99999 is not in the catalogue
     EXPECT_EQ(rep.OutOfRange, 0u);
     EXPECT_EQ(rep.BadNumbers, 1u);  // "abc"; a lone "-" is a missing number
-    EXPECT_EQ(Listing(d.Path()), std::vector<std::string>{"obs.gpkg"});
+    EXPECT_EQ(test::FolderNames(d.Path()), std::vector<std::string>{"obs.gpkg"});
 
     const test::SGpkgDump g = test::ReadGpkg(d.Path() / "obs.gpkg");
     ASSERT_TRUE(g.Opened);
@@ -277,6 +269,15 @@ TEST_F(GpkgSaveTest, BadInputsAsATableOfCases) {
          0,
          false,
          ""},
+        {"a number that does not read",
+         {{"20011", "1,5"}, {"20011", "-"}},
+         {"20011", "60.40", "45.98"},
+         "obs.gpkg",
+         nullptr,
+         0,
+         2,
+         true,
+         "значений, которые не читаются как числа, записано пустыми: 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,7 +285,7 @@ TEST_F(GpkgSaveTest, BadInputsAsATableOfCases) {
         test::WriteAll(d.Path() / "plain", "a file");
         fs::create_directory(d.Path() / "taken");
         if (c.before) test::WriteAll(d.Path() / c.target, c.before);
-        const std::vector<std::string> was = Listing(d.Path());
+        const std::vector<std::string> was = test::FolderNames(d.Path());
         VTabMemFile t = Table(cols, c.rows);
         SSaveHooks hooks;
         hooks.positions = [&] { return Positions({c.cat}); };
@@ -305,7 +306,7 @@ TEST_F(GpkgSaveTest, BadInputsAsATableOfCases) {
         if (c.features < 0) {
             EXPECT_TRUE(written.empty());
             // Nothing was left beside the files that were there.
-            EXPECT_EQ(Listing(d.Path()), was);
+            EXPECT_EQ(test::FolderNames(d.Path()), was);
             continue;
         }
         EXPECT_EQ(written, std::vector<std::string>{d.Engine(c.target)});
@@ -313,7 +314,7 @@ TEST_F(GpkgSaveTest, BadInputsAsATableOfCases) {
         std::vector<std::string> now = was;
         if (!c.before) now.push_back(c.target);
         std::sort(now.begin(), now.end());
-        EXPECT_EQ(Listing(d.Path()), now);
+        EXPECT_EQ(test::FolderNames(d.Path()), now);
         const test::SGpkgDump g = test::ReadGpkg(d.Path() / c.target);
         ASSERT_TRUE(g.Opened);
         EXPECT_EQ(g.Layers, std::vector<std::string>{"obs"});
@@ -321,7 +322,9 @@ TEST_F(GpkgSaveTest, BadInputsAsATableOfCases) {
         EXPECT_EQ(g.Count, c.features);
         ASSERT_EQ(g.Features.size(), static_cast<size_t>(c.features));
         for (const auto& f : g.Features) EXPECT_EQ(f.HasPoint, c.point);
-        if (!c.rows.empty()) {
+        if (!c.rows.empty() && c.rows.back()[1] == "-") {
+            EXPECT_EQ(g.Features.back().Values.at("T"), std::nullopt);  // a missing number
+        } else if (!c.rows.empty()) {
             EXPECT_EQ(g.Features.back().Values.at("T"), c.rows.back()[1]);
         }
     }
