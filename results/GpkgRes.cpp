@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <random>
 #include <set>
@@ -267,7 +268,7 @@ bool SaveGpkg(const VTabMemFile& table, std::string_view file, std::string_view 
     bool ok = false;
     {
         GDALDataset* ds = drv->Create(Utf8Path(temp).c_str(), 0, 0, 0, GDT_Unknown, nullptr);
-        auto written = [&]() -> bool {
+        auto write = [&]() -> bool {
             if (!ds) return false;
             OGRSpatialReference srs;
             if (srs.importFromEPSG(4326) != OGRERR_NONE) return false;
@@ -311,6 +312,8 @@ bool SaveGpkg(const VTabMemFile& table, std::string_view file, std::string_view 
 
             if (ds->StartTransaction(FALSE) != OGRERR_NONE) return false;
             OGRFeature feat(layer->GetLayerDefn());
+            OGRPoint point(0, 0);
+            const OGRPoint noPoint;
             bool good = true;
             std::string text;
             table.Lines.ForEach([&](std::string_view line) {
@@ -353,9 +356,11 @@ bool SaveGpkg(const VTabMemFile& table, std::string_view file, std::string_view 
                 }
                 const VStationPositions::SPos* p = positions.Find(line);
                 if (p && p->St == VStationPositions::State::Given) {
-                    feat.SetGeometryDirectly(new OGRPoint(p->Lon, p->Lat));
+                    point.setX(p->Lon);
+                    point.setY(p->Lat);
+                    feat.SetGeometry(&point);
                 } else {
-                    feat.SetGeometryDirectly(new OGRPoint());  // empty: no position known
+                    feat.SetGeometry(&noPoint);  // empty: no position known
                     ++report.NoPosition;
                     if (p && p->St == VStationPositions::State::OutOfRange) ++report.OutOfRange;
                 }
@@ -370,9 +375,16 @@ bool SaveGpkg(const VTabMemFile& table, std::string_view file, std::string_view 
                 return false;
             }
             return ds->CommitTransaction() == OGRERR_NONE;
-        }();
-        // Closing writes what is left (the spatial index among it) and can fail too; this
-        // GDAL says so only through its error handler.
+        };
+        // Memory running out half way drops the file like any other failure.
+        bool written = false;
+        try {
+            written = write();
+        } catch (const std::bad_alloc&) {
+            report.SysError = ENOMEM;
+        }
+        // Closing writes what is left and can fail too; this GDAL says so only through its
+        // error handler.
         const int before = errors.Failures();
         if (ds) GDALClose(ds);
         const bool closed = errors.Failures() == before;
@@ -386,8 +398,10 @@ bool SaveGpkg(const VTabMemFile& table, std::string_view file, std::string_view 
             report.SysError = ec.value();
         }
     }
-    if (!ok && report.SysError == 0 && errors.Last().empty()) report.SysError = errno;
-    if (!ok) report.Why = errors.Last();
+    if (!ok && report.SysError == 0) {
+        report.Why = errors.Last();
+        if (report.Why.empty()) report.SysError = errno;  // a failure the system saw
+    }
     fs::remove_all(work, ec);
     return ok;
 }
