@@ -21,8 +21,8 @@ struct SelectArgs : RunArgs {
 };
 
 int RunSelect(const SelectArgs& a, Env& env) {
-    if (a.format != "text" && a.format != "html" && a.format != "csv")
-        return Usage(env, "select", "--format is text, html or csv");
+    if (a.format != "text" && a.format != "html" && a.format != "csv" && a.format != "gpkg")
+        return Usage(env, "select", "--format is text, html, csv or gpkg");
     if (a.decimalComma && a.format != "csv")
         return Usage(env, "select", "--decimal-comma goes with --format csv");
     if (const int rc = CheckStationSource(a, env, "select"); rc != 0) return rc;
@@ -46,9 +46,10 @@ int RunSelect(const SelectArgs& a, Env& env) {
 
     if (ctx->Run(keys.Keys, a.noHideKey) != 0) return kFailed;
     std::vector<SSavedResult> saved;
-    const ResFormat format = a.format == "html"  ? ResFormat::Html
-                             : a.format == "csv" ? ResFormat::Csv
-                                                 : ResFormat::Text;
+    const ResFormat format = a.format == "html"   ? ResFormat::Html
+                             : a.format == "csv"  ? ResFormat::Csv
+                             : a.format == "gpkg" ? ResFormat::Gpkg
+                                                  : ResFormat::Text;
     if (ctx->SaveResults(folder, format, !a.repeatKeys, a.decimalComma, saved) != 0) return kFailed;
     for (const auto& f : saved) {
         const SResTab& r = ctx->ResTabs[static_cast<size_t>(f.Slot)];
@@ -76,8 +77,9 @@ void AddSelect(CLI::App& app, Env& env) {
     a->Add(sub, true);
     sub->add_flag("--repeat-keys", a->repeatKeys, "do not merge identical keys in HTML");
     sub->add_option("--format", a->format,
-                    "text, html or csv (default text); csv: UTF-8 for spreadsheets, ';' between "
-                    "fields, a header row of the captions");
+                    "text, html, csv or gpkg (default text); csv: UTF-8 for spreadsheets, ';' "
+                    "between fields, a header row of the captions; gpkg: a GeoPackage point layer "
+                    "for a GIS, each line at its station's catalogue position (WGS 84)");
     sub->add_flag("--decimal-comma", a->decimalComma,
                   "csv: a decimal comma in the numeric columns");
     sub->add_option("--out", a->outDir, "folder of the result files (default: the current folder)");

@@ -577,6 +577,7 @@ void AtomicFile::Drop() {
 }
 
 bool AtomicFile::Finish() {
+    if (finished_) return true;  // adopted whole
     if (!IsOpen()) return false;
     bool ok = !failed_;
 #ifdef _WIN32
@@ -638,6 +639,26 @@ bool AtomicFile::Place() {
 }
 
 bool AtomicFile::Commit() { return Finish() && Place(); }
+
+bool AtomicFile::Adopt(const fs::path& ready) {
+    if (!IsOpen() || failed_) return false;
+#ifdef _WIN32
+    ::CloseHandle(H(handle_));
+#else
+    ::close(static_cast<int>(handle_));
+#endif
+    handle_ = kNone;
+    std::error_code ec;
+    fs::rename(ready, temp_, ec);
+    if (ec) {
+        Drop();
+        failed_ = true;
+        errno = ec.value();
+        return false;
+    }
+    finished_ = true;
+    return true;
+}
 
 void AtomicFile::Abandon() {
     if (IsOpen()) {

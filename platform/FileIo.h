@@ -137,6 +137,10 @@ class AtomicFile {
     // Place renames it over the target (removing it when that fails).
     bool Finish();
     bool Place();
+    // Takes a file written whole elsewhere on the same file system (and synced) as the
+    // content of the temporary file, which is then finished: for files a library writes by
+    // name. False (the temporary file removed) when it cannot be moved there.
+    bool Adopt(const std::filesystem::path& ready);
     const std::filesystem::path& TargetPath() const { return target_; }
     // Drops the temporary file.
     void Abandon();

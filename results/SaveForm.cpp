@@ -21,6 +21,7 @@
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
+#include "results/GpkgRes.h"
 
 namespace korvat {
 
@@ -78,6 +79,8 @@ TSaveForm::TSaveForm(int numTabs, SSaveEnv env, QWidget* parent)
     RB_Html->setObjectName("RB_Html");
     RB_Csv = new QRadioButton(U("CSV (для Excel)"), this);
     RB_Csv->setObjectName("RB_Csv");
+    RB_Gpkg = new QRadioButton(U("GeoPackage (ГИС)"), this);
+    RB_Gpkg->setObjectName("RB_Gpkg");
     CK_Comma = new QCheckBox(U("Десятичная запятая"), this);
     CK_Comma->setObjectName("CK_Comma");
     CK_Comma->setEnabled(false);
@@ -87,6 +90,7 @@ TSaveForm::TSaveForm(int numTabs, SSaveEnv env, QWidget* parent)
     formats->addWidget(RB_Html);
     formats->addWidget(RB_Csv);
     formats->addWidget(CK_Comma);
+    formats->addWidget(RB_Gpkg);
     formats->addStretch(1);
     top->addLayout(formats, 1, 0, 1, 3);
     lay->addLayout(top);
@@ -134,6 +138,7 @@ TSaveForm::TSaveForm(int numTabs, SSaveEnv env, QWidget* parent)
     connect(RB_Text, &QRadioButton::clicked, this, [this] { FormatClicked(); });
     connect(RB_Html, &QRadioButton::clicked, this, [this] { FormatClicked(); });
     connect(RB_Csv, &QRadioButton::clicked, this, [this] { FormatClicked(); });
+    connect(RB_Gpkg, &QRadioButton::clicked, this, [this] { FormatClicked(); });
     connect(CK_All, &QCheckBox::clicked, this, [this] {
         Model.AllClicked();
         SyncRows();
@@ -271,9 +276,10 @@ void TSaveForm::ShowAll() {
 }
 
 void TSaveForm::FormatClicked() {
-    const ResFormat f = RB_Html->isChecked()  ? ResFormat::Html
-                        : RB_Csv->isChecked() ? ResFormat::Csv
-                                              : ResFormat::Text;
+    const ResFormat f = RB_Html->isChecked()   ? ResFormat::Html
+                        : RB_Csv->isChecked()  ? ResFormat::Csv
+                        : RB_Gpkg->isChecked() ? ResFormat::Gpkg
+                                               : ResFormat::Text;
     CK_Comma->setEnabled(f == ResFormat::Csv);
     Model.SetFormat(f);
     SyncRows();
@@ -317,6 +323,7 @@ void TSaveForm::SaveClicked() {
     }
     SSaveHooks hooks;
     hooks.isSectionFile = env_.IsSectionFile;
+    hooks.positions = env_.Positions;
     bool cancelled = false;
     hooks.replace = [this, &cancelled](const std::string& file) {
         switch (Ask(kExists, file, "YANC")) {

@@ -1,5 +1,6 @@
 // The save window "Сохранение результатов": one row per used result slot (a label, a box
-// and a file name), the folder, the format (text, HTML, or CSV for spreadsheets), saving
+// and a file name), the folder, the format (text, HTML, CSV for spreadsheets, or GeoPackage
+// for a GIS), saving
 // through the engine with the questions before a file is replaced.
 #pragma once
 
@@ -41,6 +42,8 @@ struct SSaveEnv {
     std::function<void(const QString& folder, int files)> Saved;
     // How long saving runs before its progress window shows itself.
     int ProgressDelayMs = 800;
+    // The stations' catalogue positions (GeoPackage).
+    std::function<VStationPositions()> Positions;
 };
 
 // "Все таблицы": a click on a grayed box checks it (Qt's cycle would go to unchecked);
@@ -65,7 +68,7 @@ class TSaveForm : public QDialog {
 
     QLineEdit* ED_Dir;
     QPushButton *BT_Dir, *BT_Save, *BT_Cancel, *BT_Help;
-    QRadioButton *RB_Text, *RB_Html, *RB_Csv;
+    QRadioButton *RB_Text, *RB_Html, *RB_Csv, *RB_Gpkg;
     QCheckBox* CK_Comma;
     QWidget* TFM_Save;
     TSaveAllBox* CK_All;

@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "platform/VProgress.h"
 #include "results/CsvRes.h"
+#include "results/GpkgRes.h"
 #include "results/SaveRes.h"
 #include "shell/PathNormal.h"
 #include "table/TextMetrics.h"
@@ -44,6 +45,8 @@ const char* FormatExt(ResFormat f) {
             return ".htm";
         case ResFormat::Csv:
             return ".csv";
+        case ResFormat::Gpkg:
+            return ".gpkg";
         default:
             return ".txt";
     }
@@ -150,6 +153,8 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
         VTabMemFile* table;
     };
     std::vector<Job> jobs;
+    VStationPositions positions;
+    if (format == ResFormat::Gpkg && hooks.positions) positions = hooks.positions();
     for (const auto& t : targets) {
         VTabMemFile* table = tableOf ? tableOf(t.Slot) : nullptr;
         if (table) jobs.push_back({&t, table});
@@ -183,7 +188,19 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
         RemoveStaleTemps(j.target->File);  // left by a run that was killed
         errno = 0;
         bool ok = false;
-        if (format == ResFormat::Csv) {
+        SGpkgReport gpkg;
+        if (format == ResFormat::Gpkg) {
+            ok = SaveGpkg(*j.table, j.target->File, GpkgLayerName(j.target->File), positions, gpkg,
+                          &set);
+            if (!ok && gpkg.SysError == 0) {
+                // GDAL's own reason, where the system gives none.
+                set.Abandon();
+                return err.PutErr(kNotSaved, j.table->Title + sep + DisplayPath(j.target->File) +
+                                                 sep + FromUtf8(gpkg.Why));
+            }
+            errno = gpkg.SysError;
+            if (ok) ReportGpkg(gpkg, j.target->File, err);
+        } else if (format == ResFormat::Csv) {
             ok = SaveCsv(*j.table, j.target->File, decimalComma, &set, progress);
         } else {
             if (format == ResFormat::Html && j.table->HeadCells.empty())

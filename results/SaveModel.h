@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "results/GpkgRes.h"
+
 namespace korvat {
 
 class VError;
 class VProgress;
 class VTabMemFile;
 
-enum class ResFormat { Text, Html, Csv };
+enum class ResFormat { Text, Html, Csv, Gpkg };
 
 // The file extension of a format, with its dot.
 const char* FormatExt(ResFormat f);
@@ -79,6 +81,8 @@ struct SSaveHooks {
     std::function<bool(const std::string& file)> isSectionFile;
     // An existing file: may it be replaced?
     std::function<ReplaceAnswer(const std::string& file)> replace;
+    // GeoPackage: the catalogue positions of the stations (none: every point is empty).
+    std::function<VStationPositions()> positions;
 };
 
 // Writes the targets, all or none. The files the section reads are refused before anything

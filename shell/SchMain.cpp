@@ -988,6 +988,7 @@ int TSchMainForm::SaveResExecute() {
             lastDirs_[static_cast<int>(DirKind::Results)] = folder;
             STB_Panels[2]->setText(U("Сохранено файлов: %1, папка: %2").arg(files).arg(folder));
         };
+        env.Positions = [this] { return ctx_->StationPositions(); };
         save_ = new TSaveForm(ctx_->TabSet().NumTabs, std::move(env), this);
         save_->ED_Dir->setText(ToQString(ctx_->Cfg().SaveDir));
     }

@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "query/TabBase.h"
 #include "results/CsvRes.h"
+#include "results/GpkgRes.h"
 #include "results/SaveRes.h"
 #include "selection/SelObjParm.h"
 #include "shell/PathNormal.h"
@@ -321,6 +322,13 @@ bool VAppContext::IsSectionFile(std::string_view path) const {
     return false;
 }
 
+VStationPositions VAppContext::StationPositions() const {
+    if (!section_ || !section_->Catalog) return {};
+    const SelObjParm* p = section_->Parm.get();
+    return VStationPositions::FromCatalog(*section_->Catalog, p ? p->LAT : std::string(),
+                                          p ? p->LON : std::string(), p && p->COORDMIN);
+}
+
 int VAppContext::SaveResults(std::string_view folder, bool html, bool mergeKeys,
                              std::vector<SSavedResult>& saved) {
     return SaveResults(folder, html ? ResFormat::Html : ResFormat::Text, mergeKeys, false, saved);
@@ -343,8 +351,9 @@ int VAppContext::SaveResults(std::string_view folder, ResFormat format, bool mer
     std::vector<SSavedResult> plan;
     for (size_t i = 0; i < slots.size(); ++i) {
         std::string name = names[i];
-        // The unique text names with the CSV extension.
-        if (format == ResFormat::Csv) name = name.substr(0, name.size() - 4) + FormatExt(format);
+        // The unique text names with the format's own extension.
+        if (format == ResFormat::Csv || format == ResFormat::Gpkg)
+            name = name.substr(0, name.size() - 4) + FormatExt(format);
         plan.push_back(
             {slots[i].first, dir + name, names[i] != ProposedFileName(slots[i].second, html)});
     }
@@ -362,6 +371,7 @@ int VAppContext::SaveResults(std::string_view folder, ResFormat format, bool mer
     // section or the session reads.
     SSaveHooks hooks;
     hooks.isSectionFile = [this](const std::string& file) { return IsSectionFile(file); };
+    hooks.positions = [this] { return StationPositions(); };
     std::vector<std::string> written;
     const int rc = SaveTargets(
         targets, [this](int slot) { return ResTabs[static_cast<size_t>(slot)].table; }, format,

@@ -27,6 +27,7 @@ class MemIniFile;
 class VDbSection;
 class VProgress;
 class VLogEntry;
+class VStationPositions;
 class VTabSet;
 
 // Object keys read from a list (a key file, the clipboard, a command line), in the
@@ -148,6 +149,9 @@ class VAppContext {
     // The same in any result format (CSV: decimalComma for the numeric columns).
     int SaveResults(std::string_view folder, ResFormat format, bool mergeKeys, bool decimalComma,
                     std::vector<SSavedResult>& saved);
+    // The catalogue positions of the open section's stations (its LAT and LON columns, in
+    // degrees and minutes with COORDMIN), for the GeoPackage results.
+    VStationPositions StationPositions() const;
     // True when the path names a file the open section reads: its section list, a data
     // file or a description, the catalogue and its description, its key and level lists, its
     // map description and coordinate source, the main configuration, the key files read; by

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <random>
@@ -51,6 +52,13 @@ CliRun RunCliCaptured(std::vector<std::string> args) {
 }
 
 std::string Fixture(const std::string& rel) { return std::string(KORVAT_FIXTURES) + "/" + rel; }
+
+std::vector<std::string> FolderNames(const fs::path& folder) {
+    std::vector<std::string> r;
+    for (const auto& e : fs::directory_iterator(folder)) r.push_back(e.path().filename().string());
+    std::sort(r.begin(), r.end());
+    return r;
+}
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

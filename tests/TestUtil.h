@@ -46,6 +46,8 @@ CliRun RunCliCaptured(std::vector<std::string> args);
 std::string Fixture(const std::string& rel);  // path of a committed fixture
 std::string ReadAll(const std::filesystem::path& p);
 void WriteAll(const std::filesystem::path& p, const std::string& bytes);
+// The names in a folder, sorted (what a write may have left there).
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 
 }  // namespace korvat::test
 

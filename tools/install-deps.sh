@@ -10,6 +10,7 @@ PACKAGES=(
   libcli11-dev clang-format
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
+  libgdal-dev
   poppler-utils
   fonts-liberation
   binutils-mingw-w64-x86-64

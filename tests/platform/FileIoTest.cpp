@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 namespace korvat {
 namespace {
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> r;
-    for (const auto& e : fs::directory_iterator(folder)) r.push_back(e.path().filename().string());
-    std::sort(r.begin(), r.end());
-    return r;
-}
-
 TEST(ReadAtFile, ReadsExactlyWhatIsAskedWithinTheFile) {
     test::TempDir dir;
     test::WriteAll(dir.Path() / "f.bin", "0123456789");
@@ -183,7 +176,7 @@ TEST(AtomicFile, CommitReplacesTheTargetWithNormalPermissions) {
     ASSERT_EQ(::stat((dir.Path() / "new.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(test::ReadAll(dir.Path() / "new.txt"), "two");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"new.txt"});
+    EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"new.txt"});
 }
 
 TEST(AtomicFile, WithoutCommitTheOldTargetStaysAndNoTemporaryIsLeft) {
@@ -196,7 +189,7 @@ TEST(AtomicFile, WithoutCommitTheOldTargetStaysAndNoTemporaryIsLeft) {
         EXPECT_TRUE(f.Write("new contents"));
     }
     EXPECT_EQ(test::ReadAll(dir.Path() / "t.txt"), "old");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"t.txt"});
+    EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"t.txt"});
 }
 
 TEST(AtomicFile, PlantedLinksAreNeverFollowed) {
@@ -258,7 +251,7 @@ TEST(AtomicFile, ConcurrentWritersLeaveOneWholeContents) {
     EXPECT_EQ(torn.load(), 0);
     const std::string last = test::ReadAll(dir.Path() / "c.txt");
     EXPECT_TRUE(last == contents[0] || last == contents[1]);
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"c.txt"});
+    EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"c.txt"});
 }
 
 TEST(AtomicFile, FoldersThatCannotTakeTheFileReportFailure) {
@@ -274,7 +267,7 @@ TEST(AtomicFile, FoldersThatCannotTakeTheFileReportFailure) {
     EXPECT_FALSE(f.Commit());
     EXPECT_TRUE(f.Failed());
     EXPECT_EQ(test::ReadAll(dir.Path() / "sub" / "inside"), "kept");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"sub"});
+    EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"sub"});
     EXPECT_FALSE(f.Commit());  // nothing open any more
 
     // A folder no one may create files in, the super-user included.
@@ -290,7 +283,7 @@ TEST(AtomicFile, FoldersThatCannotTakeTheFileReportFailure) {
         EXPECT_FALSE(WriteFileAtomic(dir.Engine("ro/t"), "new"));
         fs::permissions(dir.Path() / "ro", fs::perms::owner_all);
         EXPECT_EQ(test::ReadAll(dir.Path() / "ro" / "t"), "old");
-        EXPECT_EQ(Names(dir.Path() / "ro"), std::vector<std::string>{"t"});
+        EXPECT_EQ(test::FolderNames(dir.Path() / "ro"), std::vector<std::string>{"t"});
     }
 }
 
@@ -314,7 +307,7 @@ TEST(AtomicFileDeathTest, AFailedWriteKeepsTheOldTarget) {
     const std::string path = dir.Engine("t.txt");
     EXPECT_EXIT(std::exit(FailingWriteChild(path)), testing::ExitedWithCode(0), "");
     EXPECT_EQ(test::ReadAll(dir.Path() / "t.txt"), "old");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"t.txt"});
+    EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"t.txt"});
 }
 
 // Three targets of one save: one with an old file, one new, one with an old file.
@@ -329,12 +322,15 @@ struct SetFolder {
     }
     // The folder exactly as it was before the save.
     void ExpectOld(const std::string& what) const {
-        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.txt", "c.txt"})) << what;
+        EXPECT_EQ(test::FolderNames(dir.Path()), (std::vector<std::string>{"a.txt", "c.txt"}))
+            << what;
         EXPECT_EQ(test::ReadAll(dir.Path() / "a.txt"), "old a") << what;
         EXPECT_EQ(test::ReadAll(dir.Path() / "c.txt"), "old c") << what;
     }
     void ExpectNew(const std::string& what) const {
-        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"})) << what;
+        EXPECT_EQ(test::FolderNames(dir.Path()),
+                  (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}))
+            << what;
         for (const char* n : {"a.txt", "b.txt", "c.txt"})
             EXPECT_EQ(test::ReadAll(dir.Path() / n), std::string("new ") + n) << what;
     }
@@ -351,7 +347,7 @@ TEST(AtomicFileSet, NoTargetIsReplacedBeforeAllAreCompleteAndAbandonLeavesNothin
         }
         // Written, not placed: the old files are there, beside three temporary ones.
         EXPECT_EQ(test::ReadAll(f.dir.Path() / "a.txt"), "old a");
-        EXPECT_EQ(Names(f.dir.Path()).size(), 5u);
+        EXPECT_EQ(test::FolderNames(f.dir.Path()).size(), 5u);
         set.Abandon();
         f.ExpectOld("abandoned");
     }
@@ -378,7 +374,8 @@ TEST(AtomicFileSet, ARenameThatFailsPutsBackTheTargetsReplacedBeforeIt) {
     size_t at = 99;
     EXPECT_FALSE(set.Commit(&at));
     EXPECT_EQ(at, 2u);
-    EXPECT_EQ(Names(f.dir.Path()), (std::vector<std::string>{"a.txt", "c.txt", "d.txt"}));
+    EXPECT_EQ(test::FolderNames(f.dir.Path()),
+              (std::vector<std::string>{"a.txt", "c.txt", "d.txt"}));
     EXPECT_EQ(test::ReadAll(f.dir.Path() / "a.txt"), "old a");  // put back
     EXPECT_EQ(test::ReadAll(f.dir.Path() / "c.txt"), "old c");  // never touched
     EXPECT_EQ(test::ReadAll(f.dir.Path() / "d.txt" / "inside"), "kept");
@@ -436,7 +433,7 @@ TEST(AtomicFileSetDeathTest, ALaterSaveRemovesTheTemporaryFilesOfAKilledRunOnly)
             std::raise(SIGKILL);
         },
         testing::KilledBySignal(SIGKILL), "");
-    ASSERT_EQ(Names(f.dir.Path()).size(), 5u);
+    ASSERT_EQ(test::FolderNames(f.dir.Path()).size(), 5u);
     // Beside them: the temporary name of a process that runs (this one's parent), a file of
     // another name, a name not of this form, and a link of the right form.
     const std::string live = std::to_string(::getppid());
@@ -444,12 +441,12 @@ TEST(AtomicFileSetDeathTest, ALaterSaveRemovesTheTemporaryFilesOfAKilledRunOnly)
     test::WriteAll(folder / ("a.txt." + live + "-0123456789abcdef.tmp"), "running");
     test::WriteAll(folder / "a.txt.bak", "mine");
     test::WriteAll(folder / "ab.txt.1-0123456789abcdef.tmp", "other name");
-    const std::vector<std::string> before = Names(folder);
+    const std::vector<std::string> before = test::FolderNames(folder);
     EXPECT_EQ(RemoveStaleTemps(f.dir.Engine("a.txt")), 1);
     EXPECT_EQ(RemoveStaleTemps(f.dir.Engine("b.txt")), 1);
     EXPECT_EQ(RemoveStaleTemps(f.dir.Engine("c.txt")), 1);
     EXPECT_EQ(RemoveStaleTemps(f.dir.Engine("c.txt")), 0);
-    std::vector<std::string> left = Names(folder);
+    std::vector<std::string> left = test::FolderNames(folder);
     EXPECT_EQ(left.size(), before.size() - 3);
     for (const char* keep : {"a.txt", "c.txt", "a.txt.bak", "ab.txt.1-0123456789abcdef.tmp"})
         EXPECT_NE(std::find(left.begin(), left.end(), keep), left.end()) << keep;

@@ -34,6 +34,7 @@
 #include "platform/QtText.h"
 #include "platform/VProgress.h"
 #include "query/TabBase.h"
+#include "results/GpkgRead.h"
 #include "results/SaveForm.h"
 #include "results/TabDisp.h"
 #include "results/ViewRes.h"
@@ -607,6 +608,43 @@ TEST_F(ResultWindowTest, TheWholeFlowInTheWindowWritesWhatTheCommandLineWrites) 
             if (getenv("KORVAT_KEEP_DIFF"))
                 test::WriteAll(fs::path(getenv("KORVAT_KEEP_DIFF")) / ("win_" + file), mine);
         }
+    }
+}
+
+TEST_F(ResultWindowTest, TheWindowsGeoPackageHoldsWhatTheCommandLinesHolds) {
+    Manual();
+    const std::vector<std::string> keys{"22877", "27932", "23826"};
+    ChooseKeys(keys);
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    test::TempDir win, cli;
+    QString name, caption;
+    const auto written = SaveThroughWindow(*w, QString::fromStdString(win.Path().string()),
+                                           &TSaveForm::RB_Gpkg, [&](TSaveForm* f) {
+                                               name = f->ED_File[2]->text();
+                                               caption = f->RB_Gpkg->text();
+                                           });
+    EXPECT_EQ(caption, U("GeoPackage (ГИС)"));
+    EXPECT_EQ(name, "osadki.gpkg");
+    ASSERT_EQ(written.size(), 1u) << (messages.empty() ? "" : messages.back());
+    const auto r = test::RunCliCaptured({"select", "--db-part",
+                                         (dir.Path() / "home/meteo/DB_Part.ini").string(), "--key",
+                                         keys[0], "--key", keys[1], "--key", keys[2], "--table",
+                                         "2", "--format", "gpkg", "--out", cli.Path().string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const test::SGpkgDump a = test::ReadGpkg(win.Path() / "osadki.gpkg");
+    const test::SGpkgDump b = test::ReadGpkg(cli.Path() / "osadki.gpkg");
+    ASSERT_TRUE(a.Opened);
+    ASSERT_TRUE(b.Opened);
+    EXPECT_EQ(a.Layers, std::vector<std::string>{"osadki"});
+    EXPECT_EQ(a.Fields, b.Fields);
+    ASSERT_GT(a.Features.size(), 10u);
+    ASSERT_EQ(a.Features.size(), b.Features.size());
+    for (size_t i = 0; i < a.Features.size(); ++i) {
+        EXPECT_EQ(a.Features[i].Values, b.Features[i].Values) << i;
+        ASSERT_TRUE(a.Features[i].HasPoint) << i;
+        EXPECT_EQ(a.Features[i].X, b.Features[i].X) << i;
+        EXPECT_EQ(a.Features[i].Y, b.Features[i].Y) << i;
     }
 }
 
