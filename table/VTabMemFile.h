@@ -130,6 +130,10 @@ class VTabMemFile {
     // Called by a scan of the data file after every block it reads, with the offset read
     // up to (tests change the file there).
     std::function<void(uint64_t)> ScanHook;
+    // How many threads the sorts, the join and the writing of results may use: 0 every
+    // core the process may run on. The lines come out the same for every count.
+    unsigned Threads = 0;
+    unsigned ThreadsToUse() const;
 
     int FontSize = 8;
     SFontDesc TitFont, TabFont, HeadFont;
