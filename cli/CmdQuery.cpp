@@ -6,9 +6,11 @@
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
+#include "shell/PathNormal.h"
 #include "shell/VAppContext.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
+#include "table/VTabScan.h"
 
 namespace korvat::cli {
 
@@ -32,7 +34,10 @@ int RunQuery(const QueryArgs& a, Env& env) {
     auto ctx = MakeContext(env);
     VError& rep = ctx->Err();
     const std::string data = ArgPath(a.data), tdl = ArgPath(a.tdl);
-    VTabMemFile tab(data, tdl, a.dir.empty() ? FolderOf(tdl) : ArgPath(a.dir));
+    // The table stays in its file: it is scanned once, and only the lines that pass are
+    // held, as the selection run does.
+    VTabMemFile tab(data, tdl, a.dir.empty() ? FolderOf(tdl) : ArgPath(a.dir), std::nullopt,
+                    VTabMemFile::LinesAt::FirstUse);
     if (tab.LoadFault() != 0) {
         rep.PutErr(tab.LoadFault(), tab.LoadFaultFile());
         return kFailed;
@@ -100,8 +105,14 @@ int RunQuery(const QueryArgs& a, Env& env) {
             return kFailed;
         }
     }
-    VLines found;
-    q.ChsRun(found);
+    std::vector<SScanJob> jobs(1);
+    jobs[0].Query = &q;
+    ScanTables(jobs, SScanParm{});
+    if (jobs[0].Fault != 0) {
+        rep.PutErr(jobs[0].Fault, DisplayPath(data));
+        return kFailed;
+    }
+    VLines found = std::move(jobs[0].Found);
     // The output as a table of its own, so that it can be sorted by its columns.
     VTabMemFile result(std::move(found), tab.Flds, tab.Heads);
     result.NKey = tab.NKey;
@@ -117,23 +128,37 @@ int RunQuery(const QueryArgs& a, Env& env) {
             result.SortDataForFld(col, col);
         }
     }
-    std::string bytes;
-    for (size_t i = 0; i < result.Lines.Count(); ++i) {
-        bytes.append(result.Lines[i]);
-        bytes += "\r\n";
-    }
+    // The lines go out in parts of about a megabyte: the output never stands in memory
+    // twice.
+    constexpr size_t kPart = size_t{1} << 20;
+    auto produce = [&](const FilePut& put) {
+        std::string part;
+        part.reserve(kPart + 4096);
+        for (size_t i = 0; i < result.Lines.Count(); ++i) {
+            part.append(result.Lines[i]);
+            part += "\r\n";
+            if (part.size() >= kPart) {
+                if (!put(part)) return false;
+                part.clear();
+            }
+        }
+        return part.empty() || put(part);
+    };
     if (!a.out.empty()) {
         if (ctx->IsSectionFile(ArgPath(a.out)) || UpperCase(ArgPath(a.out)) == UpperCase(data)) {
             rep.PutErr(2381, ArgPath(a.out));
             return kFailed;
         }
-        if (!WriteFileBytes(ArgPath(a.out), bytes)) {
+        if (!WriteFileStream(ArgPath(a.out), produce)) {
             rep.PutErr(2380, ArgPath(a.out));
             return kFailed;
         }
         return 0;
     }
-    PutText(env.out, bytes);
+    produce([&](std::string_view part) {
+        PutText(env.out, part);
+        return true;
+    });
     return 0;
 }
 

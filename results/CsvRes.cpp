@@ -2,6 +2,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
+#include "results/SaveRes.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {
@@ -98,20 +99,17 @@ std::string CsvHeader(const VTabMemFile& t) {
 }
 
 bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma) {
-    constexpr size_t kPart = size_t{1} << 20;
+    const unsigned threads = table.ThreadsToUse();
     return WriteFileStream(file, [&](const FilePut& put) {
-        std::string part = "\xEF\xBB\xBF" + CsvHeader(table) + "\r\n";
-        bool ok = true;
-        table.Lines.ForEach([&](std::string_view l) {
-            if (!ok) return;
-            part += CsvRow(table, l, decimalComma);
-            part += "\r\n";
-            if (part.size() >= kPart) {
-                ok = put(part);
-                part.clear();
-            }
-        });
-        return ok && (part.empty() || put(part));
+        if (!put("\xEF\xBB\xBF" + CsvHeader(table) + "\r\n")) return false;
+        // Cyrillic letters take two bytes in UTF-8.
+        return PutFormatted(put, table.Lines.Count(), BlockLines(table, 2), threads,
+                            [&](size_t b, size_t e, std::string& out) {
+                                for (size_t i = b; i < e; ++i) {
+                                    out += CsvRow(table, table.Lines[i], decimalComma);
+                                    out += "\r\n";
+                                }
+                            });
     });
 }
 

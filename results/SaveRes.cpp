@@ -1,9 +1,11 @@
 #include "results/SaveRes.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
+#include "platform/Parallel.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {
@@ -33,29 +35,59 @@ std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std:
     return names;
 }
 
-bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys) {
-    // Written in parts of about a megabyte, so that a large result never stands in memory
-    // twice (as its lines and as the file's text).
-    constexpr size_t kPart = size_t{1} << 20;
-    return WriteFileStream(file, [&](const FilePut& put) {
-        std::string part;
-        part.reserve(kPart + 4096);
-        bool ok = true;
-        auto line = [&](std::string_view l) {
-            if (!ok) return;
-            part.append(l);
-            part += "\r\n";
-            if (part.size() >= kPart) {
-                ok = put(part);
-                part.clear();
-            }
-        };
-        if (html) {
-            for (const auto& l : table.BuildHTML(mergeKeys)) line(l);
-        } else {
-            table.Lines.ForEach(line);
+bool PutFormatted(const FilePut& put, size_t n, size_t blockLines, unsigned threads,
+                  const std::function<void(size_t, size_t, std::string&)>& format) {
+    blockLines = std::max<size_t>(blockLines, 1);
+    const size_t blocks = (n + blockLines - 1) / blockLines;
+    const size_t batch = std::max<size_t>(threads, 1u);
+    std::vector<std::string> parts(std::min(batch, blocks));
+    for (size_t first = 0; first < blocks; first += batch) {
+        const size_t count = std::min(batch, blocks - first);
+        ParallelFor(count, threads, [&](size_t k) {
+            const size_t b = (first + k) * blockLines;
+            parts[k].clear();
+            format(b, std::min(n, b + blockLines), parts[k]);
+        });
+        for (size_t k = 0; k < count; ++k) {
+            if (!parts[k].empty() && !put(parts[k])) return false;
         }
-        return ok && (part.empty() || put(part));
+    }
+    return true;
+}
+
+size_t BlockLines(const VTabMemFile& table, size_t bytesPerChar) {
+    const size_t line = static_cast<size_t>(std::max(table.LineLen, 0)) + 2;
+    return std::max<size_t>(256, (size_t{1} << 20) / (line * std::max<size_t>(bytesPerChar, 1)));
+}
+
+bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys) {
+    // Written in parts of about a megabyte, formatted side by side on the table's threads,
+    // so that a large result never stands in memory twice (as its lines and as the file's
+    // text, or its HTML).
+    const unsigned threads = table.ThreadsToUse();
+    const size_t n = table.Lines.Count();
+    return WriteFileStream(file, [&](const FilePut& put) {
+        if (!html) {
+            return PutFormatted(put, n, BlockLines(table, 1), threads,
+                                [&](size_t b, size_t e, std::string& out) {
+                                    for (size_t i = b; i < e; ++i) {
+                                        out.append(table.Lines[i]);
+                                        out += "\r\n";
+                                    }
+                                });
+        }
+        std::string head;
+        for (const auto& l : table.HtmlHead()) {
+            head += l;
+            head += "\r\n";
+        }
+        if (!put(head)) return false;
+        // An HTML row is several times the length of its line.
+        const bool ok = PutFormatted(put, n, BlockLines(table, 4), threads,
+                                     [&](size_t b, size_t e, std::string& out) {
+                                         table.HtmlRows(mergeKeys, b, e, out, "\r\n");
+                                     });
+        return ok && put(VTabMemFile::HtmlFoot() + "\r\n");
     });
 }
 
