@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <random>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 

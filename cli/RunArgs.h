@@ -22,7 +22,7 @@ struct RunArgs {
     std::vector<std::string> keys, tables, items;
     std::vector<CondArg> conds;
     bool all = false, noHideKey = false;
-    unsigned threads = 0;  // of the run and the writing of its results; 0: every usable core
+    unsigned threads = 0;    // of the run and the writing of its results; 0: every usable core
     MarkingOptions marking;  // the stations the catalogue dialog would mark
     std::shared_ptr<CondOptions> condOptions = std::make_shared<CondOptions>();
 

@@ -56,8 +56,8 @@ void ParallelFor(size_t parts, unsigned threads, Job&& job) {
 // thread, none smaller than minPart (one part when n is small). edge[k] .. edge[k + 1] is
 // part k.
 inline std::vector<size_t> PartEdges(size_t n, unsigned threads, size_t minPart) {
-    size_t parts = std::max<size_t>(1, std::min<size_t>(size_t{std::max(threads, 1u)} * 4,
-                                                        n / std::max<size_t>(minPart, 1)));
+    size_t parts = std::max<size_t>(
+        1, std::min<size_t>(size_t{std::max(threads, 1u)} * 4, n / std::max<size_t>(minPart, 1)));
     if (threads <= 1) parts = 1;
     std::vector<size_t> edge(parts + 1);
     for (size_t k = 0; k <= parts; ++k) edge[k] = n * k / parts;

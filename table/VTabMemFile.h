@@ -114,8 +114,7 @@ class VTabMemFile {
     // lines before the rows, the rows of the line groups that begin in lines from .. to - 1
     // (each row followed by eol; a group may run on past to), and the last line.
     std::vector<std::string> HtmlHead() const;
-    void HtmlRows(bool merge, size_t from, size_t to, std::string& out,
-                  std::string_view eol) const;
+    void HtmlRows(bool merge, size_t from, size_t to, std::string& out, std::string_view eol) const;
     static std::string HtmlFoot();
 
     int NFld() const { return static_cast<int>(Flds.size()); }
