@@ -15,7 +15,9 @@
 #   IDLE       seconds to sleep before each korvat-cli run (default 0: back to back; a few
 #              seconds show the cost after the machine was idle)
 #   PEERS      peers to run (default "awk duckdb duckdb-1t pandas"; see the peers' run.sh;
-#              a peer that cannot run here is shown as skipped)
+#              a peer that cannot run here is shown as skipped). Beside them DuckDB writes
+#              the result itself with COPY ... TO (bench/peer_duckdb_copy.cjs), on all cores
+#              and on one thread, when its npm package is there (NO_COPY=1: not)
 #   KORVAT_BUILD  a build folder to use as it is (default: build/release, built first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -122,6 +124,16 @@ for n in $sizes; do
     fi
 
     table=$(Y1=$y1 Y2=$y2 PEERS=${PEERS:-awk duckdb duckdb-1t pandas} RUNS=$runs bash "$peers/run.sh" "$wd" | awk '/^peer /,0')
+    # DuckDB writing the result itself (COPY ... TO), on all cores and on one thread.
+    duck=${DUCKDB_NODE_DIR:-${TMPDIR:-/tmp}/peers-duckdb}
+    if [ -z "${NO_COPY:-}" ] && [ -d "$duck/node_modules/@duckdb/node-api" ]; then
+      copy_peer() { Y1=$y1 Y2=$y2 NODE_PATH="$duck/node_modules" node bench/peer_duckdb_copy.cjs "$wd" "$out/copy-peer.txt"; }
+      for t in all 1; do
+        if [ "$t" = all ]; then rd=$(timed copy_peer); name=duckdb-copy; else rd=$(DUCKDB_THREADS=1 timed copy_peer); name=duckdb-copy-1t; fi
+        table+=$'\n'$(printf '%-10s %9.3f %9s %8s  %s' "$name" "${rd%% *}" - - "$(wc -l < "$out/copy-peer.txt") lines runs: ${rd#* }")
+        rm -f "$out/copy-peer.txt"
+      done
+    fi
     echo "$table"
     ref=$wd/out/awk.txt
     if [ -n "${lines:-}" ] && [ -f "$ref" ] && [ "$(wc -l < "$ref")" != "$lines" ]; then
