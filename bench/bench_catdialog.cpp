@@ -33,7 +33,8 @@ constexpr int kStations = 50000;
 // order).
 std::string Home() {
     static const std::string home = [] {
-        const fs::path dir = fs::temp_directory_path() / ("korvat-bench-cat-" + std::to_string(::getpid()));
+        const fs::path dir =
+            fs::temp_directory_path() / ("korvat-bench-cat-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir, fs::copy_options::recursive);
         const fs::path cat = dir / "meteo" / "data" / "stations.txt";
@@ -55,7 +56,8 @@ std::string Home() {
 void BM_CatalogueDialogOpen(benchmark::State& st) {
     const std::string home = Home();
     VAppContext ctx(std::string(KORVAT_BIN) + "/", nullptr);
-    if (ctx.LoadConfig(home + "/Korvat.ini") != 0 || ctx.OpenSection(FromUtf8("Метеостанции")) != 0) {
+    if (ctx.LoadConfig(home + "/Korvat.ini") != 0 ||
+        ctx.OpenSection(FromUtf8("Метеостанции")) != 0) {
         st.SkipWithError("the section does not open");
         return;
     }
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (!std::getenv("KEEP")) {
         std::error_code ec;
-        fs::remove_all(fs::temp_directory_path() / ("korvat-bench-cat-" + std::to_string(::getpid())), ec);
+        fs::remove_all(
+            fs::temp_directory_path() / ("korvat-bench-cat-" + std::to_string(::getpid())), ec);
     }
     return 0;
 }

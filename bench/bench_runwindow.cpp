@@ -95,7 +95,8 @@ void BM_Window(benchmark::State& st) {
         QApplication::processEvents();
         QPixmap shot = w.MdiArea()->grab();  // the result window drawn once
         benchmark::DoNotOptimize(shot.width());
-        lines = ctx.ResTabs.size() > 2 && ctx.ResTabs[2].table ? ctx.ResTabs[2].table->Lines.Count() : 0;
+        lines = ctx.ResTabs.size() > 2 && ctx.ResTabs[2].table ? ctx.ResTabs[2].table->Lines.Count()
+                                                               : 0;
     }
     st.counters["lines"] = static_cast<double>(lines);
 }

@@ -114,33 +114,24 @@ struct Session {
 };
 
 // The whole run as `korvat-cli select` does it: reload (nothing changed: nothing read),
-// scan, order by the user's list, join with the catalogue.
-void BM_Run(benchmark::State& state) {
+// scan, order by the user's list, join with the catalogue. allLines: every line kept, all
+// stations in a shuffled order and no year condition.
+void RunBench(benchmark::State& state, bool allLines) {
     const Data& d = Sets()[static_cast<size_t>(state.range(0))];
-    Session s(d, static_cast<unsigned>(state.range(1)));
+    Session s(d, static_cast<unsigned>(state.range(1)), allLines);
+    const std::vector<std::string>& keys = allLines ? d.allKeys : d.userKeys;
     size_t out = 0;
     for (auto _ : state) {
         if (s.set->ReloadTabs() != 0) state.SkipWithError("reload failed");
         std::vector<SResTab> res;
-        if (RunSelection(*s.set, d.userKeys, false, res) != 0) state.SkipWithError("run failed");
+        if (RunSelection(*s.set, keys, false, res) != 0) state.SkipWithError("run failed");
         out = static_cast<size_t>(res[2].table->NLines());
     }
     Counters(state, d, out);
 }
 
-// Every line kept: all stations in a shuffled order, no year condition, the name joined.
-void BM_RunAll(benchmark::State& state) {
-    const Data& d = Sets()[static_cast<size_t>(state.range(0))];
-    Session s(d, static_cast<unsigned>(state.range(1)), true);
-    size_t out = 0;
-    for (auto _ : state) {
-        if (s.set->ReloadTabs() != 0) state.SkipWithError("reload failed");
-        std::vector<SResTab> res;
-        if (RunSelection(*s.set, d.allKeys, false, res) != 0) state.SkipWithError("run failed");
-        out = static_cast<size_t>(res[2].table->NLines());
-    }
-    Counters(state, d, out);
-}
+void BM_Run(benchmark::State& state) { RunBench(state, false); }
+void BM_RunAll(benchmark::State& state) { RunBench(state, true); }
 
 // The scan alone: the table's file through the query into the kept lines.
 void BM_Scan(benchmark::State& state) {

@@ -83,15 +83,16 @@ void AppendCsvRow(std::string& row, const VTabMemFile& t, std::string_view line,
         if (c > 0) row += ';';
         const STabFld& f = t.Flds[static_cast<size_t>(c)];
         const size_t at = static_cast<size_t>(f.O) + (t.Separated ? static_cast<size_t>(c) : 0);
-        const std::string_view v =
-            at < line.size() ? Trimmed(line.substr(at, static_cast<size_t>(f.W))) : std::string_view();
+        const std::string_view v = at < line.size()
+                                       ? Trimmed(line.substr(at, static_cast<size_t>(f.W)))
+                                       : std::string_view();
         const bool comma = decimalComma && f.T >= 0 && f.T <= 2;
         // Most values are plain ASCII without a character CSV must quote: as they are.
         bool plain = !comma;
         for (size_t i = 0; plain && i < v.size(); ++i) {
             const char ch = v[i];
-            plain = static_cast<unsigned char>(ch) < 0x80 && ch != ';' && ch != '"' &&
-                    ch != '\r' && ch != '\n';
+            plain = static_cast<unsigned char>(ch) < 0x80 && ch != ';' && ch != '"' && ch != '\r' &&
+                    ch != '\n';
         }
         if (plain) {
             row.append(v);
