@@ -512,7 +512,8 @@ TEST_F(ResultWindowTest, SavingIntoTheSectionsDataFolderIsRefusedAndTheDataStays
     bool stillOpen = false;
     SaveThroughWindow(*w, QString::fromStdString(data.string()), &TSaveForm::RB_Text,
                       [&](TSaveForm* f) {
-                          QTimer::singleShot(0, [&stillOpen, f] { stillOpen = f->isVisible(); });
+                          // Tied to the form: a timer left when the form has gone does nothing.
+                          QTimer::singleShot(0, f, [&stillOpen, f] { stillOpen = f->isVisible(); });
                       });
     EXPECT_EQ(test::ReadAll(data / "osadki.txt"), before);
     ASSERT_FALSE(messages.empty());
