@@ -1,7 +1,9 @@
 #include "results/SaveRes.h"
 
 #include <algorithm>
+#include <exception>
 #include <set>
+#include <thread>
 
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
@@ -40,17 +42,45 @@ bool PutFormatted(const FilePut& put, size_t n, size_t blockLines, unsigned thre
     blockLines = std::max<size_t>(blockLines, 1);
     const size_t blocks = (n + blockLines - 1) / blockLines;
     const size_t batch = std::max<size_t>(threads, 1u);
-    std::vector<std::string> parts(std::min(batch, blocks));
-    for (size_t first = 0; first < blocks; first += batch) {
+    // A batch of blocks is formatted side by side.
+    auto make = [&](size_t first, std::vector<std::string>& parts) {
         const size_t count = std::min(batch, blocks - first);
+        parts.resize(count);
         ParallelFor(count, threads, [&](size_t k) {
             const size_t b = (first + k) * blockLines;
             parts[k].clear();
             format(b, std::min(n, b + blockLines), parts[k]);
         });
-        for (size_t k = 0; k < count; ++k) {
-            if (!parts[k].empty() && !put(parts[k])) return false;
+    };
+    auto write = [&](const std::vector<std::string>& parts) {
+        for (const auto& p : parts) {
+            if (!p.empty() && !put(p)) return false;
         }
+        return true;
+    };
+    std::vector<std::string> cur, next;
+    if (blocks > 0) make(0, cur);
+    for (size_t first = 0; first < blocks; first += batch) {
+        const bool more = first + batch < blocks;
+        if (threads <= 1 || !more) {
+            if (!write(cur)) return false;
+            if (more) make(first + batch, cur);
+            continue;
+        }
+        // On several threads the next batch is formatted while this one is written.
+        std::exception_ptr failed;
+        std::thread maker([&] {
+            try {
+                make(first + batch, next);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        const bool ok = write(cur);
+        maker.join();
+        if (failed) std::rethrow_exception(failed);
+        if (!ok) return false;
+        std::swap(cur, next);
     }
     return true;
 }
