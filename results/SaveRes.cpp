@@ -1,13 +1,15 @@
 #include "results/SaveRes.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
-#include "platform/Parallel.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {
@@ -41,58 +43,103 @@ bool PutFormatted(const FilePut& put, size_t n, size_t blockLines, unsigned thre
                   const std::function<void(size_t, size_t, std::string&)>& format) {
     blockLines = std::max<size_t>(blockLines, 1);
     const size_t blocks = (n + blockLines - 1) / blockLines;
-    const size_t batch = std::max<size_t>(threads, 1u);
-    // A batch of blocks is formatted side by side.
-    auto make = [&](size_t first, std::vector<std::string>& parts) {
-        const size_t count = std::min(batch, blocks - first);
-        parts.resize(count);
-        ParallelFor(count, threads, [&](size_t k) {
-            const size_t b = (first + k) * blockLines;
-            parts[k].clear();
-            format(b, std::min(n, b + blockLines), parts[k]);
-        });
+    auto make = [&](size_t k, std::string& out) {
+        out.clear();
+        format(k * blockLines, std::min(n, (k + 1) * blockLines), out);
     };
-    auto write = [&](const std::vector<std::string>& parts) {
-        for (const auto& p : parts) {
-            if (!p.empty() && !put(p)) return false;
+    if (threads <= 1 || blocks <= 1) {
+        std::string part;
+        for (size_t k = 0; k < blocks; ++k) {
+            make(k, part);
+            if (!part.empty() && !put(part)) return false;
         }
         return true;
-    };
-    std::vector<std::string> cur, next;
-    if (blocks > 0) make(0, cur);
-    for (size_t first = 0; first < blocks; first += batch) {
-        const bool more = first + batch < blocks;
-        if (threads <= 1 || !more) {
-            if (!write(cur)) return false;
-            if (more) make(first + batch, cur);
-            continue;
-        }
-        // On several threads the next batch is formatted while this one is written.
-        std::exception_ptr failed;
-        std::thread maker([&] {
-            try {
-                make(first + batch, next);
-            } catch (...) {
-                failed = std::current_exception();
-            }
-        });
-        const bool ok = write(cur);
-        maker.join();
-        if (failed) std::rethrow_exception(failed);
-        if (!ok) return false;
-        std::swap(cur, next);
     }
-    return true;
+    // The threads format the blocks ahead of the writer, at most window blocks ahead; the
+    // calling thread writes them in order as they are ready. Block k uses slot k % window,
+    // which the block window places before it has given up by then.
+    const size_t window = 2 * static_cast<size_t>(threads);
+    std::vector<std::string> slot(window);
+    std::vector<char> ready(window, 0);
+    std::mutex m;
+    std::condition_variable readyCv, freeCv;
+    size_t next = 0, written = 0;
+    bool stop = false;
+    std::exception_ptr failed;
+    auto work = [&] {
+        for (;;) {
+            size_t k;
+            {
+                std::unique_lock<std::mutex> lock(m);
+                freeCv.wait(lock,
+                            [&] { return stop || next >= blocks || next < written + window; });
+                if (stop || next >= blocks) return;
+                k = next++;
+            }
+            try {
+                make(k, slot[k % window]);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(m);
+                if (!failed) failed = std::current_exception();
+                stop = true;
+                readyCv.notify_all();
+                freeCv.notify_all();
+                return;
+            }
+            const std::lock_guard<std::mutex> lock(m);
+            ready[k % window] = 1;
+            readyCv.notify_one();  // only the writer waits for it
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads && t < blocks; ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the threads running share the work
+        }
+    }
+    bool ok = true;
+    if (pool.empty()) {
+        // No thread to be had: formatted and written here, block by block.
+        std::string part;
+        for (size_t k = 0; k < blocks && ok; ++k) {
+            make(k, part);
+            ok = part.empty() || put(part);
+        }
+        return ok;
+    }
+    for (size_t k = 0; k < blocks && ok; ++k) {
+        {
+            std::unique_lock<std::mutex> lock(m);
+            readyCv.wait(lock, [&] { return stop || ready[k % window] != 0; });
+            if (!ready[k % window]) break;  // a block failed
+        }
+        const std::string& part = slot[k % window];
+        ok = part.empty() || put(part);
+        const std::lock_guard<std::mutex> lock(m);
+        ready[k % window] = 0;
+        written = k + 1;
+        freeCv.notify_one();  // one slot free: one more block may be made
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m);
+        stop = true;
+        freeCv.notify_all();
+    }
+    for (auto& th : pool) th.join();
+    if (failed) std::rethrow_exception(failed);
+    return ok;
 }
 
 size_t BlockLines(const VTabMemFile& table, size_t bytesPerChar) {
     const size_t line = static_cast<size_t>(std::max(table.LineLen, 0)) + 2;
-    return std::max<size_t>(256, (size_t{1} << 20) / (line * std::max<size_t>(bytesPerChar, 1)));
+    return std::max<size_t>(64, (size_t{1} << 18) / (line * std::max<size_t>(bytesPerChar, 1)));
 }
 
 bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys) {
-    // Written in parts of about a megabyte, formatted side by side on the table's threads,
-    // so that a large result never stands in memory twice (as its lines and as the file's
+    // Written in parts of about a quarter of a megabyte, formatted side by side on the table's
+    // threads, so that a large result never stands in memory twice (as its lines and as the file's
     // text, or its HTML).
     const unsigned threads = table.ThreadsToUse();
     const size_t n = table.Lines.Count();

@@ -22,13 +22,14 @@ std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std:
                                            bool html);
 
 // Puts the text of lines 0 .. n - 1 in order, made by format(begin, end, text) for blocks
-// of blockLines lines, as many blocks at once as there are threads (so the text is the
-// same for every thread count); false once a put fails.
+// of blockLines lines: the threads format up to twice their number of blocks ahead while
+// the calling thread puts them (the text is the same for every thread count); false once
+// a put fails.
 bool PutFormatted(const std::function<bool(std::string_view)>& put, size_t n, size_t blockLines,
                   unsigned threads,
                   const std::function<void(size_t, size_t, std::string&)>& format);
-// Lines to a block of about a megabyte of output, when a line gives bytesPerChar bytes for
-// each of its characters.
+// Lines to a block of about a quarter of a megabyte of output, when a line gives bytesPerChar bytes
+// for each of its characters.
 size_t BlockLines(const VTabMemFile& table, size_t bytesPerChar);
 
 // Writes the table's lines (text) or its HTML (FormHeadDsc must have run), replacing an
