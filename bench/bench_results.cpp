@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QPixmap>
 
 #include <cstdio>
@@ -73,6 +74,26 @@ void BM_OpenResultWindow(benchmark::State& st) {
     st.counters["lines"] = t.NLines();
 }
 
+// The same through the main window's MDI area, sized by the width rule, as a run opens it.
+void BM_OpenInMdi(benchmark::State& st) {
+    VTabMemFile& t = Table();
+    const SVieParm view;
+    QMdiArea mdi;
+    mdi.resize(1200, 900);
+    mdi.show();
+    for (auto _ : st) {
+        TViewResForm* f = OpenResultWindow(&mdi, t, view, Info());
+        QApplication::processEvents();
+        QPixmap shot = mdi.grab();
+        benchmark::DoNotOptimize(shot.width());
+        st.PauseTiming();
+        delete f->parentWidget();
+        QApplication::processEvents();
+        st.ResumeTiming();
+    }
+    st.counters["lines"] = t.NLines();
+}
+
 void BM_HeaderClickSort(benchmark::State& st) {
     VTabMemFile& t = Table();
     const SVieParm view;
@@ -105,6 +126,7 @@ void BM_SortOnly(benchmark::State& st) {
 
 BENCHMARK(BM_SortOnly)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_OpenResultWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenInMdi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HeaderClickSort)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 int main(int argc, char** argv) {

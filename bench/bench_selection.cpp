@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ namespace {
 struct Data {
     std::string dir, dataPath;
     std::vector<std::string> userKeys;  // in the user's order
+    std::vector<std::string> allKeys;   // every catalogue station, shuffled
     size_t bytes = 0;
 };
 
@@ -66,6 +68,12 @@ Data Prepare(const std::string& dir) {
                    "data.txt\r\n");
     const std::string users = ReadFileBytes(dir + "/userlist.txt").value_or("");
     for (auto line : SplitLines(users)) d.userKeys.emplace_back(Trim(line));
+    const std::string cat = ReadFileBytes(dir + "/catalog.txt").value_or("");
+    for (auto line : SplitLines(cat))
+        if (line.size() >= 5) d.allKeys.emplace_back(line.substr(0, 5));
+    // A fixed shuffle: the run's grouping by the user's order then moves every line.
+    std::mt19937 rng(42);
+    std::shuffle(d.allKeys.begin(), d.allKeys.end(), rng);
     return d;
 }
 
@@ -85,7 +93,7 @@ struct Session {
     VDbSection sec{&err};
     std::unique_ptr<VTabSet> set;
 
-    Session(const Data& d, unsigned threads) {
+    Session(const Data& d, unsigned threads, bool allYears = false) {
         sec.DbPartDir = d.dir + "/";
         if (sec.Read() != 0) {
             std::cerr << d.dir << ": the section does not open: " << log << "\n";
@@ -101,24 +109,29 @@ struct Session {
         set->CurIdx = 0;
         set->FillItems(false);
         set->CommitItems();
-        set->Queries[2]->SetConds({STxtCond{1, "=[1950,1990]?", ';'}}, true);
+        if (!allYears) set->Queries[2]->SetConds({STxtCond{1, "=[1950,1990]?", ';'}}, true);
     }
 };
 
 // The whole run as `korvat-cli select` does it: reload (nothing changed: nothing read),
-// scan, order by the user's list, join with the catalogue.
-void BM_Run(benchmark::State& state) {
+// scan, order by the user's list, join with the catalogue. allLines: every line kept, all
+// stations in a shuffled order and no year condition.
+void RunBench(benchmark::State& state, bool allLines) {
     const Data& d = Sets()[static_cast<size_t>(state.range(0))];
-    Session s(d, static_cast<unsigned>(state.range(1)));
+    Session s(d, static_cast<unsigned>(state.range(1)), allLines);
+    const std::vector<std::string>& keys = allLines ? d.allKeys : d.userKeys;
     size_t out = 0;
     for (auto _ : state) {
         if (s.set->ReloadTabs() != 0) state.SkipWithError("reload failed");
         std::vector<SResTab> res;
-        if (RunSelection(*s.set, d.userKeys, false, res) != 0) state.SkipWithError("run failed");
+        if (RunSelection(*s.set, keys, false, res) != 0) state.SkipWithError("run failed");
         out = static_cast<size_t>(res[2].table->NLines());
     }
     Counters(state, d, out);
 }
+
+void BM_Run(benchmark::State& state) { RunBench(state, false); }
+void BM_RunAll(benchmark::State& state) { RunBench(state, true); }
 
 // The scan alone: the table's file through the query into the kept lines.
 void BM_Scan(benchmark::State& state) {
@@ -168,6 +181,10 @@ int main(int argc, char** argv) {
                   << " bytes)\n";
     }
     benchmark::RegisterBenchmark("BM_Run", BM_Run)
+        ->Apply(Args)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1);
+    benchmark::RegisterBenchmark("BM_RunAll", BM_RunAll)
         ->Apply(Args)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(1);

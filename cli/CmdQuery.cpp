@@ -11,6 +11,7 @@
 #include "shell/VAppContext.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
+#include "table/VTabScan.h"
 
 namespace korvat::cli {
 
@@ -43,7 +44,10 @@ int RunQuery(const QueryArgs& a, Env& env) {
         if (!a.keyFile.empty()) inputs.push_back(ArgPath(a.keyFile));
         if (RefuseOverInputs(rep, ArgPath(a.out), inputs) != 0) return kFailed;
     }
-    VTabMemFile tab(data, tdl, a.dir.empty() ? FolderOf(tdl) : ArgPath(a.dir));
+    // The table stays in its file: it is scanned once, and only the lines that pass are
+    // held, as the selection run does.
+    VTabMemFile tab(data, tdl, a.dir.empty() ? FolderOf(tdl) : ArgPath(a.dir), std::nullopt,
+                    VTabMemFile::LinesAt::FirstUse);
     if (tab.LoadFault() != 0) {
         ReportTableFault(&rep, tab.LoadFault(), tab.LoadFaultFile());
         return kFailed;
@@ -111,8 +115,14 @@ int RunQuery(const QueryArgs& a, Env& env) {
             return kFailed;
         }
     }
-    VLines found;
-    q.ChsRun(found);
+    std::vector<SScanJob> jobs(1);
+    jobs[0].Query = &q;
+    ScanTables(jobs, SScanParm{});
+    if (jobs[0].Fault != 0) {
+        rep.PutErr(jobs[0].Fault, DisplayPath(data));
+        return kFailed;
+    }
+    VLines found = std::move(jobs[0].Found);
     // The output as a table of its own, so that it can be sorted by its columns.
     VTabMemFile result(std::move(found), tab.Flds, tab.Heads);
     result.NKey = tab.NKey;
@@ -128,19 +138,33 @@ int RunQuery(const QueryArgs& a, Env& env) {
             result.SortDataForFld(col, col);
         }
     }
-    std::string bytes;
-    for (size_t i = 0; i < result.Lines.Count(); ++i) {
-        bytes.append(result.Lines[i]);
-        bytes += "\r\n";
-    }
+    // The lines go out in parts of about a megabyte: the output never stands in memory
+    // twice.
+    constexpr size_t kPart = size_t{1} << 20;
+    auto produce = [&](const FilePut& put) {
+        std::string part;
+        part.reserve(kPart + 4096);
+        for (size_t i = 0; i < result.Lines.Count(); ++i) {
+            part.append(result.Lines[i]);
+            part += "\r\n";
+            if (part.size() >= kPart) {
+                if (!put(part)) return false;
+                part.clear();
+            }
+        }
+        return part.empty() || put(part);
+    };
     if (!a.out.empty()) {
-        if (!WriteFileBytes(ArgPath(a.out), bytes)) {
+        if (!WriteFileStream(ArgPath(a.out), produce)) {
             rep.PutErr(2380, DisplayPath(ArgPath(a.out)));
             return kFailed;
         }
         return 0;
     }
-    PutText(env.out, bytes);
+    produce([&](std::string_view part) {
+        PutText(env.out, part);
+        return true;
+    });
     return 0;
 }
 

@@ -42,6 +42,10 @@ void RunArgs::Add(CLI::App* sub, bool withTables) {
     condOptions->Add(sub, "SLOT:COLUMN:TEXT");
     marking.Add(sub, "--station-cond", "--station-link");
     sub->add_flag("--no-hide-key", noHideKey, "keep hidden key columns");
+    sub->add_option("--threads", threads,
+                    "threads of the run and of writing its results (default: every core the "
+                    "process may run on); the results are the same for every count")
+        ->check(CLI::Range(1u, 4096u));
 }
 
 std::vector<std::string> RunArgs::InputFiles() const {
@@ -109,6 +113,7 @@ int ChooseTables(const RunArgs& a, VAppContext& ctx, Env& env, const std::string
 }
 
 int PrepareQuery(const RunArgs& a, VAppContext& ctx, Env& env, const std::string& cmd) {
+    ctx.TabSet().ScanParm.Threads = a.threads;
     for (const auto& it : a.items) {
         int slot;
         std::string names;

@@ -22,6 +22,7 @@ struct RunArgs {
     std::vector<std::string> keys, tables, items;
     std::vector<CondArg> conds;
     bool all = false, noHideKey = false;
+    unsigned threads = 0;    // of the run and the writing of its results; 0: every usable core
     MarkingOptions marking;  // the stations the catalogue dialog would mark
     std::shared_ptr<CondOptions> condOptions = std::make_shared<CondOptions>();
 
@@ -45,7 +46,7 @@ int ResolveStations(const RunArgs& a, VAppContext& ctx, Env& env, const std::str
                     SKeyList& keys);
 // Chooses the --table slots, or every table that can be chosen when none is named.
 int ChooseTables(const RunArgs& a, VAppContext& ctx, Env& env, const std::string& cmd);
-// Gives the chosen slots their --items and --cond.
+// Gives the chosen slots their --items and --cond, and the run its --threads.
 int PrepareQuery(const RunArgs& a, VAppContext& ctx, Env& env, const std::string& cmd);
 
 }  // namespace korvat::cli

@@ -74,19 +74,38 @@ std::string CsvField(std::string_view s) {
 
 std::string CsvRow(const VTabMemFile& t, std::string_view line, bool decimalComma) {
     std::string row;
+    AppendCsvRow(row, t, line, decimalComma);
+    return row;
+}
+
+void AppendCsvRow(std::string& row, const VTabMemFile& t, std::string_view line,
+                  bool decimalComma) {
     for (int c = 0; c < t.NFld(); ++c) {
         if (c > 0) row += ';';
         const STabFld& f = t.Flds[static_cast<size_t>(c)];
         const size_t at = static_cast<size_t>(f.O) + (t.Separated ? static_cast<size_t>(c) : 0);
-        std::string v(at < line.size() ? Trimmed(line.substr(at, static_cast<size_t>(f.W)))
-                                       : std::string_view());
-        if (decimalComma && f.T >= 0 && f.T <= 2) {
-            for (char& ch : v)
+        const std::string_view v = at < line.size()
+                                       ? Trimmed(line.substr(at, static_cast<size_t>(f.W)))
+                                       : std::string_view();
+        const bool comma = decimalComma && f.T >= 0 && f.T <= 2;
+        // Most values are plain ASCII without a character CSV must quote: as they are.
+        bool plain = !comma;
+        for (size_t i = 0; plain && i < v.size(); ++i) {
+            const char ch = v[i];
+            plain = static_cast<unsigned char>(ch) < 0x80 && ch != ';' && ch != '"' && ch != '\r' &&
+                    ch != '\n';
+        }
+        if (plain) {
+            row.append(v);
+            continue;
+        }
+        std::string u = ToUtf8(v);
+        if (comma) {
+            for (char& ch : u)
                 if (ch == '.') ch = ',';
         }
-        row += CsvField(ToUtf8(v));
+        row += CsvField(u);
     }
-    return row;
 }
 
 std::string CsvHeader(const VTabMemFile& t) {
@@ -101,23 +120,22 @@ std::string CsvHeader(const VTabMemFile& t) {
 
 bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma, AtomicFileSet* set,
              VProgress* progress) {
-    constexpr size_t kPart = size_t{1} << 20;
+    const unsigned threads = table.ThreadsToUse();
+    if (progress) progress->Begin(WritingText(file), table.NLines());
     const auto produce = [&](const FilePut& put) {
-        std::string part = "\xEF\xBB\xBF" + CsvHeader(table) + "\r\n";
-        bool ok = true;
-        int64_t lines = 0;
-        if (progress) progress->Begin(WritingText(file), table.NLines());
-        table.Lines.ForEach([&](std::string_view l) {
-            if (!ok) return;
-            part += CsvRow(table, l, decimalComma);
-            part += "\r\n";
-            ++lines;
-            if (part.size() >= kPart) {
-                ok = StepAndGoOn(progress, lines) && put(part);
-                part.clear();
-            }
-        });
-        return ok && StepAndGoOn(progress, lines) && (part.empty() || put(part));
+        if (!put("\xEF\xBB\xBF" + CsvHeader(table) + "\r\n")) return false;
+        // Cyrillic letters take two bytes in UTF-8.
+        return PutFormatted(
+            put, table.Lines.Count(), BlockLines(table, 2), threads,
+            [&](size_t b, size_t e, std::string& out) {
+                for (size_t i = b; i < e; ++i) {
+                    AppendCsvRow(out, table, table.Lines[i], decimalComma);
+                    out += "\r\n";
+                }
+            },
+            [progress](size_t lines) {
+                return StepAndGoOn(progress, static_cast<int64_t>(lines));
+            });
     };
     return WriteFileStream(file, produce, set);
 }

@@ -23,6 +23,9 @@ std::string CsvField(std::string_view utf8);
 // One CSV row of a line (no line end). decimalComma: the decimal point of the numeric
 // columns (kinds 0..2) becomes a comma.
 std::string CsvRow(const VTabMemFile& table, std::string_view line, bool decimalComma);
+// The same appended to a text.
+void AppendCsvRow(std::string& row, const VTabMemFile& table, std::string_view line,
+                  bool decimalComma);
 // The header row (no line end).
 std::string CsvHeader(const VTabMemFile& table);
 // Writes the whole file through a temporary file renamed over the target; false when it

@@ -1,6 +1,7 @@
 // Saving result tables: the proposed file names and the text and HTML files.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,17 @@ std::string ProposedFileName(std::string_view dataPath, bool html);
 // should that be taken too.
 std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std::string>>& slots,
                                            bool html);
+
+// Puts the text of lines 0 .. n - 1 in order, made by format(begin, end, text) for blocks
+// of blockLines lines: the threads format up to twice their number of blocks ahead while
+// the calling thread puts them (the text is the same for every thread count); false once
+// a put fails, or once done (told the lines put so far after each block) says to stop.
+bool PutFormatted(const std::function<bool(std::string_view)>& put, size_t n, size_t blockLines,
+                  unsigned threads, const std::function<void(size_t, size_t, std::string&)>& format,
+                  const std::function<bool(size_t)>& done = nullptr);
+// Lines to a block of about a quarter of a megabyte of output, when a line gives bytesPerChar bytes
+// for each of its characters.
+size_t BlockLines(const VTabMemFile& table, size_t bytesPerChar);
 
 // Writes the table's lines (text) or its HTML (FormHeadDsc must have run), replacing an
 // existing file; false when the file cannot be written, or when progress asked to stop

@@ -400,6 +400,20 @@ void TViewResForm::LoadToRE() {
     RE_Body->ResetCaret();
 }
 
+int TViewResForm::LineWidth() const {
+    // Every body line has the same number of characters in a font of fixed pitch: the
+    // widest line is the first one's margins around that many characters. (The view's own
+    // column hint lays out every line, seconds for a large result.)
+    if (!model_ || model_->rowCount() == 0) return 0;
+    const QModelIndex first = model_->index(0, 0);
+    const QString text = first.data().toString();
+    const QFontMetrics fm(RE_Body->font());
+    const int margins = RE_Body->sizeHintForIndex(first).width() - fm.horizontalAdvance(text);
+    const int chars = static_cast<int>(std::min<size_t>(model_->Body().Width(), 1 << 20));
+    return margins + std::max(fm.horizontalAdvance(text),
+                              fm.horizontalAdvance(QString(std::max(chars, 0), QChar('0'))));
+}
+
 int TViewResForm::WantedHeight() const {
     const int rows = std::max(model_ ? model_->rowCount() : 0, 1);
     const int line = std::max(RE_Body->sizeHintForRow(0), QFontMetrics(RE_Body->font()).height());
@@ -450,7 +464,7 @@ TViewResForm* OpenResultWindow(QMdiArea* mdi, VTabMemFile& table, const SVieParm
     const int frameH = std::max(sub->height() - form->height(), 0);
     const int bar = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, form);
     const int frame = 2 * form->RE_Body->frameWidth();
-    const int lines = form->RE_Body->sizeHintForColumn(0);  // a whole line with its margins
+    const int lines = form->LineWidth();  // a whole line with its margins
     const int body = std::max(form->WantedWidth() + std::max(bar - 24, 0), lines + bar) + frame + 2;
     const QSize area = mdi->viewport()->size();
     int screenW = area.width();

@@ -69,6 +69,8 @@ class TViewResForm : public QWidget {
     // The client width the header asks for (header width + 24), before any screen limit.
     int WantedWidth() const { return wantedWidth_; }
     int WantedHeight() const;
+    // The width of the widest body line with the item margins (0 without lines).
+    int LineWidth() const;
     // A click on the header panel of a column (PN_Click): sorts ascending, then descending.
     void HeadClick(int column);
     // The chart description, built on demand from the section entry's parameters.

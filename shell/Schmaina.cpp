@@ -57,6 +57,7 @@ int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
         }
         q->Tab = t;
         t->Cursor = -1;
+        t->Threads = set.ScanParm.Threads;  // the ordering and the join after the scan too
         // A table whose lines are still in its file is scanned from it, all at once below.
         if (t->Lines.Deferred()) {
             jobOf[static_cast<size_t>(s)] = static_cast<int>(jobs.size());

@@ -16,18 +16,21 @@ std::vector<std::string_view> Pieces(std::string_view caption) { return Split(ca
 int RoundUp(int v, int u) { return u > 0 ? (v + u - 1) / u * u : v; }
 
 // Texts written into HTML: '&', '<' and '>' would break the page.
+void AppendHtml(std::string& r, std::string_view s) {
+    size_t from = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c != '&' && c != '<' && c != '>') continue;
+        r.append(s.substr(from, i - from));
+        r += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+        from = i + 1;
+    }
+    r.append(s.substr(from));
+}
+
 std::string Html(std::string_view s) {
     std::string r;
-    for (char c : s) {
-        if (c == '&')
-            r += "&amp;";
-        else if (c == '<')
-            r += "&lt;";
-        else if (c == '>')
-            r += "&gt;";
-        else
-            r += c;
-    }
+    AppendHtml(r, s);
     return r;
 }
 
@@ -200,6 +203,18 @@ std::vector<std::string> VTabMemFile::BodyLines(const VTextMetrics& m) const {
 }
 
 std::vector<std::string> VTabMemFile::BuildHTML(bool merge) const {
+    std::vector<std::string> h = HtmlHead();
+    std::string rows;
+    HtmlRows(merge, 0, Lines.Count(), rows, "\n");
+    for (auto row : Split(rows, '\n')) h.emplace_back(row);
+    if (!rows.empty()) h.pop_back();  // after the last line end
+    h.push_back(HtmlFoot());
+    return h;
+}
+
+std::string VTabMemFile::HtmlFoot() { return "</TBODY></TABLE></body></html>"; }
+
+std::vector<std::string> VTabMemFile::HtmlHead() const {
     std::vector<std::string> h;
     const std::string q = "\"";
     h.push_back("<html>");
@@ -259,46 +274,72 @@ std::vector<std::string> VTabMemFile::BuildHTML(bool merge) const {
     h.push_back("  </THEAD>");
     h.push_back("  <TBODY valign=top style=" + q + "font-family:'" + TabFont.Name +
                 "';font-size:" + std::to_string(TabFont.Size) + "pt;text-align:right" + q + ">");
+    return h;
+}
+
+void VTabMemFile::HtmlRows(bool merge, size_t from, size_t to, std::string& out,
+                           std::string_view eol) const {
+    // The leading key columns (all keys but the last) of lines merged into one group.
     size_t p = 0;
     for (int c = 0; c < NKey - 1 && c < NFld(); ++c)
         p += static_cast<size_t>(Flds[static_cast<size_t>(c)].W) + (Separated ? 1 : 0);
-    auto cellText = [&](std::string_view line, int col) {
-        const std::string_view v = Field(line, col);
-        return Trim(v).empty() ? std::string("&nbsp") : Html(v);
-    };
     const size_t nl = Lines.Count();
-    for (size_t i = 0; i < nl;) {
-        const std::string line = std::string(Lines[i]) + " ";
-        size_t g = 1;
-        if (merge && p > 0) {
-            while (i + g < nl) {
-                const std::string next = std::string(Lines[i + g]) + " ";
-                if (next.size() < p || line.size() < p || next.compare(0, p, line, 0, p) != 0)
-                    break;
-                ++g;
-            }
+    to = std::min(to, nl);
+    const bool merging = merge && p > 0;
+    // Line j (with a blank after it) continues the group of the line before when both are
+    // at least p long and share their first p characters; the lines of a group all share
+    // them, so this is the same as comparing with the group's first line.
+    auto continues = [&](size_t j) {
+        if (!merging || j == 0) return false;
+        const std::string_view a = Lines[j - 1], b = Lines[j];
+        if (a.size() + 1 < p || b.size() + 1 < p) return false;
+        for (size_t k = 0; k < p; ++k) {
+            const char x = k < a.size() ? a[k] : ' ', y = k < b.size() ? b[k] : ' ';
+            if (x != y) return false;
         }
-        std::string row = "    <TR>";
+        return true;
+    };
+    // The groups that begin in from .. to - 1 (the last one may run past to).
+    size_t i = from;
+    while (i < to && continues(i)) ++i;
+    std::string line;
+    auto cellText = [&](int col) {
+        const std::string_view v = Field(line, col);
+        if (Trim(v).empty())
+            out += "&nbsp";
+        else
+            AppendHtml(out, v);
+    };
+    while (i < to) {
+        size_t g = 1;
+        while (i + g < nl && continues(i + g)) ++g;
+        line.assign(Lines[i]);
+        line += ' ';
+        out += "    <TR>";
         for (const SHeadCell& c : HeadCells) {
             if (c.Fl < 0 || c.Fl >= NFld()) continue;
-            row += "<TD";
-            if (g > 1 && c.Fl < NKey - 1) row += " rowspan=" + std::to_string(g);
-            row += ">" + cellText(line, c.Fl);
+            out += "<TD";
+            if (g > 1 && c.Fl < NKey - 1) {
+                out += " rowspan=";
+                out += std::to_string(g);
+            }
+            out += '>';
+            cellText(c.Fl);
         }
-        h.push_back(row);
+        out += eol;
         for (size_t k = 1; k < g; ++k) {
-            const std::string other = std::string(Lines[i + k]) + " ";
-            std::string r2 = "    <TR>";
+            line.assign(Lines[i + k]);
+            line += ' ';
+            out += "    <TR>";
             for (const SHeadCell& c : HeadCells) {
                 if (c.Fl < 0 || c.Fl >= NFld() || c.Fl < NKey - 1) continue;
-                r2 += "<TD>" + cellText(other, c.Fl);
+                out += "<TD>";
+                cellText(c.Fl);
             }
-            h.push_back(r2);
+            out += eol;
         }
         i += g;
     }
-    h.push_back("</TBODY></TABLE></body></html>");
-    return h;
 }
 
 }  // namespace korvat

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/Cp1251.h"
+#include "platform/Parallel.h"
 #include "platform/Text.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabScan.h"
@@ -50,9 +51,9 @@ std::string_view At(std::string_view line, size_t at, size_t w) {
 // (a merge keeps the left run's elements before equal ones of the right run, so the order
 // is the one a single stable sort gives). less must be safe to call from several threads.
 template <class Less>
-void StableSortIndex(std::vector<uint32_t>& order, Less less) {
+void StableSortIndex(std::vector<uint32_t>& order, unsigned threads, Less less) {
     const size_t n = order.size();
-    const size_t cores = UsableCores();
+    const size_t cores = threads;
     if (n < (size_t{1} << 16) || cores < 2) {
         std::stable_sort(order.begin(), order.end(), less);
         return;
@@ -115,7 +116,7 @@ void VTabMemFile::SortByColumn(int column, int sepOfs, bool descending) {
     };
     std::vector<uint32_t> order(n);
     std::iota(order.begin(), order.end(), 0u);
-    StableSortIndex(order, [&](uint32_t a, uint32_t b) {
+    StableSortIndex(order, ThreadsToUse(), [&](uint32_t a, uint32_t b) {
         const int c = cmp(a, b);
         return descending ? c > 0 : c < 0;
     });
@@ -134,12 +135,16 @@ void VTabMemFile::SortDataForLst(int keyColumn, std::string_view keyText, int ke
         pos.emplace(keyText.substr(static_cast<size_t>(i) * w, w), static_cast<uint32_t>(i));
     }
     const size_t n = Lines.Count();
+    const unsigned threads = ThreadsToUse();
     std::vector<uint32_t> rank(n);
-    for (size_t i = 0; i < n; ++i) {
-        auto it = pos.find(At(Lines[i], static_cast<size_t>(kf.O), w));
-        // A key that the list lacks sorts after the listed ones.
-        rank[i] = it == pos.end() ? static_cast<uint32_t>(keyCount) : it->second;
-    }
+    const std::vector<size_t> edge = PartEdges(n, threads, size_t{1} << 15);
+    ParallelFor(edge.size() - 1, threads, [&](size_t p) {
+        for (size_t i = edge[p]; i < edge[p + 1]; ++i) {
+            auto it = pos.find(At(Lines[i], static_cast<size_t>(kf.O), w));
+            // A key that the list lacks sorts after the listed ones.
+            rank[i] = it == pos.end() ? static_cast<uint32_t>(keyCount) : it->second;
+        }
+    });
     std::vector<uint32_t> order(n);
     const int further = std::min(keyColumns, NFld());
     if (further <= 1 && keyCount >= 0) {
@@ -153,7 +158,7 @@ void VTabMemFile::SortDataForLst(int keyColumn, std::string_view keyText, int ke
         return;
     }
     std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    StableSortIndex(order, threads, [&](uint32_t a, uint32_t b) {
         if (rank[a] != rank[b]) return rank[a] < rank[b];
         for (int c = 1; c < further; ++c) {
             const STabFld& f = Flds[static_cast<size_t>(c)];
@@ -240,6 +245,17 @@ int VTabMemFile::JoinLeft(const VTabMemFile& K) {
     };
 
     const size_t n = Lines.Count();
+    const unsigned threads = ThreadsToUse();
+    const std::vector<size_t> edge = PartEdges(n, threads, size_t{1} << 15);
+    // Where a line's key differs from the line before (read on every thread: after the
+    // ordering the lines' texts lie all over memory). A line with the key of the line
+    // before joins what that one joined: the catalogue cursor found it there (or did not,
+    // and stays), so the search below runs only where the key changes.
+    std::vector<uint8_t> changes(n, 0);
+    ParallelFor(edge.size() - 1, threads, [&](size_t p) {
+        for (size_t i = edge[p]; i < edge[p + 1]; ++i)
+            changes[i] = i == 0 || At(Lines[i], 0, kw) != At(Lines[i - 1], 0, kw);
+    });
     // Which catalogue line each line joins, found in the table's order: the catalogue
     // cursor moves forward only, and a key the catalogue lacks gets blank columns. Kept
     // as runs of lines that join the same one (an object's lines follow each other).
@@ -250,30 +266,27 @@ int VTabMemFile::JoinLeft(const VTabMemFile& K) {
     std::vector<SRun> runs;
     size_t kc = 0;
     uint32_t cur = kNone;
-    int groups = 0;
-    std::string_view lastKey;
-    bool haveLast = false;
+    size_t changed = 0;
     for (size_t i = 0; i < n; ++i) {
+        if (!changes[i]) continue;
+        ++changed;
         const std::string_view key = At(Lines[i], 0, kw);
-        if (!(NKey > 1 && haveLast && key == lastKey)) {
-            size_t c = kc;
-            while (c < K.Lines.Count() && At(K.Lines[c], 0, kw) != key) ++c;
-            if (c < K.Lines.Count()) {
-                cur = static_cast<uint32_t>(c);
-                kc = c;
-            } else {
-                cur = kNone;  // the cursor stays
-            }
-            ++groups;
-            lastKey = key;
-            haveLast = true;
+        size_t c = kc;
+        while (c < K.Lines.Count() && At(K.Lines[c], 0, kw) != key) ++c;
+        if (c < K.Lines.Count()) {
+            cur = static_cast<uint32_t>(c);
+            kc = c;
+        } else {
+            cur = kNone;  // the cursor stays
         }
         if (runs.empty() || runs.back().cat != cur) runs.push_back({static_cast<uint32_t>(i), cur});
     }
+    std::vector<uint8_t>().swap(changes);
+    // One group per object when the table has further key columns, else one per line.
+    const int groups = static_cast<int>(NKey > 1 ? changed : n);
     // The catalogue line of line i; a chunk's lines come in rising order, so the run of
-    // the line before is tried first.
-    size_t run = 0;
-    auto catOf = [&](uint32_t i) {
+    // the line before (hint, one per thread) is tried first.
+    auto catOf = [&](uint32_t i, size_t& run) {
         if (!(runs[run].first <= i && (run + 1 == runs.size() || i < runs[run + 1].first))) {
             const auto it = std::upper_bound(runs.begin(), runs.end(), i,
                                              [](uint32_t v, const SRun& x) { return v < x.first; });
@@ -287,20 +300,23 @@ int VTabMemFile::JoinLeft(const VTabMemFile& K) {
     const std::string blank = prefixOf({});
     const size_t pw = blank.size();
     std::vector<std::string> prefixes(K.Lines.Count());
+    for (const SRun& x : runs) {
+        if (x.cat != kNone && prefixes[x.cat].empty()) prefixes[x.cat] = prefixOf(K.Lines[x.cat]);
+    }
     auto tail = [&](size_t len) { return from < len ? std::min(r, len - from) : 0; };
     // The joined text replaces the kept text chunk by chunk: the two are never held whole.
+    thread_local size_t hint = 0;
+    hint = 0;
     Lines.Rewrite([&](uint32_t i) { return pw + tail(Lines[i].size()); },
                   [&](uint32_t i, std::string_view old, char* dst) {
-                      const std::string* p = &blank;
-                      if (const uint32_t c = catOf(i); c != kNone) {
-                          std::string& q = prefixes[c];
-                          if (q.empty()) q = prefixOf(K.Lines[c]);
-                          p = &q;
-                      }
+                      if (hint >= runs.size()) hint = 0;
+                      const uint32_t c = runs.empty() ? kNone : catOf(i, hint);
+                      const std::string* p = c != kNone ? &prefixes[c] : &blank;
                       std::memcpy(dst, p->data(), pw);
                       const size_t t = tail(old.size());
                       if (t) std::memcpy(dst + pw, old.data() + from, t);
-                  });
+                  },
+                  threads);
     VLines joined = std::move(Lines);
     JoinLayout(K);
     SetLines(std::move(joined));

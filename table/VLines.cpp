@@ -7,7 +7,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include "platform/NativeFile.h"
+#include "platform/Parallel.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -263,45 +266,27 @@ void VLines::Clear() {
     indexed_ = true;
 }
 
-void VLines::Permute(const std::vector<uint32_t>& order) {
+void VLines::Permute(const std::vector<uint32_t>& order, unsigned threads) {
     Ensure();
-    std::vector<bool> done(order.size(), false);
-    bool whole = order.size() == off_.size();
-    for (size_t k = 0; whole && k < order.size(); ++k) {
-        whole = order[k] < done.size() && !done[order[k]];
-        if (whole) done[order[k]] = true;
+    const size_t have = off_.size();
+    for (uint32_t k : order) {
+        if (k >= have) throw std::out_of_range("VLines::Permute: no such line");
     }
-    if (!whole) {
-        // Not a reordering of every line (one dropped or repeated): gathered into a new
-        // index.
-        std::vector<uint64_t> off(order.size());
-        std::vector<uint32_t> len(order.size());
-        for (size_t i = 0; i < order.size(); ++i) {
-            off[i] = off_[order[i]];
-            len[i] = len_[order[i]];
-        }
-        off_ = std::move(off);
-        len_ = std::move(len);
-        return;
-    }
-    // A reordering of every line is done in place, cycle by cycle, so that a large
-    // result's index is not held twice.
-    done.assign(order.size(), false);
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (done[i]) continue;
-        const uint64_t off = off_[i];
-        const uint32_t len = len_[i];
-        size_t j = i;
-        while (order[j] != i) {
-            off_[j] = off_[order[j]];
-            len_[j] = len_[order[j]];
-            done[j] = true;
-            j = order[j];
-        }
-        off_[j] = off;
-        len_[j] = len;
-        done[j] = true;
-    }
+    // A gather into a new index, on several threads: each new entry is read from where the
+    // order names it, independently of the others. (Following the permutation's cycles in
+    // place would save the second index, but every step there waits for the memory the
+    // step before it missed.) The offsets and the lengths are gathered one after the other,
+    // so that only one of the two is held twice at a time.
+    const std::vector<size_t> edge = PartEdges(order.size(), threads, size_t{1} << 15);
+    auto gather = [&](auto& index) {
+        std::remove_reference_t<decltype(index)> out(order.size());
+        ParallelFor(edge.size() - 1, threads, [&](size_t p) {
+            for (size_t i = edge[p]; i < edge[p + 1]; ++i) out[i] = index[order[i]];
+        });
+        index = std::move(out);
+    };
+    gather(off_);
+    gather(len_);
 }
 
 }  // namespace korvat

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ByteBlock.h"
+#include "platform/Parallel.h"
 #include "table/LineScan.h"
 
 namespace korvat {
@@ -66,9 +67,11 @@ class VLines {
 
     // Gives every line i a new text of newLen(i) bytes, written by put(i, old line, room),
     // chunk by chunk: each chunk's old text goes once its lines are rewritten, so that
-    // the old and the new text are never held whole at once. The order stays.
+    // the old and the new text are never held whole at once. The order stays. threads:
+    // how many chunks may be rewritten at once (newLen and put are then called from that
+    // many threads, each time for another line).
     template <class Len, class Put>
-    void Rewrite(Len&& newLen, Put&& put);
+    void Rewrite(Len&& newLen, Put&& put, unsigned threads = 1);
 
     // Appends a line (the views handed out before may move).
     void Add(std::string_view line);
@@ -78,8 +81,9 @@ class VLines {
     // Gives back the room reserved for lines not added.
     void ShrinkToFit();
     void Clear();
-    // The lines in a new order: line i becomes old line order[i].
-    void Permute(const std::vector<uint32_t>& order);
+    // The lines in a new order: line i becomes old line order[i] (every entry must name a
+    // line; one may be left out or repeated). threads: how many may share the work.
+    void Permute(const std::vector<uint32_t>& order, unsigned threads = 1);
     // Bytes held (text and index), for memory accounting.
     size_t Bytes() const;
     // Bytes of text in use (without the room reserved), and with it.
@@ -151,7 +155,7 @@ size_t VLines::ForEach(F&& f) const {
 }
 
 template <class Len, class Put>
-void VLines::Rewrite(Len&& newLen, Put&& put) {
+void VLines::Rewrite(Len&& newLen, Put&& put, unsigned threads) {
     Ensure();
     const size_t n = off_.size();
     const size_t chunks = chunks_.size() + 1;
@@ -173,7 +177,9 @@ void VLines::Rewrite(Len&& newLen, Put&& put) {
             byChunk[at[off_[i] >> kChunkShift]++] = static_cast<uint32_t>(i);
     }
     auto lineAt = [&](size_t k) { return inOrder ? static_cast<uint32_t>(k) : byChunk[k]; };
-    for (size_t c = 0; c < chunks; ++c) {
+    // A chunk touches only its own lines' entries and its own text: chunks are rewritten
+    // side by side, at most threads of them (and so of their texts twice) at a time.
+    auto chunk = [&](size_t c) {
         size_t bytes = 0;
         for (size_t k = start[c]; k < start[c + 1]; ++k) bytes += newLen(lineAt(k));
         std::string text(bytes, '\0');
@@ -192,8 +198,10 @@ void VLines::Rewrite(Len&& newLen, Put&& put) {
         } else {
             chunks_[c - 1] = std::move(text);
         }
-        GiveBackFreed();
-    }
+        if (threads <= 1) GiveBackFreed();
+    };
+    ParallelFor(chunks, threads, chunk);
+    if (threads > 1) GiveBackFreed();
 }
 
 }  // namespace korvat

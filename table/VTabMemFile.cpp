@@ -6,6 +6,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
+#include "table/VTabScan.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -159,8 +160,10 @@ void VTabMemFile::SetLines(VLines&& lines) {
     ++version_;
 }
 
+unsigned VTabMemFile::ThreadsToUse() const { return Threads ? Threads : UsableCores(); }
+
 void VTabMemFile::ReorderLines(const std::vector<uint32_t>& order) {
-    Lines.Permute(order);
+    Lines.Permute(order, ThreadsToUse());
     ++version_;
 }
 

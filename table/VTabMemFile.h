@@ -110,6 +110,12 @@ class VTabMemFile {
     std::vector<std::string> BodyLines(const VTextMetrics& m) const;
     // HTML lines of the table (FormHeadDsc must have run).
     std::vector<std::string> BuildHTML(bool merge) const;
+    // The same in three pieces, for writing a large table without holding its HTML: the
+    // lines before the rows, the rows of the line groups that begin in lines from .. to - 1
+    // (each row followed by eol; a group may run on past to), and the last line.
+    std::vector<std::string> HtmlHead() const;
+    void HtmlRows(bool merge, size_t from, size_t to, std::string& out, std::string_view eol) const;
+    static std::string HtmlFoot();
 
     int NFld() const { return static_cast<int>(Flds.size()); }
     int NHead() const { return static_cast<int>(Heads.size()); }
@@ -130,6 +136,10 @@ class VTabMemFile {
     // Called by a scan of the data file after every block it reads, with the offset read
     // up to (tests change the file there).
     std::function<void(uint64_t)> ScanHook;
+    // How many threads the sorts, the join and the writing of results may use: 0 every
+    // core the process may run on. The lines come out the same for every count.
+    unsigned Threads = 0;
+    unsigned ThreadsToUse() const;
 
     int FontSize = 8;
     SFontDesc TitFont, TabFont, HeadFont;

@@ -108,10 +108,10 @@ void ScanRange(SRange& r, const SScanJob& job, SFileScan& f, char* buf, size_t b
         if (q.Tab->ScanHook) rd.Hook = q.Tab->ScanHook;
         std::string scratch;
         std::string_view line;
-        // Room for a quarter of the range at once: a range that keeps most of its lines
-        // copies its text twice as it grows, not at every doubling, while the threads
-        // together reserve little address space. What a range keeps is moved into a block
-        // of its size below when much room is left.
+        // Room for the whole range (ranges are about 4 MB): a range that keeps all its
+        // lines never copies its text as it grows, while the threads together reserve
+        // little address space. What a range keeps is moved into a block of its size below
+        // when much room is left.
         const size_t room = std::min(static_cast<size_t>(r.end - r.begin), size_t{4} << 20);
         r.out.Reserve(0, room);
         while (rd.Next(line)) {

@@ -18,7 +18,9 @@ class VTabMemQuery;
 struct SScanParm {
     unsigned Threads = 0;                  // 0: every core the process may run on
     size_t BufferBytes = size_t{1} << 20;  // one buffer per thread
-    size_t RangeBytes = size_t{16} << 20;  // a file is split into ranges of about this size
+    // A file is split into ranges of about this size; each is a chunk of the kept text that
+    // the join after the scan rewrites on a thread of its own.
+    size_t RangeBytes = size_t{4} << 20;
 };
 
 // One table to scan: its query names the table, whose FileName is read.

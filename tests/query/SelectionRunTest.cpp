@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "results/CsvRes.h"
 #include "results/SaveRes.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
+#include <numeric>
+#include <random>
 
 #include "TestUtil.h"
 #include "messages/VError.h"
@@ -422,6 +426,111 @@ TEST_F(RunTest, ParallelScansGiveTheSameResults) {
     EXPECT_EQ(run(3, 1000, 37), one);
 }
 
+// Every line kept, all stations in a shuffled order: the results and the files written from
+// them (text, CSV, HTML with merged keys) are the same bytes on every thread count, and are
+// what the rules say: grouped by the user's order, within a station by the further key
+// (file order on ties), the catalogue's key and name in front, the hidden key gone. The
+// tables are large enough to be split over the threads, and scanned in many small ranges.
+TEST_F(RunTest, EveryLineKeptInAShuffledOrderIsTheSameOnEveryThreadCount) {
+    constexpr int kStations = 500;
+    auto key = [](int s) { return std::to_string(10001 + s); };
+    auto name = [](int s) {
+        std::string n = "N&<" + std::to_string(s);  // characters HTML must escape
+        n.resize(8, ' ');
+        return n;
+    };
+    std::vector<std::string> cat, t, h;
+    for (int s = 0; s < kStations; ++s) cat.push_back(key(s) + " " + name(s) + " " + "100 ");
+    std::mt19937 rng(5);
+    for (int i = 0; i < 200000; ++i) {
+        const int s = static_cast<int>(rng() % kStations);
+        char v[16];
+        std::snprintf(v, sizeof v, "%5.1f", static_cast<double>(rng() % 1000) / 10.0);
+        t.push_back(key(s) + " " + std::to_string(1900 + rng() % 90) + " " + v + " ");
+        if (i % 2 == 0) h.push_back(key(s) + " " + std::string(3, char('a' + i % 26)) + " 11 ");
+    }
+    Data("cat.txt", cat);
+    Data("t.txt", t);
+    Data("h.txt", h);
+    std::vector<std::string> keys;
+    for (int s = 0; s < kStations; ++s) keys.push_back(key(s));
+    std::shuffle(keys.begin(), keys.end(), rng);
+
+    // What the rules give, worked out here from the lines.
+    std::map<std::string, std::string> nameOf;
+    for (int s = 0; s < kStations; ++s) nameOf[key(s)] = name(s);
+    auto expected = [&](const std::vector<std::string>& lines, size_t from, bool byYear) {
+        std::vector<std::string> out;
+        for (const auto& k : keys) {
+            std::vector<std::string> mine;
+            for (const auto& l : lines)
+                if (l.compare(0, 5, k) == 0) mine.push_back(l);
+            if (byYear) {
+                std::stable_sort(mine.begin(), mine.end(), [](const auto& a, const auto& b) {
+                    return a.compare(6, 4, b, 6, 4) < 0;
+                });
+            }
+            for (const auto& l : mine) out.push_back(k + " " + nameOf[k] + " " + l.substr(from));
+        }
+        return out;
+    };
+    const auto wantT = expected(t, 6, true), wantH = expected(h, 10, false);
+
+    struct SFiles {
+        std::vector<std::string> t, h;
+        std::string text, csv, html;
+    };
+    auto run = [&](unsigned threads) {
+        VTabSet set(sec.get(), &err);
+        set.ScanParm = SScanParm{threads, 4096, 100000};
+        EXPECT_EQ(set.Choose(2), 0);
+        EXPECT_EQ(set.Choose(3), 0);
+        std::vector<SResTab> res;
+        EXPECT_EQ(RunSelection(set, keys, false, res), 0) << buf;
+        SFiles f;
+        if (res.size() < 4) return f;
+        f.t = LinesOf(res[2].table);
+        f.h = LinesOf(res[3].table);
+        VTabMemFile& tab = *res[2].table;
+        const auto path = dir.Path() / ("r" + std::to_string(threads));
+        EXPECT_TRUE(SaveResult(tab, path.string() + ".txt", false, true));
+        EXPECT_TRUE(SaveCsv(tab, path.string() + ".csv", false));
+        tab.FormHeadDsc(VCellMetrics());
+        EXPECT_TRUE(SaveResult(tab, path.string() + ".htm", true, true));
+        f.text = test::ReadAll(path.string() + ".txt");
+        f.csv = test::ReadAll(path.string() + ".csv");
+        f.html = test::ReadAll(path.string() + ".htm");
+        if (threads == 1) {
+            // The files hold the lines as a single pass over them makes them.
+            std::string text, csv = "\xEF\xBB\xBF" + CsvHeader(tab) + "\r\n", html;
+            for (const auto& l : f.t) {
+                text += l + "\r\n";
+                csv += CsvRow(tab, l, false) + "\r\n";
+            }
+            for (const auto& l : tab.BuildHTML(true)) html += l + "\r\n";
+            EXPECT_EQ(f.text, text);
+            EXPECT_EQ(f.csv, csv);
+            EXPECT_TRUE(f.html == html) << "the HTML differs from the page made in one piece";
+            EXPECT_NE(html.find("<TD rowspan="), std::string::npos);
+            EXPECT_NE(html.find("N&amp;&lt;"), std::string::npos);
+        }
+        return f;
+    };
+    const SFiles one = run(1);
+    ASSERT_EQ(one.t.size(), t.size());
+    EXPECT_TRUE(one.t == wantT);
+    EXPECT_TRUE(one.h == wantH);
+    for (unsigned threads : {2u, 3u, 8u, 0u}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        const SFiles f = run(threads);
+        EXPECT_TRUE(f.t == one.t);
+        EXPECT_TRUE(f.h == one.h);
+        EXPECT_TRUE(f.text == one.text);
+        EXPECT_TRUE(f.csv == one.csv);
+        EXPECT_TRUE(f.html == one.html);
+    }
+}
+
 // A chosen table whose file changes while the run reads it fails the run with 2400 before
 // any table changed; the next run, after reloading, reads the new file.
 TEST_F(RunTest, AFileChangingDuringTheRunFailsIt) {
@@ -580,6 +689,62 @@ TEST_F(RunTest, SelectCommandWritesOneFilePerTable) {
     // A condition the compiler refuses is a bad command line, said as the condition grid says it.
     EXPECT_EQ(cli({"--all", "--table", "2", "--cond", "2:GOD:<>1", "--out", outDir}, &e).first, 2);
     EXPECT_NE(e.find("[2410]"), std::string::npos) << e;
+}
+
+// select --threads N: the same files for every N, in every format; N must be a count.
+TEST_F(RunTest, SelectCommandWritesTheSameFilesOnEveryThreadCount) {
+    std::vector<std::string> cat, t;
+    for (int s = 0; s < 300; ++s)
+        cat.push_back(std::to_string(10001 + s) + " Name" + std::to_string(s % 10) + "     100 ");
+    std::mt19937 rng(9);
+    for (int i = 0; i < 150000; ++i)
+        t.push_back(std::to_string(10001 + rng() % 300) + " " + std::to_string(1900 + rng() % 90) +
+                    "   1.5 ");
+    Data("cat.txt", cat);
+    Data("t.txt", t);
+    std::string keys;
+    std::vector<int> order(300);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), rng);
+    for (int s : order) keys += std::to_string(10001 + s) + "\n";
+    test::WriteAll(dir.Path() / "keys.txt", keys);
+    auto select = [&](const std::string& threads, const std::string& format) {
+        const auto out = dir.Path() / ("out-" + threads + "-" + format);
+        std::filesystem::create_directories(out);
+        std::vector<std::string> args = {"select",
+                                         "--db-part",
+                                         (dir.Path() / "sec/DB_Part.ini").string(),
+                                         "--keys",
+                                         (dir.Path() / "keys.txt").string(),
+                                         "--table",
+                                         "2",
+                                         "--format",
+                                         format,
+                                         "--out",
+                                         out.string()};
+        if (!threads.empty()) args.insert(args.end(), {"--threads", threads});
+        const test::CliRun r = test::RunCliCaptured(std::move(args));
+        EXPECT_EQ(r.status, 0) << r.err;
+        return test::ReadAll(out / (format == "html"  ? "t.htm"
+                                    : format == "csv" ? "t.csv"
+                                                      : "t.txt"));
+    };
+    for (const std::string format : {"text", "csv", "html"}) {
+        SCOPED_TRACE(format);
+        const std::string one = select("1", format);
+        EXPECT_GT(one.size(), t.size() * 20);
+        for (const std::string threads : {"2", "5", "16", ""}) {
+            SCOPED_TRACE("threads " + threads);
+            EXPECT_TRUE(select(threads, format) == one);
+        }
+    }
+    for (const std::string bad : {"0", "-1", "many", "99999"}) {
+        const test::CliRun r =
+            test::RunCliCaptured({"select", "--db-part", (dir.Path() / "sec/DB_Part.ini").string(),
+                                  "--all", "--threads", bad, "--out", dir.Path().string()});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("--threads"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(RunTest, SelectCommandNeverDamagesTheSectionOrReportsAFailedWriteAsDone) {

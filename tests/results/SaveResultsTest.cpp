@@ -16,6 +16,7 @@
 #include "platform/VProgress.h"
 #include "results/CsvRes.h"
 #include "results/SaveModel.h"
+#include "results/SaveRes.h"
 #include "table/VTabMemFile.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +34,55 @@ VTabMemFile Small(const std::vector<std::string>& utf8Lines, std::vector<SHeadSc
     VLines l;
     for (const auto& s : utf8Lines) l.Add(FromUtf8(s));
     return VTabMemFile(std::move(l), std::move(f), std::move(heads));
+}
+
+// Blocks formatted on several threads come out in order, the same as on one; a put that
+// fails stops the writing (nothing is put after it, and no thread is left waiting); a
+// block that cannot be made is thrown again to the caller.
+TEST(PutFormatted, BlocksInOrderOnEveryThreadCountAndStopsAtAFailure) {
+    auto format = [](size_t b, size_t e, std::string& out) {
+        for (size_t i = b; i < e; ++i) out += std::to_string(i) + ";";
+    };
+    const struct {
+        size_t n, blockLines;
+        int failAt;  // the put that fails (counted from 0), -1 none
+    } cases[] = {{0, 5, -1},   {1, 5, -1},   {1000, 7, -1},  {1000, 1000, -1},
+                 {1000, 3, 0}, {1000, 3, 5}, {1000, 3, 300}, {5000, 1, 2000}};
+    for (const auto& c : cases) {
+        std::string whole;
+        format(0, c.n, whole);
+        for (unsigned threads : {1u, 2u, 7u, 32u}) {
+            SCOPED_TRACE(std::to_string(c.n) + "/" + std::to_string(c.blockLines) + "/" +
+                         std::to_string(c.failAt) + " on " + std::to_string(threads));
+            std::string got;
+            int puts = 0;
+            const bool ok = PutFormatted(
+                [&](std::string_view part) {
+                    if (puts++ == c.failAt) return false;
+                    got.append(part);
+                    return true;
+                },
+                c.n, c.blockLines, threads, format);
+            const size_t blocks = (c.n + c.blockLines - 1) / c.blockLines;
+            if (c.failAt < 0 || static_cast<size_t>(c.failAt) >= blocks) {
+                EXPECT_TRUE(ok);
+                EXPECT_EQ(got, whole);
+            } else {
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(puts, c.failAt + 1);  // nothing after the failed one
+                std::string before;
+                format(0, static_cast<size_t>(c.failAt) * c.blockLines, before);
+                EXPECT_EQ(got, before);
+            }
+        }
+    }
+    for (unsigned threads : {1u, 4u}) {
+        EXPECT_THROW(PutFormatted([](std::string_view) { return true; }, 100, 10, threads,
+                                  [](size_t b, size_t, std::string&) {
+                                      if (b == 50) throw std::bad_alloc();
+                                  }),
+                     std::bad_alloc);
+    }
 }
 
 struct CsvCase {
