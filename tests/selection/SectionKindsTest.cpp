@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -69,7 +70,8 @@ void ExpectSeen(QDialog* d, QWidget* w, const std::string& what) {
 void ExpectAllSeen(QDialog* d, const std::vector<std::string>& names) {
     for (const auto& n : names) ExpectSeen(d, d->findChild<QWidget*>(QString::fromStdString(n)), n);
     for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible()) continue;
+        // A grid's own corner button is part of the grid, not one of the dialog's buttons.
+        if (!b->isVisible() || qobject_cast<QAbstractItemView*>(b->parentWidget())) continue;
         const std::string what = "button " + Name(b) + " " + b->text().toStdString();
         ExpectSeen(d, b, what);
         // Its caption fits (a button that shows only an icon or an arrow has none to cut).
@@ -272,6 +274,63 @@ TEST_P(KindTest, QueryWindowShowsEveryButtonAndTabReachesOk) {
         QWidget* first =
             K().tree ? d->findChild<QWidget*>("TV_Tree") : d->findChild<QWidget*>("CK_Tab1");
         ExpectTabReaches(d, first, d->findChild<QWidget*>("BB_OK"));
+        d->findChild<QPushButton*>("BT_Cancel")->click();
+    });
+}
+
+// The element dialog and (in the tree form) the condition dialog the query window opens for
+// a chosen table: all their controls seen, Tab from the column list reaches OK, Esc closes.
+TEST_P(KindTest, QueryWindowsElementAndConditionDialogs) {
+    InQuery([&](QDialog* d) {
+        std::vector<std::function<void()>> opens;  // each opens one dialog of the table
+        if (auto* tree = dynamic_cast<TTreeTablesForm*>(d)) {
+            QTreeWidgetItem* group = tree->TV_Tree->topLevelItem(0);
+            ASSERT_NE(group, nullptr);
+            tree->TV_Tree->scrollToItem(group);
+            QTest::mouseClick(tree->TV_Tree->viewport(), Qt::LeftButton, {},
+                              tree->TV_Tree->visualItemRect(group).center());
+            QTest::mouseClick(tree->SB_OK, Qt::LeftButton);
+            ASSERT_GT(tree->LB_SelTabs->model()->rowCount(), 0);
+            const auto highlight = [tree] {
+                tree->LB_SelTabs->clearSelection();
+                tree->LB_SelTabs->selectionModel()->select(tree->LB_SelTabs->model()->index(0, 0),
+                                                           QItemSelectionModel::Select);
+            };
+            opens.push_back([tree, highlight] {
+                highlight();
+                QTest::mouseClick(tree->SB_ColSel, Qt::LeftButton);
+            });
+            opens.push_back([tree, highlight] {
+                highlight();
+                QTest::mouseClick(tree->SB_StrSel, Qt::LeftButton);
+            });
+        } else {
+            auto* box = d->findChild<QCheckBox*>("CK_Tab1");
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            auto* dots = d->findChild<QPushButton*>("BT_Tab1");
+            ASSERT_NE(dots, nullptr);
+            ASSERT_TRUE(dots->isEnabled());
+            opens.push_back([dots] { QTest::mouseClick(dots, Qt::LeftButton); });
+        }
+        for (const auto& open : opens) {
+            bool looked = false;
+            test::WhenModal(
+                [&](QDialog* inner) {
+                    looked = true;
+                    SCOPED_TRACE(inner->objectName().toStdString());
+                    ExpectAllSeen(inner, {"LB_Items", "BT_OK", "BT_Cancel", "BT_Help", "SB_SelAll",
+                                          "SB_OK", "SB_Del", "SB_Clear"});
+                    ExpectTabReaches(inner, inner->findChild<QWidget*>("LB_Items"),
+                                     inner->findChild<QWidget*>("BT_OK"));
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    EXPECT_FALSE(inner->isVisible()) << "Esc left it open";
+                    if (inner->isVisible()) inner->reject();
+                },
+                d);
+            open();
+            EXPECT_TRUE(looked);
+        }
         d->findChild<QPushButton*>("BT_Cancel")->click();
     });
 }
