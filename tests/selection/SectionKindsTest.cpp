@@ -199,6 +199,9 @@ TEST_P(KindTest, TheKindIsWhatItSays) {
               K().tables + (K().kind == test::SectionKind::ListForm));
     EXPECT_EQ(w->Context().Cfg().DbPartList().size(),
               K().kind == test::SectionKind::OneSection ? 1u : 2u);
+    // The status bar counts the catalogue the dialog holds (above a navigation file level too).
+    EXPECT_EQ(w->STB_Panels[0]->text(),
+              QString::fromUtf8("Число станций в списке: %1").arg(K().stations));
     // A clean start: nothing reported while the section opened.
     EXPECT_TRUE(codes.empty()) << codes.front();
 }
