@@ -34,6 +34,7 @@
 #include "query/SelectTabs.h"
 #include "query/SetNabl.h"
 #include "query/TabBase.h"
+#include "selection/MaskEdit.h"
 #include "selection/SelObjCat.h"
 #include "selection/SelObjCatModel.h"
 #include "selection/SelObjMap.h"
@@ -546,6 +547,40 @@ TEST_P(KindMapTest, LayerListKeepsTheMarksAndTheRegionShown) {
     EXPECT_TRUE(Frame().Image('C') == chs) << "the chosen stations are no longer drawn";
     EXPECT_TRUE(Frame().fRegion) << "the region frame is gone";
 }
+
+// A calendar period over a dated coordinate table: "Выделить все" keeps only the stations
+// with a point in the period, and the map shows exactly those; clearing the dates lets all in.
+class KindDatedTest : public KindMapTest {};
+
+TEST_P(KindDatedTest, PeriodKeepsTheMarksOfPointsInItsDates) {
+    form->ME_BegY->SetRaw("1970");
+    form->ME_EndY->SetRaw("1990");
+    QTest::mouseClick(form->SB_SelAll, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(codes.empty()) << codes.front();
+    EXPECT_TRUE(Frame().fDate);
+    EXPECT_EQ(Cat().MarkedCount(0), Cat().Rows(0) / 2);  // the odd stations, seen in 1980
+    for (int r = 0; r < Cat().Rows(0); ++r)
+        EXPECT_EQ(Cat().Marked(0, r), std::stoi(Cat().Cell(0, r, 0)) % 2 == 1) << r;
+    const QImage inPeriod = Frame().Image('S');
+    EXPECT_GT(Painted(inPeriod), 0);
+    QTest::mouseClick(form->SB_ClearD, Qt::LeftButton);
+    EXPECT_FALSE(Frame().fDate);
+    QTest::mouseClick(form->SB_SelAll, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Cat().MarkedCount(0), Cat().Rows(0));
+    EXPECT_GT(Painted(Frame().Image('S')), Painted(inPeriod));
+}
+
+std::vector<SKindInfo> DatedKinds() {
+    std::vector<SKindInfo> r;
+    for (const auto& k : test::SectionKinds())
+        if (k.map && !k.shapeCat && k.period && k.calendar) r.push_back(k);
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindDatedTest, ::testing::ValuesIn(DatedKinds()),
+                         [](const auto& i) { return std::string(i.param.id); });
 
 std::vector<SKindInfo> MapKinds() {
     std::vector<SKindInfo> r;
