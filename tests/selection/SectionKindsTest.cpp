@@ -104,9 +104,27 @@ void ExpectTabReaches(QDialog* d, QWidget* from, QWidget* ok) {
     EXPECT_EQ(QApplication::focusWidget(), ok) << "Tab went" << path.substr(0, 400);
 }
 
-enum class Close { Esc, Cancel };
-const Close kCloses[] = {Close::Esc, Close::Cancel};
-const char* CloseName(Close c) { return c == Close::Esc ? "Esc" : "Отмена"; }
+// The ways a user leaves a dialog without OK: Esc, "Отмена", the title bar's × (a close
+// event, as the window manager sends it).
+enum class Close { Esc, Cancel, Cross };
+const Close kCloses[] = {Close::Esc, Close::Cancel, Close::Cross};
+const char* CloseName(Close c) {
+    return c == Close::Esc ? "Esc" : c == Close::Cancel ? "Отмена" : "title bar";
+}
+void CloseBy(Close how, QDialog* d, QAbstractButton* cancel) {
+    switch (how) {
+        case Close::Esc:
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d,
+                            Qt::Key_Escape);
+            break;
+        case Close::Cancel:
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            break;
+        case Close::Cross:
+            d->close();
+            break;
+    }
+}
 
 class KindTest : public ::testing::TestWithParam<SKindInfo> {
   public:
@@ -234,7 +252,7 @@ TEST_P(KindTest, TabReachesOkInTheSelectionDialog) {
     });
 }
 
-TEST_P(KindTest, EscCancelsTheSelectionDialogAsCancelDoes) {
+TEST_P(KindTest, EscAndTitleBarCloseTheSelectionDialogAsCancelDoes) {
     for (Close how : kCloses) {
         SCOPED_TRACE(CloseName(how));
         if (K().nav) Nav()->EnterEntry(0);
@@ -243,11 +261,7 @@ TEST_P(KindTest, EscCancelsTheSelectionDialogAsCancelDoes) {
             QTest::mouseClick(form->SB_OK, Qt::LeftButton);
             ASSERT_GT(Cat().ChosenCount(), 0);
             Cat().SetMarked(0, 0, true);
-            if (how == Close::Esc)
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d,
-                                Qt::Key_Escape);
-            else
-                QTest::mouseClick(form->BB_Cancel, Qt::LeftButton);
+            CloseBy(how, d, form->BB_Cancel);
         });
         EXPECT_EQ(r, QDialog::Rejected);
         EXPECT_FALSE(form->isVisible());
@@ -339,7 +353,7 @@ TEST_P(KindTest, QueryWindowsElementAndConditionDialogs) {
     });
 }
 
-TEST_P(KindTest, EscCancelsTheQueryWindowAsCancelDoes) {
+TEST_P(KindTest, EscAndTitleBarCloseTheQueryWindowAsCancelDoes) {
     for (Close how : kCloses) {
         SCOPED_TRACE(CloseName(how));
         const int r = InQuery([&](QDialog* d) {
@@ -360,11 +374,7 @@ TEST_P(KindTest, EscCancelsTheQueryWindowAsCancelDoes) {
                 EXPECT_TRUE(box->isChecked());
             }
             ASSERT_GT(w->Context().TabSet().NumChosen, 0);
-            if (how == Close::Esc)
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d,
-                                Qt::Key_Escape);
-            else
-                d->findChild<QPushButton*>("BT_Cancel")->click();
+            CloseBy(how, d, d->findChild<QPushButton*>("BT_Cancel"));
         });
         EXPECT_EQ(r, QDialog::Rejected);
         const VTabSet& set = w->Context().TabSet();
