@@ -188,7 +188,8 @@ void Maps(const fs::path& maps, const SKindInfo& k) {
                                      "BrushColor=N: 10+, 10+, 250#", "Rad=3", "TextScale=40"});
         return;
     }
-    // The coordinate table: one point per station, dated for the kind with a period.
+    // The coordinate table: one point per station, dated for the kind with a period (the
+    // even stations in 1950, the odd ones in 1980).
     std::string b;
     for (int i = 0; i < k.stations; ++i) {
         const int32_t key = std::stoi(KindKey(i));
@@ -197,7 +198,7 @@ void Maps(const fs::path& maps, const SKindInfo& k) {
         std::memcpy(rec, &key, 4);
         std::memcpy(rec + 4, &lat, 4);
         std::memcpy(rec + 8, &lon, 4);
-        const int32_t date = 19500101;
+        const int32_t date = i % 2 ? 19800101 : 19500101;
         std::memcpy(rec + 12, &date, 4);
         b.append(rec, k.period ? 16 : 12);
     }
@@ -254,9 +255,9 @@ const std::vector<SKindInfo>& SectionKinds() {
     // nav, stations, tables
     static const std::vector<SKindInfo> kinds = {
         {SectionKind::RasterCoord, "RasterCoord", "Растр и таблица координат", true, false, true,
-         true, true, false, false, false, false, 40, 3},
+         true, true, true, false, false, false, 40, 3},
         {SectionKind::VectorShape, "VectorShape", "Вектор и каталог шейпов", true, true, false,
-         true, true, true, true, false, false, 40, 3},
+         true, true, false, true, false, false, 40, 3},
         {SectionKind::NoMap, "NoMap", "Без карты", false, false, false, true, true, false, false,
          false, false, 40, 3},
         {SectionKind::NoGroups, "NoGroups", "Без района и времени", false, false, false, false,

@@ -12,8 +12,8 @@
 namespace korvat::test {
 
 enum class SectionKind {
-    RasterCoord,  // raster and vector map, dated coordinate table, region and range period
-    VectorShape,  // vector map, shape catalogue, degrees and minutes, calendar period
+    RasterCoord,  // raster and vector map, dated coordinate table, region and calendar period
+    VectorShape,  // vector map, shape catalogue, degrees and minutes, range period
     NoMap,        // no map, region and period groups
     NoGroups,     // no map, no region, no period
     ListForm,     // vector map with a coordinate table, no groups; '$' and '-' tables

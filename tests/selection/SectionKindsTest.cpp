@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -33,6 +34,7 @@
 #include "query/SelectTabs.h"
 #include "query/SetNabl.h"
 #include "query/TabBase.h"
+#include "selection/MaskEdit.h"
 #include "selection/SelObjCat.h"
 #include "selection/SelObjCatModel.h"
 #include "selection/SelObjMap.h"
@@ -69,7 +71,8 @@ void ExpectSeen(QDialog* d, QWidget* w, const std::string& what) {
 void ExpectAllSeen(QDialog* d, const std::vector<std::string>& names) {
     for (const auto& n : names) ExpectSeen(d, d->findChild<QWidget*>(QString::fromStdString(n)), n);
     for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible()) continue;
+        // A grid's own corner button is part of the grid, not one of the dialog's buttons.
+        if (!b->isVisible() || qobject_cast<QAbstractItemView*>(b->parentWidget())) continue;
         const std::string what = "button " + Name(b) + " " + b->text().toStdString();
         ExpectSeen(d, b, what);
         // Its caption fits (a button that shows only an icon or an arrow has none to cut).
@@ -101,9 +104,27 @@ void ExpectTabReaches(QDialog* d, QWidget* from, QWidget* ok) {
     EXPECT_EQ(QApplication::focusWidget(), ok) << "Tab went" << path.substr(0, 400);
 }
 
-enum class Close { Esc, Cancel };
-const Close kCloses[] = {Close::Esc, Close::Cancel};
-const char* CloseName(Close c) { return c == Close::Esc ? "Esc" : "Отмена"; }
+// The ways a user leaves a dialog without OK: Esc, "Отмена", the title bar's × (a close
+// event, as the window manager sends it).
+enum class Close { Esc, Cancel, Cross };
+const Close kCloses[] = {Close::Esc, Close::Cancel, Close::Cross};
+const char* CloseName(Close c) {
+    return c == Close::Esc ? "Esc" : c == Close::Cancel ? "Отмена" : "title bar";
+}
+void CloseBy(Close how, QDialog* d, QAbstractButton* cancel) {
+    switch (how) {
+        case Close::Esc:
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d,
+                            Qt::Key_Escape);
+            break;
+        case Close::Cancel:
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            break;
+        case Close::Cross:
+            d->close();
+            break;
+    }
+}
 
 class KindTest : public ::testing::TestWithParam<SKindInfo> {
   public:
@@ -197,6 +218,9 @@ TEST_P(KindTest, TheKindIsWhatItSays) {
               K().tables + (K().kind == test::SectionKind::ListForm));
     EXPECT_EQ(w->Context().Cfg().DbPartList().size(),
               K().kind == test::SectionKind::OneSection ? 1u : 2u);
+    // The status bar counts the catalogue the dialog holds (above a navigation file level too).
+    EXPECT_EQ(w->STB_Panels[0]->text(),
+              QString::fromUtf8("Число станций в списке: %1").arg(K().stations));
     // A clean start: nothing reported while the section opened.
     EXPECT_TRUE(codes.empty()) << codes.front();
 }
@@ -228,7 +252,7 @@ TEST_P(KindTest, TabReachesOkInTheSelectionDialog) {
     });
 }
 
-TEST_P(KindTest, EscCancelsTheSelectionDialogAsCancelDoes) {
+TEST_P(KindTest, EscAndTitleBarCloseTheSelectionDialogAsCancelDoes) {
     for (Close how : kCloses) {
         SCOPED_TRACE(CloseName(how));
         if (K().nav) Nav()->EnterEntry(0);
@@ -237,11 +261,7 @@ TEST_P(KindTest, EscCancelsTheSelectionDialogAsCancelDoes) {
             QTest::mouseClick(form->SB_OK, Qt::LeftButton);
             ASSERT_GT(Cat().ChosenCount(), 0);
             Cat().SetMarked(0, 0, true);
-            if (how == Close::Esc)
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d,
-                                Qt::Key_Escape);
-            else
-                QTest::mouseClick(form->BB_Cancel, Qt::LeftButton);
+            CloseBy(how, d, form->BB_Cancel);
         });
         EXPECT_EQ(r, QDialog::Rejected);
         EXPECT_FALSE(form->isVisible());
@@ -276,7 +296,64 @@ TEST_P(KindTest, QueryWindowShowsEveryButtonAndTabReachesOk) {
     });
 }
 
-TEST_P(KindTest, EscCancelsTheQueryWindowAsCancelDoes) {
+// The element dialog and (in the tree form) the condition dialog the query window opens for
+// a chosen table: all their controls seen, Tab from the column list reaches OK, Esc closes.
+TEST_P(KindTest, QueryWindowsElementAndConditionDialogs) {
+    InQuery([&](QDialog* d) {
+        std::vector<std::function<void()>> opens;  // each opens one dialog of the table
+        if (auto* tree = dynamic_cast<TTreeTablesForm*>(d)) {
+            QTreeWidgetItem* group = tree->TV_Tree->topLevelItem(0);
+            ASSERT_NE(group, nullptr);
+            tree->TV_Tree->scrollToItem(group);
+            QTest::mouseClick(tree->TV_Tree->viewport(), Qt::LeftButton, {},
+                              tree->TV_Tree->visualItemRect(group).center());
+            QTest::mouseClick(tree->SB_OK, Qt::LeftButton);
+            ASSERT_GT(tree->LB_SelTabs->model()->rowCount(), 0);
+            const auto highlight = [tree] {
+                tree->LB_SelTabs->clearSelection();
+                tree->LB_SelTabs->selectionModel()->select(tree->LB_SelTabs->model()->index(0, 0),
+                                                           QItemSelectionModel::Select);
+            };
+            opens.push_back([tree, highlight] {
+                highlight();
+                QTest::mouseClick(tree->SB_ColSel, Qt::LeftButton);
+            });
+            opens.push_back([tree, highlight] {
+                highlight();
+                QTest::mouseClick(tree->SB_StrSel, Qt::LeftButton);
+            });
+        } else {
+            auto* box = d->findChild<QCheckBox*>("CK_Tab1");
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            auto* dots = d->findChild<QPushButton*>("BT_Tab1");
+            ASSERT_NE(dots, nullptr);
+            ASSERT_TRUE(dots->isEnabled());
+            opens.push_back([dots] { QTest::mouseClick(dots, Qt::LeftButton); });
+        }
+        for (const auto& open : opens) {
+            bool looked = false;
+            test::WhenModal(
+                [&](QDialog* inner) {
+                    looked = true;
+                    SCOPED_TRACE(inner->objectName().toStdString());
+                    ExpectAllSeen(inner, {"LB_Items", "BT_OK", "BT_Cancel", "BT_Help", "SB_SelAll",
+                                          "SB_OK", "SB_Del", "SB_Clear"});
+                    ExpectTabReaches(inner, inner->findChild<QWidget*>("LB_Items"),
+                                     inner->findChild<QWidget*>("BT_OK"));
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    EXPECT_FALSE(inner->isVisible()) << "Esc left it open";
+                    if (inner->isVisible()) inner->reject();
+                },
+                d);
+            open();
+            EXPECT_TRUE(looked);
+        }
+        d->findChild<QPushButton*>("BT_Cancel")->click();
+    });
+}
+
+TEST_P(KindTest, EscAndTitleBarCloseTheQueryWindowAsCancelDoes) {
     for (Close how : kCloses) {
         SCOPED_TRACE(CloseName(how));
         const int r = InQuery([&](QDialog* d) {
@@ -297,11 +374,7 @@ TEST_P(KindTest, EscCancelsTheQueryWindowAsCancelDoes) {
                 EXPECT_TRUE(box->isChecked());
             }
             ASSERT_GT(w->Context().TabSet().NumChosen, 0);
-            if (how == Close::Esc)
-                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d,
-                                Qt::Key_Escape);
-            else
-                d->findChild<QPushButton*>("BT_Cancel")->click();
+            CloseBy(how, d, d->findChild<QPushButton*>("BT_Cancel"));
         });
         EXPECT_EQ(r, QDialog::Rejected);
         const VTabSet& set = w->Context().TabSet();
@@ -484,6 +557,40 @@ TEST_P(KindMapTest, LayerListKeepsTheMarksAndTheRegionShown) {
     EXPECT_TRUE(Frame().Image('C') == chs) << "the chosen stations are no longer drawn";
     EXPECT_TRUE(Frame().fRegion) << "the region frame is gone";
 }
+
+// A calendar period over a dated coordinate table: "Выделить все" keeps only the stations
+// with a point in the period, and the map shows exactly those; clearing the dates lets all in.
+class KindDatedTest : public KindMapTest {};
+
+TEST_P(KindDatedTest, PeriodKeepsTheMarksOfPointsInItsDates) {
+    form->ME_BegY->SetRaw("1970");
+    form->ME_EndY->SetRaw("1990");
+    QTest::mouseClick(form->SB_SelAll, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(codes.empty()) << codes.front();
+    EXPECT_TRUE(Frame().fDate);
+    EXPECT_EQ(Cat().MarkedCount(0), Cat().Rows(0) / 2);  // the odd stations, seen in 1980
+    for (int r = 0; r < Cat().Rows(0); ++r)
+        EXPECT_EQ(Cat().Marked(0, r), std::stoi(Cat().Cell(0, r, 0)) % 2 == 1) << r;
+    const QImage inPeriod = Frame().Image('S');
+    EXPECT_GT(Painted(inPeriod), 0);
+    QTest::mouseClick(form->SB_ClearD, Qt::LeftButton);
+    EXPECT_FALSE(Frame().fDate);
+    QTest::mouseClick(form->SB_SelAll, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Cat().MarkedCount(0), Cat().Rows(0));
+    EXPECT_GT(Painted(Frame().Image('S')), Painted(inPeriod));
+}
+
+std::vector<SKindInfo> DatedKinds() {
+    std::vector<SKindInfo> r;
+    for (const auto& k : test::SectionKinds())
+        if (k.map && !k.shapeCat && k.period && k.calendar) r.push_back(k);
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindDatedTest, ::testing::ValuesIn(DatedKinds()),
+                         [](const auto& i) { return std::string(i.param.id); });
 
 std::vector<SKindInfo> MapKinds() {
     std::vector<SKindInfo> r;
