@@ -235,9 +235,13 @@ TEST_F(MainWindowTest, ToolBarAndMenusAgreeAfterTheQueryWindowIsLeftWithEsc) {
             const std::string name = a->objectName().toStdString();
             EXPECT_EQ(b->isEnabled(), a->isEnabled()) << name;
             // A menu item of the same name is this very action, so it has this state.
-            for (QAction* bar : w->menuBar()->actions())
-                for (QAction* item : bar->menu()->actions())
-                    if (item->objectName() == a->objectName()) EXPECT_EQ(item, a) << name;
+            for (QAction* bar : w->menuBar()->actions()) {
+                for (QAction* item : bar->menu()->actions()) {
+                    if (item->objectName() == a->objectName()) {
+                        EXPECT_EQ(item, a) << name;
+                    }
+                }
+            }
             if (a->isEnabled()) {
                 ++on;
                 EXPECT_LT(darkest(b), 128) << name << " looks switched off";
