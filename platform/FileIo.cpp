@@ -32,6 +32,21 @@ namespace {
 constexpr size_t kMaxChunk = size_t{1} << 30;
 
 #ifdef _WIN32
+HANDLE H(intptr_t h);
+#endif
+
+// Closes a native handle (without a report: callers that must know use the system's close
+// themselves) and marks it closed.
+void CloseRaw(intptr_t& handle) {
+#ifdef _WIN32
+    ::CloseHandle(H(handle));
+#else
+    ::close(static_cast<int>(handle));
+#endif
+    handle = -1;
+}
+
+#ifdef _WIN32
 
 HANDLE H(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 intptr_t I(HANDLE h) { return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<intptr_t>(h); }
@@ -179,12 +194,7 @@ bool ReadAtFile::ReadAt(int64_t offset, void* buf, size_t n) {
 
 void ReadAtFile::Close() {
     if (handle_ == kNone) return;
-#ifdef _WIN32
-    ::CloseHandle(H(handle_));
-#else
-    ::close(static_cast<int>(handle_));
-#endif
-    handle_ = kNone;
+    CloseRaw(handle_);
     size_ = 0;
 }
 
@@ -642,12 +652,7 @@ bool AtomicFile::Commit() { return Finish() && Place(); }
 
 bool AtomicFile::Adopt(const fs::path& ready) {
     if (!IsOpen() || failed_) return false;
-#ifdef _WIN32
-    ::CloseHandle(H(handle_));
-#else
-    ::close(static_cast<int>(handle_));
-#endif
-    handle_ = kNone;
+    CloseRaw(handle_);
     std::error_code ec;
     fs::rename(ready, temp_, ec);
     if (ec) {
@@ -662,12 +667,7 @@ bool AtomicFile::Adopt(const fs::path& ready) {
 
 void AtomicFile::Abandon() {
     if (IsOpen()) {
-#ifdef _WIN32
-        ::CloseHandle(H(handle_));
-#else
-        ::close(static_cast<int>(handle_));
-#endif
-        handle_ = kNone;
+        CloseRaw(handle_);
     }
     finished_ = false;
     Drop();
