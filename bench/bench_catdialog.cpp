@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "WidgetBench.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
-#include "platform/QtFonts.h"
 #include "platform/Text.h"
 #include "selection/SelObjCat.h"
 #include "selection/SelObjModule.h"
@@ -110,16 +110,11 @@ BENCHMARK(BM_SectionOpenToDialog)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CatalogueDialogOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = bench::RunWidgetBenchmarks(argc, argv);
     if (!std::getenv("KEEP")) {
         std::error_code ec;
         fs::remove_all(
             fs::temp_directory_path() / ("korvat-bench-cat-" + std::to_string(::getpid())), ec);
     }
-    return 0;
+    return rc;
 }

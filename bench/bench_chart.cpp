@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "WidgetBench.h"
 #include "charts/TabChart.h"
 #include "charts/VChartModel.h"
-#include "platform/QtFonts.h"
 #include "table/VTabMemFile.h"
 
 using namespace korvat;
@@ -100,12 +100,4 @@ void BM_ClearAfterPaintAll(benchmark::State& st) {
 BENCHMARK(BM_PaintAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ClearAfterPaintAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWidgetBenchmarks(argc, argv); }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/QtFonts.h"
+#include "WidgetBench.h"
 #include "results/TabDisp.h"
 #include "results/ViewRes.h"
 #include "table/VTabMemFile.h"
@@ -129,12 +129,4 @@ BENCHMARK(BM_OpenResultWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenInMdi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HeaderClickSort)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    RegisterFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWidgetBenchmarks(argc, argv); }
