@@ -520,6 +520,7 @@ int RemoveStaleTemps(std::string_view enginePath) {
 bool AtomicFile::Open(std::string_view enginePath) {
     Abandon();
     failed_ = false;
+    written_ = flushed_ = 0;
     target_ = NativePath(enginePath);
     if (target_.filename().empty()) return false;
     const fs::path folder = target_.parent_path();
@@ -570,6 +571,18 @@ bool AtomicFile::Write(std::string_view data) {
     const bool ok = WriteAllHandle(handle_, data.data(), data.size(), nullptr, false);
 #else
     const bool ok = WriteAllFd(static_cast<int>(handle_), data.data(), data.size(), nullptr);
+#if defined(__linux__)
+    // Finish flushes the whole file; its write-back is started every few megabytes while
+    // the file is still being written, so that the flush at the end waits only for the
+    // last of it instead of the disk writing everything after the last byte.
+    constexpr uint64_t kFlushStep = uint64_t{8} << 20;
+    written_ += data.size();
+    if (ok && written_ - flushed_ >= kFlushStep) {
+        (void)::sync_file_range(static_cast<int>(handle_), static_cast<off_t>(flushed_),
+                                static_cast<off_t>(written_ - flushed_), SYNC_FILE_RANGE_WRITE);
+        flushed_ = written_;
+    }
+#endif
 #endif
     if (!ok) failed_ = true;
     return ok;

@@ -154,6 +154,8 @@ class AtomicFile {
     bool failed_ = false;
     bool finished_ = false;  // closed, waiting for Place
     int slot_ = -1;          // the entry on the list of temporary files
+    uint64_t written_ = 0;   // bytes written since Open
+    uint64_t flushed_ = 0;   // bytes whose write-back to the disk was started
     std::filesystem::path target_, temp_;
     void Drop();
 };

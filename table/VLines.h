@@ -182,11 +182,15 @@ void VLines::Rewrite(Len&& newLen, Put&& put, unsigned threads) {
     auto chunk = [&](size_t c) {
         size_t bytes = 0;
         for (size_t k = start[c]; k < start[c + 1]; ++k) bytes += newLen(lineAt(k));
-        std::string text(bytes, '\0');
+        // Reserved, then grown line by line: filling the whole text with zeros first would
+        // pass over its fresh pages once more before the lines are written.
+        std::string text;
+        text.reserve(bytes);
         size_t pos = 0;
         for (size_t k = start[c]; k < start[c + 1]; ++k) {
             const uint32_t i = lineAt(k);
             const size_t len = newLen(i);
+            text.append(len, '\0');
             put(i, std::string_view(At(off_[i]), len_[i]), text.data() + pos);
             off_[i] = (static_cast<uint64_t>(c) << kChunkShift) | pos;
             len_[i] = static_cast<uint32_t>(len);

@@ -192,6 +192,28 @@ TEST(AtomicFile, WithoutCommitTheOldTargetStaysAndNoTemporaryIsLeft) {
     EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"t.txt"});
 }
 
+TEST(AtomicFile, ALargeFileWrittenInUnevenPartsArrivesWholeAndInOrder) {
+    // Past several write-back steps, with parts smaller and larger than a step, so that the
+    // flushes started along the way cover ranges that begin and end inside parts.
+    test::TempDir dir;
+    std::string want;
+    AtomicFile f;
+    ASSERT_TRUE(f.Open(dir.Engine("big.txt")));
+    const size_t sizes[] = {
+        1, 4093, size_t{3} << 20, size_t{9} << 20, 17, size_t{5} << 20, size_t{12} << 20, 65537};
+    char c = 'a';
+    for (const size_t n : sizes) {
+        std::string part(n, c);
+        for (size_t i = 0; i < n; i += 4099) part[i] = static_cast<char>('0' + (i / 4099) % 10);
+        ASSERT_TRUE(f.Write(part));
+        want += part;
+        c = c == 'z' ? 'a' : static_cast<char>(c + 1);
+    }
+    ASSERT_TRUE(f.Commit());
+    EXPECT_TRUE(test::ReadAll(dir.Path() / "big.txt") == want);
+    EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"big.txt"});
+}
+
 TEST(AtomicFile, PlantedLinksAreNeverFollowed) {
     test::TempDir dir;
     test::WriteAll(dir.Path() / "victim", "precious");
