@@ -198,6 +198,10 @@ void ScanTables(std::vector<SScanJob>& jobs, const SScanParm& parm, VProgress* p
         }
         work(bufs[0].get(), true);
         for (auto& th : pool) th.join();
+        // The other threads may have read every range before this one had one of its own:
+        // told once more, so that a stop asked while the tables were read is still heard.
+        if (progress && !stop.load() && !StepAndGoOn(progress, static_cast<int64_t>(read.load())))
+            stop.store(true);
         if (stop.load()) {
             // Asked to stop: what was read is not the tables.
             for (size_t j = 0; j < jobs.size(); ++j) {
