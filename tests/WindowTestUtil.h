@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -34,6 +35,23 @@ inline QTimer* WhenModal(std::function<void(QDialog*)> look, QDialog* not_ = nul
     });
     t->start();
     return t;  // deleted when it has looked; a caller expecting no dialog deletes it
+}
+
+// Presses "Отмена" in the first progress window that shows itself; seen tells that it did.
+// A watcher like those of WhenModal, dropped at the end of the test when none came.
+inline void CancelWhenInProgress(bool& seen) {
+    auto* t = new QTimer(qApp);
+    t->setObjectName(kModalWatcher);
+    t->setInterval(0);  // looked at whenever the job lets events through
+    QObject::connect(t, &QTimer::timeout, [t, &seen] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != "TProgressForm" || !d->isVisible()) return;
+        t->stop();
+        t->deleteLater();
+        seen = true;
+        if (auto* b = d->findChild<QPushButton*>("BT_Cancel")) b->click();
+    });
+    t->start();
 }
 
 // The watchers of WhenModal still waiting; run when a test ends, so that none of them acts

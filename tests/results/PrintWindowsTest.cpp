@@ -39,6 +39,7 @@ namespace fs = std::filesystem;
 namespace korvat {
 namespace {
 
+using test::CancelWhenInProgress;
 using test::WhenModal;
 
 bool HavePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
@@ -238,21 +239,6 @@ TEST_F(PrintWindowTest, PdfOfAllTablesInTheOrientationOfThePrintParameters) {
     EXPECT_EQ(std::system(info.c_str()), 0);
     EXPECT_NE(text.find(ToUtf8(w->Context().Section().DbTabs[1].TITLE)), std::string::npos);
     EXPECT_NE(text.find(ToUtf8(w->Context().Section().DbTabs[4].TITLE)), std::string::npos);
-}
-
-// Presses "Отмена" in the first progress window that shows itself.
-void CancelWhenInProgress(bool& seen) {
-    auto* t = new QTimer(qApp);
-    t->setInterval(0);  // looked at whenever the job lets events through
-    QObject::connect(t, &QTimer::timeout, [t, &seen] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d->objectName() != "TProgressForm" || !d->isVisible()) return;
-        t->stop();
-        t->deleteLater();
-        seen = true;
-        if (auto* b = d->findChild<QPushButton*>("BT_Cancel")) b->click();
-    });
-    t->start();
 }
 
 TEST_F(PrintWindowTest, ACancelledPrintPreviewOrPdfLeavesNothing) {

@@ -56,6 +56,7 @@ namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
+using test::CancelWhenInProgress;
 using test::WhenModal;
 
 using test::ResetAppLoop;
@@ -210,17 +211,7 @@ TEST_F(ResultWindowTest, ARunCancelledInItsProgressWindowLeavesNoResults) {
     messages.clear();  // those of the start
     w->ProgressDelayMs = 0;
     bool seen = false;
-    auto* t = new QTimer(qApp);
-    t->setInterval(0);  // looked at whenever the run lets events through
-    QObject::connect(t, &QTimer::timeout, [t, &seen] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d->objectName() != "TProgressForm" || !d->isVisible()) return;
-        t->stop();
-        t->deleteLater();
-        seen = true;
-        if (auto* b = d->findChild<QPushButton*>("BT_Cancel")) b->click();
-    });
-    t->start();
+    CancelWhenInProgress(seen);
     EXPECT_EQ(w->ChsExeExecute(), kJobCancelled);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(Windows().empty());
