@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "WidgetBench.h"
-#include "charts/TabChart.h"
+#include "gui/charts/ChartForm.h"
 #include "charts/VChartModel.h"
 #include "table/VTabMemFile.h"
 

@@ -14,7 +14,7 @@
 
 #include "map/MapImage.h"
 #include "map/VCoordTab.h"
-#include "map/VMapFrame.h"
+#include "selection/VMapFrame.h"
 #include "messages/VError.h"
 #include "platform/GuiEnv.h"
 #include "platform/MemIniFile.h"

@@ -5,8 +5,8 @@
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
-#include "shell/VAppContext.h"
+#include "platform/PathNormal.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

@@ -7,7 +7,7 @@
 #include "cli/Marking.h"
 #include "map/MapGeo.h"
 #include "map/MapImage.h"
-#include "map/VMapFrame.h"
+#include "selection/VMapFrame.h"
 #include "platform/BmpFile.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
@@ -15,9 +15,9 @@
 #include "selection/SelObjMap.h"
 #include "selection/SelObjParm.h"
 #include "selection/VMainSel.h"
-#include "shell/PathNormal.h"
-#include "shell/SelDBPart.h"
-#include "shell/VAppContext.h"
+#include "platform/PathNormal.h"
+#include "selection/VDbSection.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

@@ -5,8 +5,8 @@
 #include "platform/Cp1251.h"
 #include "platform/Ui.h"
 #include "selection/VMainSel.h"
-#include "shell/SelDBPart.h"
-#include "shell/VAppContext.h"
+#include "selection/VDbSection.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

@@ -4,8 +4,8 @@
 #include "cli/CliCommon.h"
 #include "cli/Marking.h"
 #include "selection/VMainSel.h"
-#include "shell/SelDBPart.h"
-#include "shell/VAppContext.h"
+#include "selection/VDbSection.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

@@ -7,7 +7,7 @@
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
+#include "platform/PathNormal.h"
 #include "table/VTabMemFile.h"
 #include "tdl/VTabTdl.h"
 #include "tdl/VTdl.h"

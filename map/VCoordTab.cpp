@@ -9,7 +9,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
+#include "platform/PathNormal.h"
 
 namespace korvat {
 

@@ -9,7 +9,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
+#include "platform/PathNormal.h"
 #include "tdl/VTxtPars.h"
 
 namespace korvat {

@@ -12,7 +12,7 @@
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
+#include "platform/PathNormal.h"
 
 namespace korvat {
 

@@ -22,7 +22,7 @@
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
+#include "platform/PathNormal.h"
 
 namespace korvat {
 

@@ -28,7 +28,7 @@
 #include "platform/FileIo.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
+#include "platform/PathNormal.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {

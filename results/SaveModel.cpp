@@ -15,7 +15,7 @@
 #include "results/CsvRes.h"
 #include "results/GpkgRes.h"
 #include "results/SaveRes.h"
-#include "shell/PathNormal.h"
+#include "platform/PathNormal.h"
 #include "table/TextMetrics.h"
 #include "table/VTabMemFile.h"
 

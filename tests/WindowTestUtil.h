@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/NativeFile.h"
-#include "shell/SchMain.h"
+#include "gui/shell/SchMainForm.h"
 
 namespace korvat::test {
 

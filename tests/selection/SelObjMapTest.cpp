@@ -9,10 +9,10 @@
 #include "map/MapFixtures.h"
 #include "map/MapImage.h"
 #include "map/VCoordTab.h"
-#include "map/VMapFrame.h"
+#include "selection/VMapFrame.h"
 #include "messages/VError.h"
 #include "platform/MemIniFile.h"
-#include "selection/SelObjCatModel.h"
+#include "selection/VSelObjCat.h"
 #include "selection/SelObjParm.h"
 
 namespace korvat {
