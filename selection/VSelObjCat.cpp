@@ -11,7 +11,7 @@
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "selection/SelObjParm.h"
-#include "session/VAppContext.h"
+#include "selection/KeyFile.h"
 
 namespace korvat {
 

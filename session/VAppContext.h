@@ -16,6 +16,7 @@
 
 #include "messages/VError.h"
 #include "results/SaveModel.h"
+#include "selection/KeyFile.h"
 #include "session/SelectionRun.h"
 #include "session/VConfig.h"
 #include "table/PrintParm.h"
@@ -45,11 +46,6 @@ struct SSavedResult {
     std::string File;      // engine path
     bool Renamed = false;  // the proposed name was taken by another slot: a slot suffix was added
 };
-
-// The entries of a key file (CP1251 or UTF-8, with or without a byte-order mark): blank
-// lines skipped, each entry trimmed of surrounding blanks, in CP1251. 0, or the code issued
-// when the file cannot be read (2002 missing, 2383 not a regular file or too large).
-int ReadKeyFile(std::string_view path, std::vector<std::string>& entries, VError& err);
 
 class VAppContext {
   public:
