@@ -11,11 +11,11 @@
 #include <string>
 
 #include "gui/messages/MsgErrForm.h"
+#include "gui/shell/SchMainForm.h"
+#include "gui/widgets/Controls.h"
 #include "platform/FileIo.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
-#include "gui/widgets/Controls.h"
-#include "gui/shell/SchMainForm.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "WidgetBench.h"
+#include "gui/selection/SelObjCat.h"
+#include "gui/selection/SelObjModule.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
-#include "gui/selection/SelObjCat.h"
-#include "gui/selection/SelObjModule.h"
 #include "session/VAppContext.h"
 
 namespace fs = std::filesystem;

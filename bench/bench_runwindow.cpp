@@ -20,16 +20,16 @@
 #include <memory>
 #include <string>
 
+#include "gui/selection/SelObjCat.h"
+#include "gui/selection/SelObjModule.h"
+#include "gui/shell/SchMainForm.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
 #include "platform/Text.h"
 #include "query/VTabSet.h"
-#include "gui/selection/SelObjCat.h"
-#include "selection/VSelObjCat.h"
-#include "gui/selection/SelObjModule.h"
 #include "selection/VMainSel.h"
-#include "gui/shell/SchMainForm.h"
+#include "selection/VSelObjCat.h"
 #include "session/VAppContext.h"
 #include "tdl/VTdl.h"
 

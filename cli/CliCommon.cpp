@@ -4,8 +4,8 @@
 
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
-#include "platform/Text.h"
 #include "platform/PathNormal.h"
+#include "platform/Text.h"
 #include "session/VAppContext.h"
 
 namespace korvat::cli {

@@ -11,11 +11,11 @@
 #include "cli/RunArgs.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
+#include "platform/PathNormal.h"
 #include "platform/Text.h"
 #include "query/VTabSet.h"
-#include "selection/VSelObjCat.h"
-#include "platform/PathNormal.h"
 #include "selection/VDbSection.h"
+#include "selection/VSelObjCat.h"
 #include "session/VAppContext.h"
 
 namespace korvat::cli {

@@ -4,8 +4,8 @@
 #include "cli/CliCommon.h"
 #include "platform/Cp1251.h"
 #include "platform/Ui.h"
-#include "selection/VMainSel.h"
 #include "selection/VDbSection.h"
+#include "selection/VMainSel.h"
 #include "session/VAppContext.h"
 
 namespace korvat::cli {

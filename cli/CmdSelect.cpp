@@ -7,8 +7,8 @@
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
 #include "query/VTabSet.h"
-#include "selection/VSelObjCat.h"
 #include "selection/VDbSection.h"
+#include "selection/VSelObjCat.h"
 #include "session/VAppContext.h"
 
 namespace korvat::cli {

@@ -3,8 +3,8 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Marking.h"
-#include "selection/VMainSel.h"
 #include "selection/VDbSection.h"
+#include "selection/VMainSel.h"
 #include "session/VAppContext.h"
 
 namespace korvat::cli {

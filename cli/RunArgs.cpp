@@ -3,8 +3,8 @@
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
 #include "query/VTabSet.h"
-#include "selection/VSelObjCat.h"
 #include "selection/VDbSection.h"
+#include "selection/VSelObjCat.h"
 #include "session/VAppContext.h"
 
 namespace korvat::cli {

@@ -8,8 +8,8 @@
 #include "messages/VError.h"
 #include "platform/ByteOrder.h"
 #include "platform/NativeFile.h"
-#include "platform/Text.h"
 #include "platform/PathNormal.h"
+#include "platform/Text.h"
 
 namespace korvat {
 

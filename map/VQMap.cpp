@@ -11,8 +11,8 @@
 #include "platform/JpegImage.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
-#include "platform/Text.h"
 #include "platform/PathNormal.h"
+#include "platform/Text.h"
 
 namespace korvat {
 

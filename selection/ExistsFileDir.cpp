@@ -5,8 +5,8 @@
 
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
-#include "platform/Ui.h"
 #include "platform/PathNormal.h"
+#include "platform/Ui.h"
 
 namespace korvat {
 

@@ -6,8 +6,8 @@
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
-#include "selection/SelObjParm.h"
 #include "platform/PathNormal.h"
+#include "selection/SelObjParm.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {

@@ -14,9 +14,9 @@
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
+#include "platform/PathNormal.h"
 #include "selection/Me_exits.h"
 #include "selection/SelObjParm.h"
-#include "platform/PathNormal.h"
 
 namespace korvat {
 

@@ -10,8 +10,8 @@
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
-#include "selection/SelObjParm.h"
 #include "selection/KeyFile.h"
+#include "selection/SelObjParm.h"
 
 namespace korvat {
 

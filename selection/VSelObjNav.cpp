@@ -7,8 +7,8 @@
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
-#include "selection/SelObjParm.h"
 #include "selection/ExistsFileDir.h"
+#include "selection/SelObjParm.h"
 #include "table/FindInSegSL.h"
 
 namespace korvat {

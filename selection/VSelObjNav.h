@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/StringList.h"
-#include "selection/VSelObjCat.h"
 #include "selection/VDir.h"
+#include "selection/VSelObjCat.h"
 
 namespace korvat {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/NativeFile.h"
 #include "gui/shell/SchMainForm.h"
+#include "platform/NativeFile.h"
 
 namespace korvat::test {
 

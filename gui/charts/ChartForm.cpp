@@ -23,15 +23,15 @@
 
 #include <algorithm>
 
+#include "charts/VChartPaint.h"
 #include "gui/charts/LineLegend.h"
 #include "gui/charts/NewTabForm.h"
-#include "charts/VChartPaint.h"
 #include "gui/messages/MsgYNC.h"
 #include "messages/VError.h"
+#include "platform/PathNormal.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
 #include "platform/Text.h"
-#include "platform/PathNormal.h"
 
 namespace korvat {
 

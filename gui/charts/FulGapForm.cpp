@@ -20,14 +20,14 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "charts/VChartPaint.h"
 #include "gui/charts/ColLegend.h"
 #include "gui/charts/OptsFG.h"
-#include "charts/VChartPaint.h"
 #include "gui/messages/MsgYNC.h"
 #include "gui/messages/ProgressForm.h"
 #include "messages/VError.h"
-#include "platform/QtText.h"
 #include "platform/PathNormal.h"
+#include "platform/QtText.h"
 #include "session/VConfig.h"
 
 namespace korvat {

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/QtText.h"
 #include "gui/widgets/Controls.h"
+#include "platform/QtText.h"
 
 namespace korvat {
 

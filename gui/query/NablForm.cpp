@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/QtText.h"
 #include "gui/query/Items.h"
 #include "gui/query/TreeTablesForm.h"
+#include "platform/QtText.h"
 #include "query/VTabSet.h"
 #include "selection/VDbSection.h"
 #include "session/VAppContext.h"

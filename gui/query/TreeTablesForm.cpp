@@ -19,11 +19,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/QtText.h"
 #include "gui/query/Items.h"
-#include "query/VTabSet.h"
-#include "gui/widgets/Controls.h"
 #include "gui/table/CondForm.h"
+#include "gui/widgets/Controls.h"
+#include "platform/QtText.h"
+#include "query/VTabSet.h"
 
 namespace korvat {
 

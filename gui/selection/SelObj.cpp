@@ -17,10 +17,10 @@
 
 #include <cmath>
 
+#include "gui/selection/MaskEdit.h"
 #include "messages/VError.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
-#include "gui/selection/MaskEdit.h"
 #include "selection/SelObjParm.h"
 
 namespace korvat {

@@ -17,12 +17,12 @@
 #include <QVBoxLayout>
 
 #include "gui/map/MapFrame.h"
+#include "gui/selection/SelListModel.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
-#include "gui/selection/SelListModel.h"
-#include "selection/VSelObjCat.h"
 #include "selection/SelObjMap.h"
 #include "selection/SelObjParm.h"
+#include "selection/VSelObjCat.h"
 
 #if __has_include("gui/table/CondForm.h")
 #include "gui/table/CondForm.h"

@@ -4,9 +4,9 @@
 #include <QDialog>
 
 #include "gui/messages/WaitMsg.h"
-#include "platform/Ui.h"
 #include "gui/selection/SelObjCat.h"
 #include "gui/selection/SelObjNav.h"
+#include "platform/Ui.h"
 #include "selection/SelObjParm.h"
 #include "selection/VDbSection.h"
 

@@ -15,8 +15,8 @@
 #include "platform/QtText.h"
 #include "platform/Ui.h"
 #include "selection/SelObjMap.h"
-#include "selection/VSelObjNav.h"
 #include "selection/SelObjParm.h"
+#include "selection/VSelObjNav.h"
 
 namespace korvat {
 

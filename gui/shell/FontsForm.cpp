@@ -10,9 +10,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "gui/widgets/Controls.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
-#include "gui/widgets/Controls.h"
 
 namespace korvat {
 

@@ -14,8 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "gui/widgets/Controls.h"
 #include "gui/shell/FontsRules.h"
+#include "gui/widgets/Controls.h"
 
 namespace korvat {
 

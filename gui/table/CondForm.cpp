@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "platform/QtText.h"
 #include "gui/widgets/Controls.h"
+#include "platform/QtText.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {

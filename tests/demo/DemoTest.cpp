@@ -14,8 +14,8 @@
 #include "platform/MemIniFile.h"
 #include "platform/StringList.h"
 #include "selection/SelObjParm.h"
-#include "selection/VDir.h"
 #include "selection/VDbSection.h"
+#include "selection/VDir.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {

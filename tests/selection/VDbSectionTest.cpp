@@ -13,8 +13,8 @@
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
-#include "selection/SelObjParm.h"
 #include "platform/PathNormal.h"
+#include "selection/SelObjParm.h"
 #include "table/VTabMemFile.h"
 #include "tdl/VTdl.h"
 

@@ -8,8 +8,8 @@
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "selection/SelObjParm.h"
-#include "selection/VMainSel.h"
 #include "selection/VDbSection.h"
+#include "selection/VMainSel.h"
 #include "session/VAppContext.h"
 
 namespace korvat {

@@ -18,18 +18,18 @@
 
 #include "TestUtil.h"
 #include "gui/map/MapFrame.h"
+#include "gui/selection/MaskEdit.h"
+#include "gui/selection/SelObjCat.h"
+#include "gui/selection/SelObjModule.h"
+#include "gui/selection/SelObjNav.h"
+#include "gui/table/CondForm.h"
 #include "map/VCoordTab.h"
 #include "platform/Cp1251.h"
 #include "platform/QtText.h"
 #include "platform/Text.h"
-#include "gui/selection/MaskEdit.h"
-#include "gui/selection/SelObjCat.h"
-#include "selection/VSelObjCat.h"
 #include "selection/SelObjMap.h"
-#include "gui/selection/SelObjModule.h"
-#include "gui/selection/SelObjNav.h"
+#include "selection/VSelObjCat.h"
 #include "session/VAppContext.h"
-#include "gui/table/CondForm.h"
 
 namespace fs = std::filesystem;
 

@@ -9,9 +9,9 @@
 #include <QTimer>
 
 #include "WindowTestUtil.h"
+#include "gui/messages/MsgErrForm.h"
 #include "gui/messages/MsgYNC.h"
 #include "gui/messages/ProgressForm.h"
-#include "gui/messages/MsgErrForm.h"
 #include "gui/messages/WaitMsg.h"
 #include "platform/Cp1251.h"
 #include "platform/MsgLibrary.h"

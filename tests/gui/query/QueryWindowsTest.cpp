@@ -21,15 +21,15 @@
 #include <memory>
 
 #include "TestUtil.h"
+#include "gui/query/Items.h"
+#include "gui/query/NablForm.h"
+#include "gui/query/TreeTablesForm.h"
+#include "gui/table/CondForm.h"
 #include "platform/Cp1251.h"
 #include "platform/QtText.h"
-#include "gui/query/Items.h"
-#include "gui/query/TreeTablesForm.h"
-#include "gui/query/NablForm.h"
 #include "query/VTabSet.h"
 #include "selection/VDbSection.h"
 #include "session/VAppContext.h"
-#include "gui/table/CondForm.h"
 #include "table/VTabMemFile.h"
 #include "table/VTabMemQuery.h"
 

@@ -21,17 +21,17 @@
 
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
+#include "gui/results/ViewRes.h"
+#include "gui/selection/SelObjCat.h"
+#include "gui/selection/SelObjModule.h"
+#include "gui/shell/SchMainForm.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
 #include "platform/VProgress.h"
-#include "gui/results/ViewRes.h"
-#include "gui/selection/SelObjCat.h"
-#include "selection/VSelObjCat.h"
-#include "gui/selection/SelObjModule.h"
-#include "selection/VMainSel.h"
-#include "gui/shell/SchMainForm.h"
 #include "selection/VDbSection.h"
+#include "selection/VMainSel.h"
+#include "selection/VSelObjCat.h"
 #include "session/VAppContext.h"
 
 namespace fs = std::filesystem;

@@ -14,14 +14,14 @@
 #include <tuple>
 
 #include "TestUtil.h"
+#include "gui/shell/About.h"
+#include "gui/shell/FontsForm.h"
+#include "gui/shell/Pict.h"
+#include "gui/shell/PrintParm.h"
 #include "platform/BmpFile.h"
 #include "platform/Cp1251.h"
 #include "platform/JpegImage.h"
 #include "platform/QtText.h"
-#include "gui/shell/About.h"
-#include "gui/shell/Pict.h"
-#include "gui/shell/PrintParm.h"
-#include "gui/shell/FontsForm.h"
 
 namespace korvat {
 namespace {
