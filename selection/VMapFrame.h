@@ -1,7 +1,7 @@
 // The map frame of the selection dialogs without its window: the map picture and the three
 // overlays (selected, chosen, viewed objects) as images, the window and the region frame
 // in degrees, the mark grid, the mouse protocol as plain calls and the pending flags the
-// dialogs' idle routines read. The window (map/MapFrame) only shows the images 1:1 and
+// dialogs' idle routines read. The window (gui/map/MapFrame) only shows the images 1:1 and
 // forwards the mouse, so that colours decode to object names exactly.
 #pragma once
 

@@ -17,7 +17,7 @@ namespace korvat {
 inline constexpr int kFontsHelpContext = 100;
 inline constexpr int kPrintParmHelpContext = 110;
 
-// The controls' ranges are the configuration's (kRangeIntTL ... in shell/VConfig.h), so a
+// The controls' ranges are the configuration's (kRangeIntTL ... in session/VConfig.h), so a
 // value read from the file is always one the dialog can show.
 
 inline constexpr int kDefIntTL = 40;
