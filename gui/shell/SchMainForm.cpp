@@ -45,7 +45,7 @@
 #include "gui/shell/IdleRule.h"
 #include "gui/shell/MdiTiling.h"
 #include "gui/shell/Pict.h"
-#include "gui/shell/PrintParm.h"
+#include "gui/shell/PrintParmForm.h"
 #include "gui/shell/SelPartForm.h"
 #include "gui/widgets/Controls.h"
 #include "platform/Allocator.h"

@@ -17,7 +17,7 @@
 #include "gui/shell/About.h"
 #include "gui/shell/FontsForm.h"
 #include "gui/shell/Pict.h"
-#include "gui/shell/PrintParm.h"
+#include "gui/shell/PrintParmForm.h"
 #include "platform/BmpFile.h"
 #include "platform/Cp1251.h"
 #include "platform/JpegImage.h"

@@ -1,4 +1,4 @@
-#include "gui/shell/PrintParm.h"
+#include "gui/shell/PrintParmForm.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
