@@ -17,7 +17,8 @@ std::vector<SSaveTarget> ResultTargets(const VAppContext& ctx, std::string_view 
     for (size_t s = 1; s < ctx.ResTabs.size() && s - 1 < tabs.size(); ++s) {
         const SResTab& r = ctx.ResTabs[s];
         if (r.used && r.table)
-            targets.push_back({static_cast<int>(s), dir + ProposedName(tabs[s - 1].PATHDAT, format)});
+            targets.push_back(
+                {static_cast<int>(s), dir + ProposedName(tabs[s - 1].PATHDAT, format)});
     }
     return targets;
 }

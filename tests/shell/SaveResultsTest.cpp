@@ -61,10 +61,11 @@ class SavePathTest : public test::ProgramFolderTest {
         test::WriteAll(root.Path() / "sec/data/t.txt",
                        "10001 1950   1.5 \r\n10003 1955   0.5 \r\n10001 1951   2.5 \r\n");
         test::WriteAll(root.Path() / "sec/data/other/t.txt", "10001 1990   9.0 \r\n");
-        test::WriteAll(root.Path() / "sec/DB_Part.ini",
-                       "[PATH]\r\nPATHTDL=tdl\r\nPATHDDL=tdl\r\n[COM]\r\nFAMCAT=CAT\r\nPATHCAT="
-                       "data\\cat.txt\r\nOBJKEYFRM=aaaaa\r\n[Cat]\r\n[Years]\r\nFAMILY=T\r\n"
-                       "PATHDAT=data\\t.txt\r\n[Again]\r\nFAMILY=T\r\nPATHDAT=data\\other\\t.txt\r\n");
+        test::WriteAll(
+            root.Path() / "sec/DB_Part.ini",
+            "[PATH]\r\nPATHTDL=tdl\r\nPATHDDL=tdl\r\n[COM]\r\nFAMCAT=CAT\r\nPATHCAT="
+            "data\\cat.txt\r\nOBJKEYFRM=aaaaa\r\n[Cat]\r\n[Years]\r\nFAMILY=T\r\n"
+            "PATHDAT=data\\t.txt\r\n[Again]\r\nFAMILY=T\r\nPATHDAT=data\\other\\t.txt\r\n");
         ctx = std::make_unique<VAppContext>(
             std::string(KORVAT_BIN) + "/",
             [this](int code, const std::string& text, const MsgLibrary*) {
@@ -101,8 +102,9 @@ struct SaveCase {
     const char* says = "";             // a part of the message (UTF-8)
 };
 
-const std::string kYears = "10003 Oka      1955   0.5 \r\n10001 Moscow   1950   1.5 \r\n"
-                           "10001 Moscow   1951   2.5 \r\n";
+const std::string kYears =
+    "10003 Oka      1955   0.5 \r\n10001 Moscow   1950   1.5 \r\n"
+    "10001 Moscow   1951   2.5 \r\n";
 
 TEST_F(SavePathTest, NamesRefusalsQuestionsAndAllOrNothing) {
     const auto linkTo = [](const char* target, const char* link, bool symbolic) {
@@ -128,8 +130,15 @@ TEST_F(SavePathTest, NamesRefusalsQuestionsAndAllOrNothing) {
          0,
          {"out/cat.txt", "out/t.txt", "out/t_3.txt"},
          {"out/t_3.txt"}},
-        {"proposed names in another format", ResFormat::Csv, "out", {}, nullptr, {}, 0,
-         {"out/cat.csv", "out/t.csv", "out/t_3.csv"}, {"out/t_3.csv"}},
+        {"proposed names in another format",
+         ResFormat::Csv,
+         "out",
+         {},
+         nullptr,
+         {},
+         0,
+         {"out/cat.csv", "out/t.csv", "out/t_3.csv"},
+         {"out/t_3.csv"}},
         {"typed names: without case, and a suffix already taken gets a further number",
          ResFormat::Text,
          "",
@@ -148,18 +157,61 @@ TEST_F(SavePathTest, NamesRefusalsQuestionsAndAllOrNothing) {
          0,
          {"out/a.txt", "out/../out/./a_2.txt"},
          {"out/../out/./a_2.txt"}},
-        {"the section's data folder", ResFormat::Text, "sec/data", {}, nullptr, {}, 2381, {}, {},
+        {"the section's data folder",
+         ResFormat::Text,
+         "sec/data",
+         {},
+         nullptr,
+         {},
+         2381,
+         {},
+         {},
          "cat.txt"},
-        {"the data folder in other letters", ResFormat::Text, "SEC/Data/", {}, nullptr, {}, 2381,
-         {}, {}},
-        {"the data folder through ..", ResFormat::Text, "sec/tdl/../data", {}, nullptr, {}, 2381,
-         {}, {}},
-        {"the data folder through a symbolic link", ResFormat::Text, "alias", {},
-         linkTo("sec/data", "alias", true), {}, 2381, {}, {}},
-        {"a result name that is a hard link to a data file", ResFormat::Text, "out", {},
-         linkTo("sec/data/t.txt", "out/t.txt", false), {}, 2381, {}, {}},
-        {"a result name that is a symbolic link to a description", ResFormat::Text, "",
-         {{2, "out/x.txt"}}, linkTo("sec/tdl/T.ddl", "out/x.txt", true), {}, 2381, {}, {}},
+        {"the data folder in other letters",
+         ResFormat::Text,
+         "SEC/Data/",
+         {},
+         nullptr,
+         {},
+         2381,
+         {},
+         {}},
+        {"the data folder through ..",
+         ResFormat::Text,
+         "sec/tdl/../data",
+         {},
+         nullptr,
+         {},
+         2381,
+         {},
+         {}},
+        {"the data folder through a symbolic link",
+         ResFormat::Text,
+         "alias",
+         {},
+         linkTo("sec/data", "alias", true),
+         {},
+         2381,
+         {},
+         {}},
+        {"a result name that is a hard link to a data file",
+         ResFormat::Text,
+         "out",
+         {},
+         linkTo("sec/data/t.txt", "out/t.txt", false),
+         {},
+         2381,
+         {},
+         {}},
+        {"a result name that is a symbolic link to a description",
+         ResFormat::Text,
+         "",
+         {{2, "out/x.txt"}},
+         linkTo("sec/tdl/T.ddl", "out/x.txt", true),
+         {},
+         2381,
+         {},
+         {}},
         {"no to the first, yes for all: one question less",
          ResFormat::Text,
          "out",
@@ -169,8 +221,15 @@ TEST_F(SavePathTest, NamesRefusalsQuestionsAndAllOrNothing) {
          0,
          {"out/t.txt", "out/t_3.txt"},
          {"out/t_3.txt"}},
-        {"cancel: nothing replaced, nothing written", ResFormat::Csv, "out", {},
-         old({"out/t.csv"}), {ReplaceAnswer::Cancel}, 0, {}, {}},
+        {"cancel: nothing replaced, nothing written",
+         ResFormat::Csv,
+         "out",
+         {},
+         old({"out/t.csv"}),
+         {ReplaceAnswer::Cancel},
+         0,
+         {},
+         {}},
         {"a folder where a file must go: nothing written, the table named",
          ResFormat::Csv,
          "out",
