@@ -172,6 +172,14 @@ bool SameFile(std::string_view a, std::string_view b) {
     return !ec && same;
 }
 
+std::string ComparablePath(std::string_view path) {
+    std::error_code ec;
+    const fs::path p = NativePath(path);
+    fs::path abs = fs::weakly_canonical(fs::absolute(p, ec), ec);
+    if (ec) abs = fs::absolute(p, ec).lexically_normal();
+    return UpperCase(FromUtf8(abs.generic_string()));
+}
+
 bool WriteFileBytes(std::string_view path, std::string_view data) {
     return WriteFileStream(path, [data](const FilePut& put) { return put(data); });
 }

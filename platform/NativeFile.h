@@ -24,6 +24,10 @@ bool DirectoryExists(std::string_view path);  // a folder
 // Both paths name one existing file: the same device and file number, so a hard link or a
 // symbolic link to a file is that file. False when either does not exist.
 bool SameFile(std::string_view a, std::string_view b);
+// A path as the file system finds it, for comparing two names (CP1251): absolute, with "."
+// and ".." resolved and the symbolic links of its existing part followed, without case (as
+// the sections made on Windows are found).
+std::string ComparablePath(std::string_view path);
 // Why a file operation failed, for a person (CP1251): the common causes in the program's
 // language, the system's own text for the rest.
 std::string SystemErrorText(int error);

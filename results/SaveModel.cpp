@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <set>
 
 #include "messages/VError.h"
@@ -27,15 +26,6 @@ constexpr int kSectionFile = 2381;
 constexpr int kCannotWrite = 2432;
 constexpr int kNoName = 2434;
 constexpr int kNotSaved = 2436;
-
-std::string SameForm(const std::string& enginePath) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path p = NativePath(enginePath);
-    fs::path abs = fs::weakly_canonical(fs::absolute(p, ec), ec);
-    if (ec) abs = fs::absolute(p, ec).lexically_normal();
-    return UpperCase(FromUtf8(abs.generic_string()));
-}
 
 }  // namespace
 
@@ -115,13 +105,15 @@ std::vector<size_t> VSaveModel::SameFiles(const std::vector<SSaveTarget>& t) {
     std::vector<size_t> same;
     std::set<std::string> seen;
     for (size_t i = 0; i < t.size(); ++i)
-        if (!seen.insert(SameForm(t[i].File)).second) same.push_back(i);
+        if (!seen.insert(ComparablePath(t[i].File)).second) same.push_back(i);
     return same;
 }
 
-void VSaveModel::MakeUnique(std::vector<SSaveTarget>& t) {
+std::vector<size_t> VSaveModel::MakeUnique(std::vector<SSaveTarget>& t) {
+    std::vector<size_t> renamed;
     std::set<std::string> seen;
-    for (auto& x : t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        SSaveTarget& x = t[i];
         std::string file = x.File;
         const size_t slash = file.find_last_of("/\\");
         const size_t dot = file.rfind('.');
@@ -129,12 +121,14 @@ void VSaveModel::MakeUnique(std::vector<SSaveTarget>& t) {
             dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
         const std::string base = hasExt ? file.substr(0, dot) : file;
         const std::string ext = hasExt ? file.substr(dot) : std::string();
-        for (int k = 1; seen.count(SameForm(file)) != 0; ++k)
+        for (int k = 1; seen.count(ComparablePath(file)) != 0; ++k)
             file =
                 base + "_" + std::to_string(x.Slot) + (k > 1 ? "_" + std::to_string(k) : "") + ext;
-        seen.insert(SameForm(file));
+        seen.insert(ComparablePath(file));
+        if (file != x.File) renamed.push_back(i);
         x.File = file;
     }
+    return renamed;
 }
 
 int SaveTargets(const std::vector<SSaveTarget>& targets,
@@ -203,8 +197,12 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
         } else if (format == ResFormat::Csv) {
             ok = SaveCsv(*j.table, j.target->File, decimalComma, &set, progress);
         } else {
-            if (format == ResFormat::Html && j.table->HeadCells.empty())
-                j.table->FormHeadDsc(VCellMetrics());
+            if (format == ResFormat::Html) {
+                // The fonts a result window gives its table; the header's levels and order
+                // are those of any canvas, so a window's cells are kept when it formed them.
+                if (hooks.view) j.table->SetFont(*hooks.view);
+                if (j.table->HeadCells.empty()) j.table->FormHeadDsc(VCellMetrics());
+            }
             ok = SaveResult(*j.table, j.target->File, format == ResFormat::Html, mergeKeys, &set,
                             progress);
         }

@@ -14,6 +14,7 @@ namespace korvat {
 class VError;
 class VProgress;
 class VTabMemFile;
+struct SVieParm;
 
 enum class ResFormat { Text, Html, Csv, Gpkg };
 
@@ -60,11 +61,14 @@ class VSaveModel {
     // label).
     int Targets(const std::string& folder, std::vector<SSaveTarget>& out,
                 std::string* param = nullptr) const;
-    // The indexes of targets whose file equals that of an earlier one (compared without
-    // case, with normalised separators).
+    // The indexes of targets whose file is that of an earlier one (ComparablePath: without
+    // case, however the folder is spelt or linked).
     static std::vector<size_t> SameFiles(const std::vector<SSaveTarget>& t);
-    // Gives every repeated file a "_" and its slot number before the extension.
-    static void MakeUnique(std::vector<SSaveTarget>& t);
+    // The one rule for names that coincide, in the window and on the command line: in slot
+    // order, a file already given (compared as SameFiles does) gets "_" and its slot number
+    // before its extension ("osadki.htm", "osadki_3.htm"), and a further number should that
+    // be taken too ("osadki_3_6.htm"). The indexes of the targets renamed.
+    static std::vector<size_t> MakeUnique(std::vector<SSaveTarget>& t);
 
   private:
     std::vector<SSaveRow> rows_;
@@ -83,6 +87,20 @@ struct SSaveHooks {
     std::function<ReplaceAnswer(const std::string& file)> replace;
     // GeoPackage: the catalogue positions of the stations (none: every point is empty).
     std::function<VStationPositions()> positions;
+    // HTML: the view parameters whose fonts the result windows show the tables in (none:
+    // each table's own).
+    const SVieParm* view = nullptr;
+};
+
+// What the save window or the command line asks to be saved from the last run.
+struct SSaveRequest {
+    std::vector<SSaveTarget> Targets;  // in slot order; coinciding files are made unique
+    ResFormat Format = ResFormat::Text;
+    bool MergeKeys = true;      // HTML: identical keys once (MI_BlankKey)
+    bool DecimalComma = false;  // CSV
+    // An existing file: may it be replaced? None: it is replaced.
+    std::function<ReplaceAnswer(const std::string& file)> Replace;
+    VProgress* Progress = nullptr;
 };
 
 // Writes the targets, all or none. The files the section reads are refused before anything
@@ -92,7 +110,10 @@ struct SSaveHooks {
 // cannot be written (a folder in its file's place, a full disk) stops the saving with 2436
 // (its title, its file and the system's error) and leaves every target as it was.
 // Temporary files that a killed run left beside the targets are removed first. tableOf
-// gives the slot's result table. 0, or the code issued; written gets the files written.
+// gives the slot's result table. HTML goes out in the fonts of hooks.view, under the header
+// cells a result window formed for the table, or cells formed here when none did (their
+// levels and order are the same on every canvas; the window's own stay as they are).
+// 0, or the code issued; written gets the files written.
 // progress: told how far each file is; when it asks to stop, nothing is written and
 // kJobCancelled is returned without a message.
 int SaveTargets(const std::vector<SSaveTarget>& targets,

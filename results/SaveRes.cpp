@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <set>
 #include <system_error>
 #include <thread>
 
@@ -21,23 +20,6 @@ std::string ProposedFileName(std::string_view dataPath, bool html) {
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
     return name + (html ? ".htm" : ".txt");
-}
-
-std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std::string>>& slots,
-                                           bool html) {
-    std::vector<std::string> names;
-    std::set<std::string> taken;  // upper-case forms of the names given
-    const std::string ext = html ? ".htm" : ".txt";
-    for (const auto& [slot, path] : slots) {
-        std::string name = ProposedFileName(path, html);
-        const std::string base = name.substr(0, name.size() - ext.size());
-        for (int k = 1; taken.count(UpperCase(name)) != 0; ++k) {
-            name = base + "_" + std::to_string(slot) + (k > 1 ? "_" + std::to_string(k) : "") + ext;
-        }
-        taken.insert(UpperCase(name));
-        names.push_back(std::move(name));
-    }
-    return names;
 }
 
 bool PutFormatted(const FilePut& put, size_t n, size_t blockLines, unsigned threads,

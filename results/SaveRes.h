@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace korvat {
@@ -16,12 +15,6 @@ class VTabMemFile;
 // The name part of a data file with its extension replaced by ".txt" or ".htm" (a name
 // whose only dot is its first character keeps its whole name).
 std::string ProposedFileName(std::string_view dataPath, bool html);
-// The proposed names of a set of slots (slot, data file), in the given order, made unique:
-// a name already given (compared without case, as Windows folders do) gets "_" and the
-// slot number before its extension ("osadki.htm", "osadki_3.htm"), and a further number
-// should that be taken too.
-std::vector<std::string> ProposedFileNames(const std::vector<std::pair<int, std::string>>& slots,
-                                           bool html);
 
 // Puts the text of lines 0 .. n - 1 in order, made by format(begin, end, text) for blocks
 // of blockLines lines: the threads format up to twice their number of blocks ahead while

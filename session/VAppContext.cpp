@@ -1,7 +1,6 @@
 #include "session/VAppContext.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <new>
 #include <set>
 #include <unordered_map>
@@ -13,12 +12,9 @@
 #include "platform/PathNormal.h"
 #include "platform/Text.h"
 #include "query/VTabSet.h"
-#include "results/CsvRes.h"
 #include "results/GpkgRes.h"
-#include "results/SaveRes.h"
 #include "selection/SelObjParm.h"
 #include "selection/VDbSection.h"
-#include "table/TextMetrics.h"
 #include "table/VTabMemQuery.h"
 
 namespace korvat {
@@ -28,16 +24,6 @@ namespace {
 std::string WithSlash(std::string folder) {
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
     return folder;
-}
-
-// A path compared as the file system would find it: absolute, normalised, without case.
-std::string Comparable(std::string_view enginePath) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path p = NativePath(enginePath);
-    fs::path abs = fs::weakly_canonical(fs::absolute(p, ec), ec);
-    if (ec) abs = fs::absolute(p, ec).lexically_normal();
-    return UpperCase(FromUtf8(abs.generic_string()));
 }
 
 }  // namespace
@@ -288,11 +274,11 @@ std::vector<std::string> VAppContext::SectionFiles() const {
 
 bool VAppContext::IsSectionFile(std::string_view path) const {
     if (!section_) return false;
-    const std::string target = Comparable(path);
+    const std::string target = ComparablePath(path);
     // The same name (without case, as the section's own paths are found), or the same file
     // under another name: a hard link or a symbolic link to it.
     for (const auto& f : SectionFiles()) {
-        if (Comparable(f) == target || SameFile(f, path)) return true;
+        if (ComparablePath(f) == target || SameFile(f, path)) return true;
     }
     return false;
 }
@@ -311,48 +297,12 @@ int VAppContext::SaveResults(std::string_view folder, bool html, bool mergeKeys,
 
 int VAppContext::SaveResults(std::string_view folder, ResFormat format, bool mergeKeys,
                              bool decimalComma, std::vector<SSavedResult>& saved) {
-    const bool html = format == ResFormat::Html;
-    saved.clear();
-    if (!SectionOpen() || ResTabs.empty()) return err_->PutErr(2351, nullptr);
-    const std::string dir = WithSlash(std::string(folder));
-    // The proposed names, made unique where two data files share a base name.
-    std::vector<std::pair<int, std::string>> slots;
-    for (int s = 1; s < tabSet_->NumTabs && s < static_cast<int>(ResTabs.size()); ++s) {
-        const SResTab& r = ResTabs[static_cast<size_t>(s)];
-        if (r.used && r.table)
-            slots.emplace_back(s, section_->DbTabs[static_cast<size_t>(s - 1)].PATHDAT);
-    }
-    const std::vector<std::string> names = ProposedFileNames(slots, html);
-    std::vector<SSavedResult> plan;
-    for (size_t i = 0; i < slots.size(); ++i) {
-        std::string name = names[i];
-        // The unique text names with the format's own extension.
-        if (format == ResFormat::Csv || format == ResFormat::Gpkg)
-            name = name.substr(0, name.size() - 4) + FormatExt(format);
-        plan.push_back(
-            {slots[i].first, dir + name, names[i] != ProposedFileName(slots[i].second, html)});
-    }
-    std::vector<SSaveTarget> targets;
-    for (const auto& f : plan) {
-        targets.push_back({f.Slot, f.File});
-        if (html) {
-            // The fonts of the view parameters, as a result window gives them to its table.
-            VTabMemFile& t = *ResTabs[static_cast<size_t>(f.Slot)].table;
-            t.SetFont(VieParm);
-            t.FormHeadDsc(VCellMetrics());
-        }
-    }
-    // The window's saving, without its questions: all files or none, never over a file the
-    // section or the session reads.
-    SSaveHooks hooks;
-    hooks.isSectionFile = [this](const std::string& file) { return IsSectionFile(file); };
-    hooks.positions = [this] { return StationPositions(); };
-    std::vector<std::string> written;
-    const int rc = SaveTargets(
-        targets, [this](int slot) { return ResTabs[static_cast<size_t>(slot)].table; }, format,
-        mergeKeys, decimalComma, hooks, *err_, written);
-    if (rc == 0) saved = std::move(plan);
-    return rc;
+    SSaveRequest request;
+    request.Targets = ResultTargets(*this, folder, format);
+    request.Format = format;
+    request.MergeKeys = mergeKeys;
+    request.DecimalComma = decimalComma;
+    return SaveResultFiles(*this, request, saved);
 }
 
 }  // namespace korvat

@@ -17,6 +17,7 @@
 #include "messages/VError.h"
 #include "results/SaveModel.h"
 #include "selection/KeyFile.h"
+#include "session/SaveResults.h"
 #include "session/SelectionRun.h"
 #include "session/VConfig.h"
 #include "table/PrintParm.h"
@@ -40,12 +41,6 @@ struct SKeyList {
     std::vector<std::string> Unknown;  // entries the catalogue does not have, as given
 };
 
-// One result file written by SaveResults.
-struct SSavedResult {
-    int Slot = 0;
-    std::string File;      // engine path
-    bool Renamed = false;  // the proposed name was taken by another slot: a slot suffix was added
-};
 
 class VAppContext {
   public:
@@ -100,6 +95,7 @@ class VAppContext {
     void CloseSection();
     bool SectionOpen() const { return section_ != nullptr && tabSet_ != nullptr; }
     VDbSection& Section() { return *section_; }
+    const VDbSection& Section() const { return *section_; }
     VTabSet& TabSet() { return *tabSet_; }
 
     // --- the query
@@ -137,9 +133,9 @@ class VAppContext {
     int Run(const std::vector<std::string>& keys, bool noHideKey, VProgress* progress = nullptr);
     std::vector<SResTab> ResTabs;
 
-    // Writes one file per used result slot into a folder, text or HTML, all or none (as
-    // SaveTargets). A target that is a file the section or the session reads is refused
-    // (nothing is written then). 0, or a code (issued).
+    // Writes one file per used result slot into a folder, text or HTML, each named after
+    // its data file (ResultTargets), through SaveResultFiles: all or none, never over a
+    // file the section or the session reads. 0, or a code (issued).
     int SaveResults(std::string_view folder, bool html, bool mergeKeys,
                     std::vector<SSavedResult>& saved);
     // The same in any result format (CSV: decimalComma for the numeric columns).

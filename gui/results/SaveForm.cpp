@@ -21,7 +21,6 @@
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
-#include "results/GpkgRes.h"
 
 namespace korvat {
 
@@ -314,18 +313,21 @@ void TSaveForm::SaveClicked() {
         err.PutErr(rc, label);
         return;
     }
+    // Files that coincide get their slot suffix in the save path, once the user agrees.
     const auto same = VSaveModel::SameFiles(targets);
     if (!same.empty()) {
         std::string files;
         for (size_t i : same) files += (files.empty() ? "" : "\n") + targets[i].File;
         if (Ask(kSameFile, files, "YN") != TMsgYNCForm::mrYes) return;
-        VSaveModel::MakeUnique(targets);
     }
-    SSaveHooks hooks;
-    hooks.isSectionFile = env_.IsSectionFile;
-    hooks.positions = env_.Positions;
+    if (!env_.Save) return;
+    SSaveRequest request;
+    request.Targets = std::move(targets);
+    request.Format = Model.Format();
+    request.MergeKeys = env_.MergeKeys ? env_.MergeKeys() : true;
+    request.DecimalComma = CK_Comma->isChecked();
     bool cancelled = false;
-    hooks.replace = [this, &cancelled](const std::string& file) {
+    request.Replace = [this, &cancelled](const std::string& file) {
         switch (Ask(kExists, file, "YANC")) {
             case TMsgYNCForm::mrYes:
                 return ReplaceAnswer::Yes;
@@ -338,10 +340,9 @@ void TSaveForm::SaveClicked() {
                 return ReplaceAnswer::Cancel;
         }
     };
-    const bool merge = env_.MergeKeys ? env_.MergeKeys() : true;
     TProgressForm progress(this, QString::fromUtf8("Сохранение результатов"), env_.ProgressDelayMs);
-    const int rc = SaveTargets(targets, env_.TableOf, Model.Format(), merge, CK_Comma->isChecked(),
-                               hooks, err, written_, &progress);
+    request.Progress = &progress;
+    const int rc = env_.Save(request, written_);
     if (env_.DirSet) env_.DirSet(typed);
     // Where the files went, also when the saving failed (then none were). Stopped by its
     // cancel button, the window stays for another try.

@@ -23,13 +23,13 @@ class QWidget;
 namespace korvat {
 
 class VError;
-class VTabMemFile;
 
 // What the window needs of the session.
 struct SSaveEnv {
     VError* Err = nullptr;
-    std::function<VTabMemFile*(int slot)> TableOf;
-    std::function<bool(const std::string& file)> IsSectionFile;
+    // Saves what the window asks, through the session's one save path (SaveResultFiles):
+    // 0, or the code issued; written gets the files written.
+    std::function<int(const SSaveRequest& request, std::vector<std::string>& written)> Save;
     std::function<bool()> MergeKeys;             // MI_BlankKey
     std::function<void(int)> Help;               // help at a context
     std::function<void(const QString&)> DirSet;  // the folder typed (SaveDir)
@@ -42,8 +42,6 @@ struct SSaveEnv {
     std::function<void(const QString& folder, int files)> Saved;
     // How long saving runs before its progress window shows itself.
     int ProgressDelayMs = 800;
-    // The stations' catalogue positions (GeoPackage).
-    std::function<VStationPositions()> Positions;
 };
 
 // "Все таблицы": a click on a grayed box checks it (Qt's cycle would go to unchecked);

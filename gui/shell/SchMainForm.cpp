@@ -58,6 +58,7 @@
 #include "selection/SelObjParm.h"
 #include "selection/VDbSection.h"
 #include "session/DataCheck.h"
+#include "session/SaveResults.h"
 #include "session/VAppContext.h"
 #include "session/VConfig.h"
 #include "table/VPrint.h"
@@ -971,12 +972,14 @@ int TSchMainForm::SaveResExecute() {
     if (!save_) {
         SSaveEnv env;
         env.Err = &ctx_->Err();
-        env.TableOf = [this](int slot) -> VTabMemFile* {
-            if (!resultsValid_ || slot < 0 || static_cast<size_t>(slot) >= ctx_->ResTabs.size())
-                return nullptr;
-            return ctx_->ResTabs[static_cast<size_t>(slot)].table;
+        env.Save = [this](const SSaveRequest& request, std::vector<std::string>& written) {
+            written.clear();
+            if (!resultsValid_) return ctx_->Err().PutErr(2351, nullptr);
+            std::vector<SSavedResult> saved;
+            const int rc = SaveResultFiles(*ctx_, request, saved);
+            for (const auto& f : saved) written.push_back(f.File);
+            return rc;
         };
-        env.IsSectionFile = [this](const std::string& f) { return ctx_->IsSectionFile(f); };
         env.MergeKeys = [this] { return MI_BlankKey->isChecked(); };
         env.Help = [this](int context) { HelpExecute(context); };
         env.DirSet = [this](const QString& t) { ctx_->Cfg().SaveDir = FromQString(t); };
@@ -988,7 +991,6 @@ int TSchMainForm::SaveResExecute() {
             lastDirs_[static_cast<int>(DirKind::Results)] = folder;
             STB_Panels[2]->setText(U("Сохранено файлов: %1, папка: %2").arg(files).arg(folder));
         };
-        env.Positions = [this] { return ctx_->StationPositions(); };
         save_ = new TSaveForm(ctx_->TabSet().NumTabs, std::move(env), this);
         save_->ED_Dir->setText(ToQString(ctx_->Cfg().SaveDir));
     }

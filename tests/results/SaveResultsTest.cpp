@@ -1,7 +1,7 @@
 // Saving results: the CSV rows for spreadsheets, the save window's rules (rows, the all
-// box, names per format) and the checks before writing (the section's own files, two
-// tables in one file, existing files, files that cannot be written), and korvat-cli
-// select --format csv.
+// box, names per format, two tables in one file), the writer on a full disk and when
+// cancelled, and korvat-cli select --format csv. The save path's names, refusals,
+// questions and all-or-nothing are one table in tests/shell/SaveResultsTest.cpp.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -173,12 +173,8 @@ TEST(SaveModel, TargetsAndFilesThatCoincide) {
     ASSERT_EQ(m.Targets("out", t), 0);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].File, "out/osadki.txt");
-    const auto same = VSaveModel::SameFiles(t);
-    ASSERT_EQ(same, (std::vector<size_t>{1}));
-    VSaveModel::MakeUnique(t);
-    EXPECT_EQ(t[0].File, "out/osadki.txt");
-    EXPECT_EQ(t[1].File, "out/OSADKI_5.txt");
-    EXPECT_TRUE(VSaveModel::SameFiles(t).empty());
+    // Without case (the names it gives are cases of SavePathTest).
+    EXPECT_EQ(VSaveModel::SameFiles(t), (std::vector<size_t>{1}));
     m.SetName(0, "  ");
     std::string label;
     EXPECT_EQ(m.Targets("out", t, &label), 2434);
@@ -191,78 +187,6 @@ class SaveTargetsTest : public test::ProgramFolderTest {
     std::string out;
     VError err{"Pelnor.dll", &out, ';'};
 };
-
-TEST_F(SaveTargetsTest, SectionFilesAreRefusedBeforeAnythingIsWritten) {
-    test::TempDir d;
-    VTabMemFile t = Small({"001 Abc       12.5 "});
-    const std::vector<SSaveTarget> targets{{2, d.Engine("a.txt")}, {3, d.Engine("data.txt")}};
-    SSaveHooks h;
-    h.isSectionFile = [](const std::string& f) { return f.find("data.txt") != std::string::npos; };
-    std::vector<std::string> written;
-    EXPECT_EQ(SaveTargets(
-                  targets, [&](int) { return &t; }, ResFormat::Text, true, false, h, err, written),
-              2381);
-    EXPECT_TRUE(written.empty());
-    EXPECT_FALSE(fs::exists(d.Path() / "a.txt"));
-}
-
-TEST_F(SaveTargetsTest, ExistingFilesAreReplacedOnlyAsTheAnswerSays) {
-    test::TempDir d;
-    VTabMemFile t = Small({"001 Abc       12.5 "});
-    for (const char* n : {"a.txt", "b.txt", "c.txt"}) test::WriteAll(d.Path() / n, "old");
-    const std::vector<SSaveTarget> targets{
-        {2, d.Engine("a.txt")}, {3, d.Engine("b.txt")}, {4, d.Engine("c.txt")}};
-    std::vector<ReplaceAnswer> answers{ReplaceAnswer::No, ReplaceAnswer::YesAll};
-    int asked = 0;
-    SSaveHooks h;
-    h.replace = [&](const std::string&) { return answers[static_cast<size_t>(asked++)]; };
-    std::vector<std::string> written;
-    ASSERT_EQ(SaveTargets(
-                  targets, [&](int) { return &t; }, ResFormat::Text, true, false, h, err, written),
-              0);
-    EXPECT_EQ(asked, 2);  // "yes for all" asks no more
-    EXPECT_EQ(test::ReadAll(d.Path() / "a.txt"), "old");
-    EXPECT_EQ(test::ReadAll(d.Path() / "b.txt"), "001 Abc       12.5 \r\n");
-    EXPECT_EQ(test::ReadAll(d.Path() / "c.txt"), "001 Abc       12.5 \r\n");
-    EXPECT_EQ(written.size(), 2u);
-    // Cancel stops before anything else is written.
-    test::WriteAll(d.Path() / "a.txt", "old");
-    h.replace = [](const std::string&) { return ReplaceAnswer::Cancel; };
-    ASSERT_EQ(SaveTargets(
-                  targets, [&](int) { return &t; }, ResFormat::Csv, true, false, h, err, written),
-              0);
-    EXPECT_TRUE(written.empty());
-    EXPECT_EQ(test::ReadAll(d.Path() / "a.txt"), "old");
-}
-
-TEST_F(SaveTargetsTest, AFileThatCannotBeWrittenStopsTheWholeSaveWithTheSystemsReason) {
-    test::TempDir d;
-    VTabMemFile t = Small({"001 Abc       12.5 "});
-    fs::create_directory(d.Path() / "taken.txt");  // a folder where the file should go
-    const std::vector<SSaveTarget> targets{
-        {2, d.Engine("first.txt")}, {3, d.Engine("missing/x.txt")}, {4, d.Engine("last.txt")}};
-    std::vector<std::string> written;
-    EXPECT_EQ(SaveTargets(
-                  targets, [&](int) { return &t; }, ResFormat::Html, true, false, {}, err, written),
-              2436);
-    // All or nothing: the table written before the one that failed is not placed either.
-    EXPECT_TRUE(written.empty());
-    EXPECT_FALSE(fs::exists(d.Path() / "first.txt"));
-    EXPECT_FALSE(fs::exists(d.Path() / "last.txt"));
-    EXPECT_NE(out.find("missing"), std::string::npos) << out;
-    // Why, in the program's language.
-    EXPECT_NE(out.find(FromUtf8("нет такого файла или папки")), std::string::npos) << out;
-    // Nothing half-written is left behind in the folder: only the folder planted there.
-    size_t files = 0;
-    for (const auto& e : fs::directory_iterator(d.Path())) files += e.is_regular_file();
-    EXPECT_EQ(files, 0u);
-    out.clear();
-    EXPECT_EQ(SaveTargets(
-                  {{2, d.Engine("taken.txt")}}, [&](int) { return &t; }, ResFormat::Csv, true,
-                  false, {}, err, written),
-              2436);
-    EXPECT_TRUE(fs::is_directory(d.Path() / "taken.txt"));
-}
 
 // Run in a child whose files may not grow past 64 KB, as on a full disk: three tables, the
 // second one too large to be written.

@@ -616,22 +616,6 @@ TEST_F(RunTest, ARunStoppedWhileReadingChangesNoTable) {
     }
 }
 
-TEST_F(RunTest, ProposedFileNamesOfSlotsAreUnique) {
-    const std::vector<std::pair<int, std::string>> slots = {{2, "/a/osadki.dat"},
-                                                            {3, "C:\\b\\osadki.txt"},
-                                                            {4, "/c/Osadki.dat"},
-                                                            {5, "/d/temp.dat"},
-                                                            {6, "/e/osadki_3.dat"}};
-    EXPECT_EQ(ProposedFileNames(slots, true),
-              (std::vector<std::string>{"osadki.htm", "osadki_3.htm", "Osadki_4.htm", "temp.htm",
-                                        "osadki_3_6.htm"}));
-    EXPECT_EQ(ProposedFileNames(slots, false)[1], "osadki_3.txt");
-    // Names that differ already stay as they are.
-    EXPECT_EQ(ProposedFileNames({{1, "/x/a.dat"}, {2, "/x/b.dat"}}, false),
-              (std::vector<std::string>{"a.txt", "b.txt"}));
-    EXPECT_TRUE(ProposedFileNames({}, false).empty());
-}
-
 TEST_F(RunTest, ProposedFileNames) {
     EXPECT_EQ(ProposedFileName("/d/a.dat", false), "a.txt");
     EXPECT_EQ(ProposedFileName("C:\\d\\a.dat", true), "a.htm");
@@ -755,38 +739,22 @@ TEST_F(RunTest, SelectCommandNeverDamagesTheSectionOrReportsAFailedWriteAsDone) 
     };
     const std::string data = test::ReadAll(dir.Path() / "sec/data/t.txt");
     const std::string cat = test::ReadAll(dir.Path() / "sec/data/cat.txt");
-    // The results would replace the tables and the catalogue: refused, in any spelling.
-    for (const auto& folder :
-         {dir.Path() / "sec/data", dir.Path() / "SEC/Data/", dir.Path() / "sec/tdl/../data"}) {
-        const test::CliRun r = cli({"--all", "--out", folder.string()});
-        EXPECT_EQ(r.status, 1) << folder;
-        EXPECT_NE(r.err.find("[2381]"), std::string::npos) << r.err;
-    }
+    // The results would replace the tables and the catalogue: refused (every spelling and
+    // link of it is a case of the save path's table, SavePathTest), and the command fails.
+    test::CliRun refused = cli({"--all", "--out", (dir.Path() / "SEC/Data/").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("[2381]"), std::string::npos) << refused.err;
     EXPECT_EQ(test::ReadAll(dir.Path() / "sec/data/t.txt"), data);
     EXPECT_EQ(test::ReadAll(dir.Path() / "sec/data/cat.txt"), cat);
-    // The same through links: a result name in the output folder that is a hard or a
-    // symbolic link to a section's file, and a key file that a result would replace.
+    // The key file the command read is one of the files it never writes over.
     namespace fs = std::filesystem;
     const fs::path links = dir.Path() / "links";
-    for (int form = 0; form < 3; ++form) {
-        fs::remove_all(links);
-        fs::create_directories(links);
-        std::vector<std::string> args{"--table", "2", "--out", links.string()};
-        if (form == 0) fs::create_hard_link(dir.Path() / "sec/data/t.txt", links / "t.txt");
-        if (form == 1) fs::create_symlink(dir.Path() / "sec/data/t.txt", links / "t.txt");
-        if (form == 2) {
-            test::WriteAll(links / "t.txt", "10001\n");
-            args.insert(args.end(), {"--keys", (links / "t.txt").string()});
-        } else {
-            args.push_back("--all");
-        }
-        const std::string before = test::ReadAll(links / "t.txt");
-        const test::CliRun r = cli(args);
-        EXPECT_EQ(r.status, 1) << form;
-        EXPECT_NE(r.err.find("[2381]"), std::string::npos) << form << ": " << r.err;
-        EXPECT_EQ(test::ReadAll(links / "t.txt"), before) << form;
-    }
-    EXPECT_EQ(test::ReadAll(dir.Path() / "sec/data/t.txt"), data);
+    fs::create_directories(links);
+    test::WriteAll(links / "t.txt", "10001\n");
+    refused = cli({"--table", "2", "--keys", (links / "t.txt").string(), "--out", links.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("[2381]"), std::string::npos) << refused.err;
+    EXPECT_EQ(test::ReadAll(links / "t.txt"), "10001\n");
 
     // A result that cannot be written (a folder where its file must go) fails the command
     // before any file is replaced: the other tables' old results stay as they were, and the

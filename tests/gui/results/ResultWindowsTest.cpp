@@ -1046,17 +1046,18 @@ TEST(ResultBodyAccess, OnlyTheLinesOnTheScreenAreOffered) {
 TEST(SaveFormAlone, TwoTablesInOneFileAreAskedAboutBeforeAnythingIsWritten) {
     test::EnsureGuiApp();
     ResetAppLoop();
-    std::vector<std::string> lines{"001 a ", "002 b "};
-    VLines l;
-    for (const auto& s : lines) l.Add(s);
-    VTabMemFile t(std::move(l), {{"K", 3, 0, 3, 0, 0, "K"}, {"V", 3, 3, 1, 0, 0, "V"}},
-                  {{1, -1, ""}, {2, 0, "K"}, {2, 1, "V"}});
     std::string out;
     VError err("Pelnor.dll", &out, kParmSep);
     SSaveEnv env;
     env.Err = &err;
-    env.TableOf = [&](int) { return &t; };
-    env.IsSectionFile = [](const std::string&) { return false; };
+    // What reaches the save path (which gives the second file its slot suffix).
+    std::vector<SSaveRequest> requests;
+    env.Save = [&](const SSaveRequest& r, std::vector<std::string>& written) {
+        requests.push_back(r);
+        written.clear();
+        for (const auto& target : r.Targets) written.push_back(target.File);
+        return 0;
+    };
     test::TempDir d;
     for (QPushButton* TMsgYNCForm::*answer : {&TMsgYNCForm::BT_No, &TMsgYNCForm::BT_Yes}) {
         TSaveForm f(6, env);
@@ -1076,12 +1077,16 @@ TEST(SaveFormAlone, TwoTablesInOneFileAreAskedAboutBeforeAnythingIsWritten) {
         QTest::mouseClick(f.BT_Save, Qt::LeftButton);
         EXPECT_TRUE(asked.contains("OSADKI.txt")) << asked.toStdString();
         if (answer == &TMsgYNCForm::BT_No) {
-            EXPECT_TRUE(fs::is_empty(d.Path()));
+            EXPECT_TRUE(requests.empty());
             EXPECT_TRUE(f.isVisible());
         } else {
-            EXPECT_TRUE(fs::exists(d.Path() / "osadki.txt"));
-            EXPECT_TRUE(fs::exists(d.Path() / "OSADKI_4.txt"));
+            ASSERT_EQ(requests.size(), 1u);
+            ASSERT_EQ(requests[0].Targets.size(), 2u);
+            EXPECT_EQ(requests[0].Targets[0].Slot, 2);
+            EXPECT_EQ(requests[0].Targets[1].Slot, 4);
+            EXPECT_TRUE(requests[0].Replace);  // the window asks before a file is replaced
             EXPECT_EQ(f.Written().size(), 2u);
+            EXPECT_FALSE(f.isVisible());
         }
     }
 }
