@@ -41,7 +41,6 @@ struct SKeyList {
     std::vector<std::string> Unknown;  // entries the catalogue does not have, as given
 };
 
-
 class VAppContext {
   public:
     // programFolder: the folder of the program's own files (the message library "Pelnor.dll"
