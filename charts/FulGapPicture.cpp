@@ -131,10 +131,10 @@ int32_t VFulGapPicture::Pixel(int x, int y) const {
     const int r = (y - 2) / g_.m_.H;
     if ((y - 2) % g_.m_.H == 0 || r >= g_.rows_) return kFgWhite;
     const int m = (within - 1) / g_.d_;
-    return CodeColour(
-        g_.cells_[(static_cast<size_t>(r) * static_cast<size_t>(g_.years_) + static_cast<size_t>(yi)) *
-                   12 +
-               static_cast<size_t>(m)]);
+    return CodeColour(g_.cells_[(static_cast<size_t>(r) * static_cast<size_t>(g_.years_) +
+                                 static_cast<size_t>(yi)) *
+                                    12 +
+                                static_cast<size_t>(m)]);
 }
 
 QImage VFulGapPicture::RenderDiagram(int x, int y, int w, int h) const {
@@ -241,10 +241,12 @@ QImage VFulGapPicture::RenderRowKeys(int y, int h) const {
     const int r1 = std::min(g_.rows_ - 1, (y + h) / g_.m_.H + 1);
     for (int r = r0; r <= r1; ++r) {
         const int top = 2 + r * g_.m_.H - y;
-        if (g_.RowMarked(r)) p.fillRect(QRect(0, top + 1, g_.keyW_, g_.m_.H - 1), QColor(Rgb(kFgMarked)));
+        if (g_.RowMarked(r))
+            p.fillRect(QRect(0, top + 1, g_.keyW_, g_.m_.H - 1), QColor(Rgb(kFgMarked)));
         const std::string_view l = g_.pLines_[static_cast<size_t>(r)];
         const std::string key(l.substr(0, static_cast<size_t>(std::max(g_.P_ - 1, 0))));
-        p.drawText(QRect(4, top, g_.keyW_ - 4, g_.m_.H), Qt::AlignLeft | Qt::AlignTop, ToQString(key));
+        p.drawText(QRect(4, top, g_.keyW_ - 4, g_.m_.H), Qt::AlignLeft | Qt::AlignTop,
+                   ToQString(key));
     }
     return img;
 }

@@ -52,8 +52,8 @@ std::vector<SFgCompleteness> FulGapCompleteness(const VFulGap& g) {
         double missing = 0;
         int k = r;
         for (; k < g.rows_ && SameText(std::string_view(g.pLines_[static_cast<size_t>(k)])
-                                         .substr(0, static_cast<size_t>(g.keyLen_)),
-                                     key);
+                                           .substr(0, static_cast<size_t>(g.keyLen_)),
+                                       key);
              ++k) {
             for (int yi = 0; yi < g.years_; ++yi) {
                 const size_t base = (static_cast<size_t>(k) * static_cast<size_t>(g.years_) +
