@@ -40,7 +40,11 @@ SegTab GetSeg(std::string_view b, size_t at) {
 
 }  // namespace
 
-int VTdl::LdTdl() {
+int VTdl::LdTdl() { return LdTdlC(); }
+
+// The header, the segment table, the identification and the record codes, checked
+// against the file's size before anything is taken from it.
+int VTdl::LdTdlC() {
     auto bytes = ReadRegularFile(TdlPath, kMaxSmallFile);
     if (!bytes) {
         TdlFail(*this, 9, TdlPath);

@@ -84,9 +84,10 @@ class TdlParser {
         int count = 0;
     };
 
-    // The statements of the text, in the order they nest.
-    void ReadFamily();
-    int ReadLevel(int level, STRPAR& sp);
+    // The statements of the text, in the order they nest: ident reads FAMILY, recd one
+    // group level (recursively for the levels inside it), listval an LSTO/LNAT list.
+    void ident();
+    int recd(int level, STRPAR& sp);
     bool StatementKeyword(Level& lv, Statement& st);
     Step StatementClauses(Level& lv, Record& r);
     Step OneClause(Record& r, STRPAR& sp, ClausesSeen& seen);
@@ -97,14 +98,15 @@ class TdlParser {
     void DefineLgrr(const Record& r);
     void CheckEndName(const Record& group, size_t gi);
     void CloseGroup(Level& lv, Record& r, const STRPAR& inner, int32_t saved);
-    void ReadValueList();
-    // The clauses of one statement: its bracket argument and the three clause kinds.
-    void ReadBracketArgument(int levelFirst, Record& r, bool& hadRef);
-    int ReadPrintFormat(Record& r);
-    int ReadStorageFormat(Record& r, STRPAR& sp);
-    int ReadConversion(Record& r);
-    // What was read goes into the model, placed as the compiled file holds it.
-    void StoreModel();
+    void listval();
+    // The clauses of one statement: its bracket argument (ObrSkobka) and the three clause
+    // kinds: print format (ObrFrmPc), storage format (ObrFrmSto) and conversion (ObrConv).
+    void ObrSkobka(int levelFirst, Record& r, bool& hadRef);
+    int ObrFrmPc(Record& r);
+    int ObrFrmSto(Record& r, STRPAR& sp);
+    int ObrConv(Record& r);
+    // recdzap: what was read goes into the model, placed as the compiled file holds it.
+    void recdzap();
 
     // Numbers and their ranges.
     int ReadNumbers(bool triple, ClauseNumbers& n);

@@ -82,12 +82,12 @@ int TdlParser::Read(const std::string& text) {
                 return 1;
             }
             if (word == "FAMILY") {
-                ReadFamily();
+                ident();
             } else if (word == "LSTO" || word == "LNAT") {
-                ReadValueList();
+                listval();
             } else if (word != "END" && word != "COCH") {
                 STRPAR sp;
-                ReadLevel(1, sp);
+                recd(1, sp);
             }
         } else if (kind >= VTxtPars::kName && kind <= VTxtPars::kOther) {
             Fail(4003, Line(), word);
@@ -97,12 +97,12 @@ int TdlParser::Read(const std::string& text) {
         if (eof_) break;
         GetLex();
     }
-    StoreModel();
+    recdzap();
     lex_.reset();
     return 0;
 }
 
-void TdlParser::ReadFamily() {
+void TdlParser::ident() {
     m_.Ident = SIdent{};
     std::string family;
     while (lex_->Term != ';') {
@@ -137,7 +137,7 @@ void TdlParser::ReadFamily() {
     segs_.push_back(ReadSeg{family.substr(0, 8), 6, 14, 1, -1});
 }
 
-void TdlParser::ReadBracketArgument(int levelFirst, Record& r, bool& hadRef) {
+void TdlParser::ObrSkobka(int levelFirst, Record& r, bool& hadRef) {
     GetLex();
     const int kind = lex_->TypLex;
     const std::string lx(lex_->LexView());
@@ -272,7 +272,7 @@ bool TdlParser::TripleInRange(const ClauseNumbers& n) {
     return true;
 }
 
-int TdlParser::ReadPrintFormat(Record& r) {
+int TdlParser::ObrFrmPc(Record& r) {
     const std::string_view w = lex_->LexView();
     int code;
     if (w == "PC") {
@@ -298,7 +298,7 @@ int TdlParser::ReadPrintFormat(Record& r) {
     return rc;
 }
 
-int TdlParser::ReadStorageFormat(Record& r, STRPAR& sp) {
+int TdlParser::ObrFrmSto(Record& r, STRPAR& sp) {
     const int idx = WordIndex(kStorage, 13, lex_->LexView());
     if (idx < 0) return 1;
     ClauseNumbers n;
@@ -329,7 +329,7 @@ int TdlParser::ReadStorageFormat(Record& r, STRPAR& sp) {
     return rc;
 }
 
-int TdlParser::ReadConversion(Record& r) {
+int TdlParser::ObrConv(Record& r) {
     const std::string_view w = lex_->LexView();
     const int idx = WordIndex(kConv, 7, w);
     if (idx < 0) return 1;
@@ -376,7 +376,7 @@ int TdlParser::ReadConversion(Record& r) {
 
 // One group level: statements until its END (or the end of the text). Returns the number
 // of records counted at this level; 1 after a list statement inside a group.
-int TdlParser::ReadLevel(int level, STRPAR& sp) {
+int TdlParser::recd(int level, STRPAR& sp) {
     sp.CurOfs = 0;
     Level lv{level, static_cast<int>(reading_.size()), sp};
     for (;;) {
@@ -417,7 +417,7 @@ bool TdlParser::StatementKeyword(Level& lv, Statement& st) {
         r.FrmSto |= kFrmValueFlag;
         r.FrmPrt |= kFrmValueFlag;
     }
-    if (lex_->Term == '(') ReadBracketArgument(lv.first, r, st.hadRef);
+    if (lex_->Term == '(') ObrSkobka(lv.first, r, st.hadRef);
     lv.prevType = t;
     return true;
 }
@@ -476,11 +476,11 @@ TdlParser::Step TdlParser::OneClause(Record& r, STRPAR& sp, ClausesSeen& seen) {
 // until it has matched once. True when one matched (also when its numbers were bad).
 bool TdlParser::TryClause(Record& r, STRPAR& sp, ClausesSeen& seen) {
     int rc = 1;
-    if (!seen.pc && (rc = ReadPrintFormat(r)) != 1) {
+    if (!seen.pc && (rc = ObrFrmPc(r)) != 1) {
         seen.pc = true;
-    } else if (!seen.sto && (rc = ReadStorageFormat(r, sp)) != 1) {
+    } else if (!seen.sto && (rc = ObrFrmSto(r, sp)) != 1) {
         seen.sto = true;
-    } else if (!seen.cnv && (rc = ReadConversion(r)) != 1) {
+    } else if (!seen.cnv && (rc = ObrConv(r)) != 1) {
         seen.cnv = true;
     }
     return rc != 1;
@@ -543,7 +543,7 @@ std::optional<int> TdlParser::EndGroup(Level& lv, Statement& st) {
     int n = 0;
     if (!eof_) {
         GetLex();
-        n = ReadLevel(lv.level + 1, inner);
+        n = recd(lv.level + 1, inner);
     }
     if (t != RL_RBO) lv.count += n;
     CheckEndName(r, gi);
@@ -602,7 +602,7 @@ void TdlParser::CloseGroup(Level& lv, Record& r, const STRPAR& inner, int32_t sa
     }
 }
 
-void TdlParser::ReadValueList() {
+void TdlParser::listval() {
     if (eof_) return;
     GetLex();
     if (eof_ && lex_->LenLex == 0) return;
@@ -713,7 +713,7 @@ void TdlParser::ReadValueList() {
         LstVal::kSize + (counted ? 0 : lists_.back().head.NVal * lists_.back().head.VWidth));
 }
 
-void TdlParser::StoreModel() {
+void TdlParser::recdzap() {
     // Record codes.
     m_.NCodes = 0;
     m_.Codes.clear();

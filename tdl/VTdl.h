@@ -153,6 +153,7 @@ class VTdl {
     // Reads a description text given in memory (the text path names it in messages).
     int TranslateText(std::string text);
     int LdTdl();
+    int LdTdlC();
     int SaveTdl();
     int CreateComments();
     void SetDdl(std::string_view path) { DdlPath = std::string(path); }
