@@ -1,0 +1,60 @@
+#include "gui/widgets/Controls.h"
+
+#include <QBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QToolButton>
+
+namespace korvat {
+
+QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const char* utf8Caption,
+                             bool wide) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QString::fromUtf8(utf8Caption));
+    b->setAccessibleName(b->text());
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (wide) b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* utf8Caption) {
+    auto* b = new QPushButton(QString::fromUtf8(utf8Caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAccessibleName(b->text());
+    return b;
+}
+
+SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout) {
+    SDialogButtons b{MakeButton(dialog, "BT_OK", "OK"), MakeButton(dialog, "BT_Cancel", "Отмена"),
+                     MakeButton(dialog, "BT_Help", "Справка")};
+    b.ok->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QPushButton* p : {b.ok, b.cancel, b.help}) row->addWidget(p);
+    layout->addLayout(row);
+    return b;
+}
+
+QIcon ProgramIcon() {
+    // Drawn in the sizes title bars and task bars ask for, so that no icon plug-in is
+    // needed wherever the program runs.
+    QIcon icon;
+    QSvgRenderer svg(QStringLiteral(":/korvat.svg"));
+    if (!svg.isValid()) return icon;
+    for (int size : {16, 20, 24, 32, 48, 64, 128}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+}  // namespace korvat
