@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 
+#include "charts/FulGapPicture.h"
 #include "charts/VFulGap.h"
 #include "platform/GuiEnv.h"
 
@@ -57,9 +58,10 @@ void BM_FulGapBuild(benchmark::State& st) {
         korvat::VFulGap fg(p, g, "1,8", 5, korvat::SFulGapMetrics::Of(QFont("Courier New", 9)),
                            nullptr);
         fg.Build(o);
-        benchmark::DoNotOptimize(fg.RenderDiagram(0, 0, 1000, 800));
-        benchmark::DoNotOptimize(fg.RenderRowKeys(0, 800));
-        benchmark::DoNotOptimize(fg.RenderYears(0, 1000));
+        const korvat::VFulGapPicture pic(fg);
+        benchmark::DoNotOptimize(pic.RenderDiagram(0, 0, 1000, 800));
+        benchmark::DoNotOptimize(pic.RenderRowKeys(0, 800));
+        benchmark::DoNotOptimize(pic.RenderYears(0, 1000));
     }
     st.counters["gap_lines"] = static_cast<double>(g.Lines.size());
 }

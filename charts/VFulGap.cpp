@@ -1,8 +1,5 @@
 #include "charts/VFulGap.h"
 
-#include <QFontMetrics>
-#include <QPainter>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,15 +7,10 @@
 #include <deque>
 #include <utility>
 
-#include <QBuffer>
-
+#include "charts/FulGapPicture.h"
+#include "charts/FulGapStats.h"
 #include "messages/VError.h"
-#include "platform/BmpFile.h"
-#include "platform/Colour.h"
 #include "platform/Cp1251.h"
-#include "platform/FileIo.h"
-#include "platform/JpegImage.h"
-#include "platform/QtText.h"
 #include "platform/Text.h"
 #include "platform/VProgress.h"
 #include "table/VTabMemFile.h"
@@ -26,8 +18,6 @@
 namespace korvat {
 
 namespace {
-
-constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -103,80 +93,7 @@ const std::string& W1251(const char* utf8) {
     return cache.back().second;
 }
 
-QRgb Rgb(int32_t bgr) {
-    const auto u = static_cast<uint32_t>(bgr);
-    return qRgb(static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF),
-                static_cast<int>((u >> 16) & 0xFF));
-}
-
-QImage Blank(int w, int h, int32_t bgr) {
-    QImage img(std::max(w, 0), std::max(h, 0), QImage::Format_RGB32);
-    if (!img.isNull()) img.fill(Rgb(bgr));
-    return img;
-}
-
-QFont NoAntialias(QFont f) {
-    f.setStyleStrategy(QFont::NoAntialias);
-    return f;
-}
-
 }  // namespace
-
-bool SaveFulGapPicture(const QImage& img, std::string_view path, std::string_view format) {
-    if (img.isNull()) return false;
-    const QImage bgr = img.convertToFormat(QImage::Format_BGR888);
-    if (format == "jpg") {
-        const std::string data = EncodeJpeg(bgr.constBits(), bgr.width(), bgr.height(),
-                                            static_cast<int>(bgr.bytesPerLine()));
-        return !data.empty() && WriteFileAtomic(path, data);
-    }
-    if (format == "png") {
-        QByteArray bytes;
-        QBuffer buf(&bytes);
-        buf.open(QIODevice::WriteOnly);
-        if (!img.save(&buf, "PNG")) return false;
-        return WriteFileAtomic(
-            path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    }
-    return SaveBmp24(path, bgr.constBits(), bgr.width(), bgr.height(),
-                     static_cast<int>(bgr.bytesPerLine()));
-}
-
-std::string FulGapFormatOf(std::string_view path) {
-    const size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos) return "bmp";
-    const std::string ext = LowerCase(path.substr(dot + 1));
-    if (ext == "jpg" || ext == "jpeg") return "jpg";
-    if (ext == "png") return "png";
-    return "bmp";
-}
-
-int32_t GetPrcColor(int index) {
-    const int i = std::clamp(index, 0, 99);
-    static constexpr int kBase[5][3] = {
-        {0, 255, 255}, {0, 255, 0}, {0, 128, 255}, {255, 0, 255}, {255, 0, 0}};
-    int c[3] = {kBase[i / 20][0], kBase[i / 20][1], kBase[i / 20][2]};
-    for (int& v : c) {
-        switch ((i % 20) / 5) {
-            case 0:
-                if (v == 0) v = 100;
-                break;
-            case 1:
-                break;
-            case 2:
-                if (v == 255) {
-                    v = 220;
-                } else if (v == 128) {
-                    v = 110;
-                }
-                break;
-            default:
-                if (v == 255) v = 180;
-                break;
-        }
-    }
-    return c[0] + 256 * c[1] + 65536 * c[2];
-}
 
 bool ParseFulGapParm(std::string_view parm, int& n, int& t) {
     const size_t comma = parm.rfind(',');
@@ -188,26 +105,6 @@ bool ParseFulGapParm(std::string_view parm, int& n, int& t) {
     n = a;
     t = b;
     return true;
-}
-
-int64_t FgExpected(int t, int year, int month) {
-    if (t < 1 || month < 0 || month > 11) return 1;
-    int64_t days = kDays[month];
-    if (t == 1) {
-        if (month == 1 && year % 4 == 0 && year != 1900) ++days;
-        return days;
-    }
-    int64_t e = static_cast<int64_t>(t) * days;
-    if (month == 1 && year % 4 == 0 && year != 1900) e += t;
-    return e;
-}
-
-std::string FgUnitPlural(int t) {
-    return FromUtf8(t < 0 ? "годы" : t == 0 ? "месяцы" : t == 1 ? "дни" : "сроки");
-}
-
-std::string FgUnitGenitive(int t) {
-    return FromUtf8(t < 0 ? "годов" : t == 0 ? "месяцев" : t == 1 ? "дней" : "сроков");
 }
 
 SFulGapTable SFulGapTable::Of(const VTabMemFile& t, bool used) {
@@ -230,19 +127,6 @@ int SFulGapTable::Column(std::string_view name) const {
 int SFulGapTable::Position(int column) const {
     if (column < 0 || static_cast<size_t>(column) >= Flds.size()) return 0;
     return Flds[static_cast<size_t>(column)].O + 1 + (Separated ? column : 0);
-}
-
-SFulGapMetrics SFulGapMetrics::Of(const QFont& tabFont) {
-    SFulGapMetrics m;
-    m.Tab = NoAntialias(tabFont);
-    m.Small = NoAntialias(QFont("MS Sans Serif"));
-    // In pixels: a small point size left labels of five-pixel digits on screens of 96 dpi.
-    m.Small.setPixelSize(10);
-    const QFontMetrics fm(m.Tab);
-    m.H = std::max(fm.height(), 2);
-    m.W = std::max(fm.horizontalAdvance(QStringLiteral("0")), 1);
-    m.HeadH = fm.height() + 6;
-    return m;
 }
 
 VFulGap::VFulGap(SFulGapTable periods, SFulGapTable gaps, std::string dispParm, int keyLen,
@@ -622,209 +506,8 @@ bool VFulGap::WalkGaps(F&& paint, VProgress* progress, int64_t before) const {
     return true;
 }
 
-int32_t VFulGap::CodeColour(uint8_t code) const {
-    if (code <= 99) return GetPrcColor(code);
-    switch (code) {
-        case kPresentCode:
-            return kFgPresent;
-        case kSurplusCode:
-            return kFgSurplus;
-        case kListedCode:
-            return kFgListed;
-        default:
-            return kFgWhite;
-    }
-}
-
-int32_t VFulGap::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= diagW_ || y >= diagH_) return kFgWhite;
-    const int yw = 12 * d_ + 1;
-    const int yi = x / yw, within = x % yw;
-    if (within == 0 && yi <= years_) return 0;  // the year lines
-    if (yi >= years_ || y < 3) return kFgWhite;
-    const int r = (y - 2) / m_.H;
-    if ((y - 2) % m_.H == 0 || r >= rows_) return kFgWhite;
-    const int m = (within - 1) / d_;
-    return CodeColour(
-        cells_[(static_cast<size_t>(r) * static_cast<size_t>(years_) + static_cast<size_t>(yi)) *
-                   12 +
-               static_cast<size_t>(m)]);
-}
-
-QImage VFulGap::RenderDiagram(int x, int y, int w, int h) const {
-    QImage img = Blank(w, h, kFgWhite);
-    if (img.isNull()) return img;
-    const int yw = 12 * d_ + 1;
-    // The cell (or the year line, -1; nothing, -2) of each column.
-    std::vector<int> col(static_cast<size_t>(w));
-    for (int i = 0; i < w; ++i) {
-        const int px = x + i;
-        if (px < 0 || px >= diagW_) {
-            col[static_cast<size_t>(i)] = -2;
-            continue;
-        }
-        const int yi = px / yw, within = px % yw;
-        if (within == 0 && yi <= years_) {
-            col[static_cast<size_t>(i)] = -1;
-        } else if (yi >= years_) {
-            col[static_cast<size_t>(i)] = -2;
-        } else {
-            col[static_cast<size_t>(i)] = yi * 12 + (within - 1) / d_;
-        }
-    }
-    QRgb lut[256];
-    for (int c = 0; c < 256; ++c) lut[c] = Rgb(CodeColour(static_cast<uint8_t>(c)));
-    const QRgb black = qRgb(0, 0, 0);
-    for (int j = 0; j < h; ++j) {
-        const int py = y + j;
-        if (py < 0 || py >= diagH_) continue;
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(j));
-        const int r = py >= 3 ? (py - 2) / m_.H : -1;
-        const bool inRow = r >= 0 && r < rows_ && (py - 2) % m_.H != 0;
-        const uint8_t* rowCells =
-            inRow ? cells_.data() + static_cast<size_t>(r) * static_cast<size_t>(years_) * 12
-                  : nullptr;
-        for (int i = 0; i < w; ++i) {
-            const int c = col[static_cast<size_t>(i)];
-            if (c == -1) {
-                line[i] = black;
-            } else if (c >= 0 && rowCells) {
-                line[i] = lut[rowCells[c]];
-            }
-        }
-    }
-    return img;
-}
-
-QImage VFulGap::RenderYears(int x, int w) const {
-    QImage img = Blank(w, m_.HeadH, kFgBtnFace);
-    if (img.isNull() || years_ == 0) return img;
-    const int yw = 12 * d_ + 1;
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    // The largest labels that fit a year: narrow years (2 pixels a month) get smaller ones.
-    QFont small = m_.Small;
-    const int most = std::max(small.pixelSize(), 6);
-    for (int px = most; px >= 6; --px) {
-        small.setPixelSize(px);
-        if (QFontMetrics(small).horizontalAdvance(QStringLiteral("0000")) <= 12 * d_ - 2) break;
-    }
-    p.setFont(small);
-    p.setPen(Qt::black);
-    const QFontMetrics fm(small);
-    const int labelW = fm.horizontalAdvance(QStringLiteral("0000"));
-    const int j0 = std::max(0, x / yw - 1), j1 = std::min(years_, (x + w) / yw + 1);
-    for (int j = j0; j <= j1; ++j) {
-        if (j < years_) {
-            const int lx = j * yw + (12 * d_ - labelW) / 2 - x;
-            p.drawText(QRect(lx, 2, labelW + 8, m_.HeadH - 2), Qt::AlignLeft | Qt::AlignTop,
-                       QString::number(y0_ + j));
-        }
-        p.drawLine(j * yw - x, 0, j * yw - x, m_.HeadH - 1);
-    }
-    return img;
-}
-
-QImage VFulGap::RenderKeyHeader() const {
-    QImage img = Blank(keyW_, m_.HeadH, kFgBtnFace);
-    if (img.isNull()) return img;
-    QPainter p(&img);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(m_.Tab);
-    p.setPen(Qt::black);
-    int x = 4;
-    for (int c : keyCols_) {
-        const STabFld& f = per_.Flds[static_cast<size_t>(c)];
-        const std::string cap = f.FullName.substr(0, static_cast<size_t>(std::max(f.W, 0)));
-        p.drawText(QRect(x, 2, (f.W + 1) * m_.W, m_.HeadH - 2), Qt::AlignLeft | Qt::AlignTop,
-                   ToQString(cap));
-        x += (f.W + 1) * m_.W;
-    }
-    return img;
-}
-
-QImage VFulGap::RenderRowKeys(int y, int h) const {
-    QImage img = Blank(keyW_, h, kFgInfoBk);
-    if (img.isNull()) return img;
-    QPainter p(&img);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(m_.Tab);
-    p.setPen(Qt::black);
-    const int r0 = std::max(0, (y - 2) / m_.H - 1);
-    const int r1 = std::min(rows_ - 1, (y + h) / m_.H + 1);
-    for (int r = r0; r <= r1; ++r) {
-        const int top = 2 + r * m_.H - y;
-        if (RowMarked(r)) p.fillRect(QRect(0, top + 1, keyW_, m_.H - 1), QColor(Rgb(kFgMarked)));
-        const std::string_view l = pLines_[static_cast<size_t>(r)];
-        const std::string key(l.substr(0, static_cast<size_t>(std::max(P_ - 1, 0))));
-        p.drawText(QRect(4, top, keyW_ - 4, m_.H), Qt::AlignLeft | Qt::AlignTop, ToQString(key));
-    }
-    return img;
-}
-
-QImage VFulGap::Legend() {
-    QFont f = NoAntialias(QFont("MS Sans Serif"));
-    f.setPixelSize(10);
-    const QFontMetrics fm(f);
-    const int th = fm.height();
-    const int height = 2 * th + 8;
-    QImage img = Blank(544, height, kFgBtnFace);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setFont(f);
-    for (int c = 0; c < 22; ++c) {
-        const int left = 8 + 24 * c;
-        const int32_t colour = c == 0 ? kFgPresent : c == 21 ? kFgSurplus : GetPrcColor(5 * c - 5);
-        const QString label = c == 0    ? QStringLiteral("0")
-                              : c == 21 ? QStringLiteral("Ош")
-                                        : QString::number(5 * c);
-        p.setPen(Qt::black);
-        p.drawText(QRect(left, 2, 23, th), Qt::AlignRight | Qt::AlignTop, label);
-        p.fillRect(QRect(left, th + 4, 23, th), QColor(Rgb(colour)));
-    }
-    return img;
-}
-
-QImage VFulGap::Composite(bool* cut) const {
-    const QImage legend = Legend();
-    int64_t w = std::max<int64_t>(legend.width(), static_cast<int64_t>(keyW_) + diagW_);
-    int64_t h = static_cast<int64_t>(legend.height()) + m_.HeadH + diagH_;
-    bool c = false;
-    if (w > kMaxSide) {
-        w = kMaxSide;
-        c = true;
-    }
-    if (h > kMaxSide) {
-        h = kMaxSide;
-        c = true;
-    }
-    if (w * h > kMaxPixels) {
-        h = std::max<int64_t>(kMaxPixels / w, legend.height() + m_.HeadH + 1);
-        c = true;
-    }
-    if (cut) *cut = c;
-    QImage img = Blank(static_cast<int>(w), static_cast<int>(h), kFgBtnFace);
-    if (img.isNull()) return img;
-    QPainter p(&img);
-    p.drawImage(static_cast<int>((w - legend.width()) / 2), 0, legend);
-    const int top = legend.height();
-    const int dw = static_cast<int>(std::min<int64_t>(diagW_, w - keyW_));
-    p.drawImage(0, top, RenderKeyHeader());
-    if (dw > 0) p.drawImage(keyW_, top, RenderYears(0, dw));
-    // The rows in strips, so that no painter coordinate grows large.
-    const int body = static_cast<int>(h) - top - m_.HeadH;
-    constexpr int kStrip = 4096;
-    for (int y = 0; y < body; y += kStrip) {
-        const int sh = std::min(kStrip, body - y);
-        p.drawImage(0, top + m_.HeadH + y, RenderRowKeys(y, sh));
-        if (dw > 0) p.drawImage(keyW_, top + m_.HeadH + y, RenderDiagram(0, y, dw, sh));
-    }
-    return img;
-}
-
 std::string VFulGap::Hint(int x, int y) const {
-    const int32_t colour = Pixel(x, y);
+    const int32_t colour = VFulGapPicture(*this).Pixel(x, y);
     if (colour == kFgWhite || colour == 0) return {};
     const int row = (y - 2) / m_.H;
     const int yw = 12 * d_ + 1;
@@ -928,13 +611,11 @@ std::string VFulGap::HintText(int row, int year, int f, int32_t colour) const {
            std::to_string(total * 100 / e) + "%)" + lines;
 }
 
-std::vector<SFgCompleteness> VFulGap::Completeness() const {
-    std::vector<SFgCompleteness> out;
-    if (rows_ == 0) return out;  // with no years, every station has nothing expected
-    // Per cell of every row: what is missing and whether there is surplus; later paintings
-    // of a cell replace earlier ones, as on the picture.
-    std::vector<float> miss(cells_.size(), 0.0f);
-    std::vector<uint8_t> dup(cells_.size(), 0);
+// Per cell of every row: what is missing and whether there is surplus; later paintings
+// of a cell replace earlier ones, as on the picture.
+void VFulGap::CellShares(std::vector<float>& miss, std::vector<uint8_t>& dup) const {
+    miss.assign(cells_.size(), 0.0f);
+    dup.assign(cells_.size(), 0);
     if (gapsShown_) {
         WalkGaps([&](const SPaint& p) {
             const int yi = p.Year - y0_;
@@ -954,54 +635,6 @@ std::vector<SFgCompleteness> VFulGap::Completeness() const {
             }
         });
     }
-    for (int r = 0; r < rows_;) {
-        const std::string_view key = std::string_view(pLines_[static_cast<size_t>(r)])
-                                         .substr(0, static_cast<size_t>(keyLen_));
-        SFgCompleteness c;
-        c.Key = std::string(key);
-        c.RowKey =
-            pLines_[static_cast<size_t>(r)].substr(0, static_cast<size_t>(std::max(P_ - 1, 0)));
-        double missing = 0;
-        int k = r;
-        for (; k < rows_ && SameText(std::string_view(pLines_[static_cast<size_t>(k)])
-                                         .substr(0, static_cast<size_t>(keyLen_)),
-                                     key);
-             ++k) {
-            for (int yi = 0; yi < years_; ++yi) {
-                const size_t base = (static_cast<size_t>(k) * static_cast<size_t>(years_) +
-                                     static_cast<size_t>(yi)) *
-                                    12;
-                if (t_ < 0) {
-                    // Whole years: a year of the period is one unit.
-                    bool in = false, gone = false, sur = false;
-                    for (int m = 0; m < 12; ++m) {
-                        if (!InBar(k, yi, m)) continue;
-                        in = true;
-                        gone = gone || miss[base + static_cast<size_t>(m)] > 0;
-                        sur = sur || dup[base + static_cast<size_t>(m)];
-                    }
-                    if (!in) continue;
-                    c.Expected += 1;
-                    missing += gone ? 1 : 0;
-                    c.Surplus += sur ? 1 : 0;
-                    continue;
-                }
-                for (int m = 0; m < 12; ++m) {
-                    if (!InBar(k, yi, m)) continue;
-                    c.Expected += FgExpected(t_, y0_ + yi, m);
-                    missing += miss[base + static_cast<size_t>(m)];
-                    c.Surplus += dup[base + static_cast<size_t>(m)];
-                }
-            }
-        }
-        c.Missing = std::min(missing, static_cast<double>(c.Expected));
-        c.Percent = c.Expected > 0 ? 100.0 * (static_cast<double>(c.Expected) - c.Missing) /
-                                         static_cast<double>(c.Expected)
-                                   : 100.0;
-        out.push_back(std::move(c));
-        r = k;
-    }
-    return out;
 }
 
 bool VFulGap::InBar(int row, int yearIdx, int month) const {
@@ -1010,18 +643,6 @@ bool VFulGap::InBar(int row, int yearIdx, int month) const {
     const int at = (y0_ + yearIdx) * 12 + month;
     const int mb = t_ < 0 ? 1 : p.MB, me = t_ < 0 ? 12 : p.ME;
     return at >= p.YB * 12 + mb - 1 && at <= p.YE * 12 + me - 1;
-}
-
-int VFulGap::MarkComplete(double minPercent) {
-    std::fill(marked_.begin(), marked_.end(), 0);
-    int n = 0;
-    for (const SFgCompleteness& c : Completeness()) {
-        if (c.Expected == 0 || c.Percent < minPercent) continue;
-        const SRange r = ObjectRows(c.Key);
-        for (int i = r.First; i >= 0 && i <= r.Last; ++i) marked_[static_cast<size_t>(i)] = 1;
-        ++n;
-    }
-    return n;
 }
 
 bool VFulGap::RowMarked(int row) const {

@@ -1,7 +1,8 @@
-// The data completeness diagram of a selection result: one row per observation period of
-// an object, one column per year of twelve months; a grey bar over each period and, over
-// it, the cells of months or years with missing or surplus observations in colours that
-// tell their share. The rules live here; the window only shows the pictures and the hint.
+// The model of the data completeness diagram of a selection result: one row per
+// observation period of an object, one column per year of twelve months; a grey bar over
+// each period and, over it, the cells of months or years with missing or surplus
+// observations in colours that tell their share. The rules live here; the window only shows the
+// pictures and the hint.
 //
 // The cells are held as one colour code per row and month, so a picture of any part of the
 // diagram is drawn on demand (a diagram of thousands of stations over centuries is taller
@@ -9,7 +10,6 @@
 #pragma once
 
 #include <QFont>
-#include <QImage>
 
 #include <cstdint>
 #include <string>
@@ -23,31 +23,12 @@ namespace korvat {
 class VError;
 class VProgress;
 class VTabMemFile;
-
-// Colours as 0x00BBGGRR.
-inline constexpr int32_t kFgWhite = 0xFFFFFF;
-inline constexpr int32_t kFgPresent = 0xC0C0C0;  // clSilver: data present
-inline constexpr int32_t kFgSurplus = 0x404040;  // surplus data (duplicates)
-inline constexpr int32_t kFgListed = 0xFFFFF7;   // listed gaps of the milder flags
-inline constexpr int32_t kFgBtnFace = 0xF0F0F0;  // clBtnFace
-inline constexpr int32_t kFgInfoBk = 0xE1FFFF;   // clInfoBk
-inline constexpr int32_t kFgMarked = 0x90EE90;   // row keys of the stations kept
-
-// The colour of a share index 0..99 (one colour per 5 percent); indexes outside are
-// clamped.
-int32_t GetPrcColor(int index);
+struct SFgCompleteness;
 
 // The display parameters "n,t": the gap table's slot offset n and the gap type t. False
 // (n and t untouched) without a comma, with a part that is not an integer, with n < 1 or
 // with t < -1.
 bool ParseFulGapParm(std::string_view parm, int& n, int& t);
-
-// Observations expected in a month (0..11) of a year for the gap type t (1 for t < 1).
-int64_t FgExpected(int t, int year, int month);
-
-// The unit words of a gap type: plural and genitive plural (CP1251).
-std::string FgUnitPlural(int t);
-std::string FgUnitGenitive(int t);
 
 // What the diagram takes of a result table: a copy of its lines and its layout.
 struct SFulGapTable {
@@ -78,22 +59,6 @@ struct SFulGapMetrics {
     static SFulGapMetrics Of(const QFont& tabFont);
 };
 
-// One station of the completeness report (units by the gap type).
-struct SFgCompleteness {
-    std::string Key;       // the object key
-    std::string RowKey;    // the key text of its first row
-    int64_t Expected = 0;  // observations expected in its periods within the years
-    double Missing = 0;    // of them missing
-    int64_t Surplus = 0;   // cells (months, or years) with surplus observations
-    double Percent = 100;  // share present, 0..100 (100 when nothing is expected)
-};
-
-// Writes a picture as a 24-bit BMP, a JPEG or a PNG (by format: "bmp", "jpg", "png"),
-// whole or not at all. False when it cannot be written.
-bool SaveFulGapPicture(const QImage& img, std::string_view path, std::string_view format);
-// The format of a file name by its extension ("bmp" when it has none it knows).
-std::string FulGapFormatOf(std::string_view path);
-
 class VFulGap {
   public:
     // keyLen: the object key's length (OBJKEYLNG). err: where the messages go (may be null).
@@ -106,37 +71,16 @@ class VFulGap {
     std::vector<int> Build(const SFulGapOpts& opts, VProgress* progress = nullptr);
     bool Cancelled() const { return cancelled_; }
 
-    // Geometry of the four pictures.
+    // Geometry of the four pictures (VFulGapPicture draws them).
     int KeyWidth() const { return keyW_; }  // key captions and row keys
     int HeadHeight() const { return m_.HeadH; }
     int DiagWidth() const { return diagW_; }  // year header and diagram
     int DiagHeight() const { return diagH_; }
     int YearWidth() const { return 12 * d_ + 1; }
 
-    // Parts of the pictures, any rectangle of them (outside the picture: background).
-    QImage RenderDiagram(int x, int y, int w, int h) const;
-    QImage RenderYears(int x, int w) const;
-    QImage RenderKeyHeader() const;
-    QImage RenderRowKeys(int y, int h) const;
-    // The colour of one pixel of the diagram, as RenderDiagram draws it.
-    int32_t Pixel(int x, int y) const;
-    // The colour legend picture.
-    static QImage Legend();
-    // The whole picture for saving: the legend centred at the top, the headers, the row
-    // keys and the diagram. Capped at kMaxSide pixels a side and kMaxPixels in all (cut
-    // is set then).
-    QImage Composite(bool* cut = nullptr) const;
-    static constexpr int kMaxSide = 32767;
-    static constexpr int64_t kMaxPixels = 100LL * 1000 * 1000;
-
     // The hint at a pixel of the diagram (CP1251); empty: no hint.
     std::string Hint(int x, int y) const;
-
-    // The completeness of each object in its periods within the years shown.
-    std::vector<SFgCompleteness> Completeness() const;
-    // Marks the rows of the objects whose completeness is at least minPercent; the number
-    // of objects marked.
-    int MarkComplete(double minPercent);
+    // Whether the row's object was marked complete (see MarkComplete).
     bool RowMarked(int row) const;
 
     // State after Build.
@@ -159,6 +103,11 @@ class VFulGap {
     static constexpr int64_t kMaxCells = 256LL * 1024 * 1024;
 
   private:
+    // The pictures and the statistics are drawn and counted from the cells and periods.
+    friend class VFulGapPicture;
+    friend std::vector<SFgCompleteness> FulGapCompleteness(const VFulGap& g);
+    friend int MarkComplete(VFulGap& g, double minPercent);
+
     struct SPeriod {
         bool Ok = false;  // a period that can be drawn
         int YB = 0, MB = 1, YE = 0, ME = 12;
@@ -186,6 +135,8 @@ class VFulGap {
     // the group.
     size_t Spread(size_t i, int year, int m0, int m1, double a[12], bool* counted = nullptr) const;
     std::string HintText(int row, int year, int f, int32_t colour) const;
+    // What is missing in each cell and whether it has surplus, as the picture paints them.
+    void CellShares(std::vector<float>& miss, std::vector<uint8_t>& dup) const;
     bool InBar(int row, int yearIdx, int month) const;
     void SetCell(int row, int yearIdx, int month, uint8_t code);
     int32_t CodeColour(uint8_t code) const;

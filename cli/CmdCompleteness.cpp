@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "charts/FulGapStats.h"
 #include "cli/FulGapRun.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
@@ -42,7 +43,7 @@ int RunCompleteness(const CompletenessArgs& a, Env& env) {
                                       : "\t(" + unit + ", " + std::to_string(fg->Y0()) + "-" +
                                             std::to_string(fg->Y1()) + ")")
             << "\n";
-    for (const SFgCompleteness& c : fg->Completeness()) {
+    for (const SFgCompleteness& c : FulGapCompleteness(*fg)) {
         // The station: the rest of the row's key text (the catalogue's name joined in front).
         std::string_view rest = c.RowKey;
         if (rest.substr(0, c.Key.size()) == c.Key) rest.remove_prefix(c.Key.size());

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "charts/FulGapPicture.h"
 #include "cli/FulGapRun.h"
 #include "platform/Cp1251.h"
 #include "platform/PathNormal.h"
@@ -131,12 +132,12 @@ int RunDiagram(const DiagramArgs& a, Env& env) {
                              ctx.get()) != 0)
             return kFailed;
     // The composite is as wide as the legend when the diagram is narrower.
-    QSize size(std::max(VFulGap::Legend().width(), fg->KeyWidth() + fg->DiagWidth()),
-               VFulGap::Legend().height() + fg->HeadHeight() + fg->DiagHeight());
+    QSize size(std::max(VFulGapPicture::Legend().width(), fg->KeyWidth() + fg->DiagWidth()),
+               VFulGapPicture::Legend().height() + fg->HeadHeight() + fg->DiagHeight());
     if (!a.out.empty()) {
         const std::string path = ArgPath(a.out);
         bool cut = false;
-        const QImage pic = fg->Composite(&cut);
+        const QImage pic = VFulGapPicture(*fg).Composite(&cut);
         size = pic.size();
         if (!SaveFulGapPicture(pic, path, PictureFormat(path))) {
             ctx->Err().PutErr(2460, DisplayPath(path));  // the picture was not written
@@ -146,7 +147,7 @@ int RunDiagram(const DiagramArgs& a, Env& env) {
     }
     if (!a.legendOut.empty()) {
         const std::string path = ArgPath(a.legendOut);
-        if (!SaveFulGapPicture(VFulGap::Legend(), path, PictureFormat(path))) {
+        if (!SaveFulGapPicture(VFulGapPicture::Legend(), path, PictureFormat(path))) {
             ctx->Err().PutErr(2460, DisplayPath(path));
             return kFailed;
         }

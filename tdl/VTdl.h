@@ -5,13 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "tdl/VTxtPars.h"
 
 namespace korvat {
 
@@ -140,13 +136,6 @@ struct LstVal {
     int32_t VFirst = 0;
 };
 
-// State passed down while reading groups.
-struct STRPAR {
-    int32_t CurOfs = 0;
-    int32_t VarLen = 0;
-    int32_t NInd = 0;
-};
-
 class VTdl {
   public:
     // Records, segments and record codes are counted in int16 fields of the compiled file.
@@ -202,96 +191,7 @@ class VTdl {
     const SegTab* FindSeg(std::string_view name) const;
 
   private:
-    struct ReadSeg {
-        std::string name;
-        int32_t Offset = 0;
-        int32_t LenStr = 0;
-        int32_t NStr = 0;
-        int list = -1;  // index into lists_ for a list segment
-    };
-    struct ReadList {
-        LstVal head;
-        std::vector<std::string> values;  // stored bytes of each value (written list)
-    };
-
-    // Reading state of one group level.
-    struct Level {
-        int level;
-        int first;  // index of the level's first record
-        STRPAR& sp;
-        int count = 0;    // records counted at this level
-        int indProd = 0;  // product of the level's IND counts
-        bool varSeen = false;
-        int prevType = RL_MIT;  // an unknown first keyword is read as an element
-    };
-    // One statement while it is read.
-    struct Statement {
-        Record r;
-        std::string kw;  // its keyword as written
-        bool hadRef = false;
-    };
-    struct ClausesSeen {
-        bool pc = false, sto = false, cnv = false;
-    };
-    enum class Step { Go, Restart, Stop };
-
-    // reading steps
-    void ident();
-    int recd(int level, STRPAR& sp);
-    bool StatementKeyword(Level& lv, Statement& st);
-    Step StatementClauses(Level& lv, Record& r);
-    Step OneClause(Record& r, STRPAR& sp, ClausesSeen& seen);
-    bool TryClause(Record& r, STRPAR& sp, ClausesSeen& seen);
-    std::optional<int> NextStatement(const Level& lv);
-    std::optional<int> EndElement(Level& lv, Statement& st);
-    std::optional<int> EndGroup(Level& lv, Statement& st);
-    void DefineLgrr(const Record& r);
-    struct ClauseNumbers {
-        int64_t value[3] = {0, 0, 0};
-        std::string text[3];
-        int count = 0;
-    };
-    int ReadNumbers(bool triple, ClauseNumbers& n);
-    bool TripleInRange(const ClauseNumbers& n);
-    int64_t LexValue() const;
-    bool InRange(int64_t v, const std::string& text, int64_t lo, int64_t hi);
-    bool InRealRange(double d, const std::string& text);
-    std::optional<int32_t> LexInRange(int64_t lo, int64_t hi);
-    int16_t OffsetField(int64_t ofs);
-    bool FitsCompiledForm();
-    void CheckEndName(const Record& group, size_t gi);
-    void CloseGroup(Level& lv, Record& r, const STRPAR& inner, int32_t saved);
-    void listval();
-    void recdzap();
-    static void clear(Record& r);
-    void FillComments(std::string_view text);
-    void ObrSkobka(int levelFirst, Record& r, STRPAR& sp, bool& hadRef);
-    int ObrFrmPc(Record& r, STRPAR& sp);
-    int ObrFrmSto(Record& r, STRPAR& sp);
-    int ObrConv(Record& r, STRPAR& sp);
-
-    int Keyword(std::string_view lex) const;
-    int FindOrAddSeg(std::string_view name);
-    void Error(int code, const std::vector<struct MsgArg>& args);
-    template <class... A>
-    void Fail(int code, const A&... a);
-    int GetLex() {
-        const int t = lex_->GetLex();
-        if (t < 0) eof_ = true;
-        return t;
-    }
-    int Line() const { return lex_->NLine + 1; }
-
-    std::unique_ptr<VTxtPars> lex_;
-    std::vector<Record> reading_;
-    std::vector<ReadSeg> segs_;
-    std::vector<std::string> codeStrings_;
-    std::vector<ReadList> lists_;
-    int lastMit_ = -1;
-    int mrcWidth_ = 0;
     int prt_ = -1;
-    bool eof_ = false;
-    bool offsetReported_ = false;
 };
 
 }  // namespace korvat

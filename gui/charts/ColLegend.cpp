@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "charts/VFulGap.h"
+#include "charts/FulGapPicture.h"
 
 namespace korvat {
 
@@ -22,7 +22,7 @@ TColLegendForm::TColLegendForm(QWidget* parent) : QDialog(parent) {
     v->addWidget(LB_Caption);
     IM_Legend = new QLabel(this);
     IM_Legend->setObjectName("IM_Legend");
-    const QImage img = VFulGap::Legend();
+    const QImage img = VFulGapPicture::Legend();
     IM_Legend->setPixmap(QPixmap::fromImage(img));
     IM_Legend->setFixedSize(img.size());
     v->addWidget(IM_Legend);

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "charts/FulGapPicture.h"
+#include "charts/FulGapStats.h"
 #include "charts/VChartPaint.h"
 #include "gui/charts/ColLegend.h"
 #include "gui/charts/OptsFG.h"
@@ -107,23 +109,29 @@ TFulGapForm::TFulGapForm(SFulGapTable periods, SFulGapTable gaps, std::string di
     VFulGap* fg = fg_.get();
     // Each picture gives exactly the part asked for: a part of a header uncovered by
     // another window is painted where it belongs.
-    IM_H_Stn = new TFgPicture([fg](QRect r) { return fg->RenderKeyHeader().copy(r); }, this);
+    IM_H_Stn = new TFgPicture(
+        [fg](QRect r) { return VFulGapPicture(*fg).RenderKeyHeader().copy(r); }, this);
     IM_H_Stn->setObjectName("IM_H_Stn");
     IM_H_FulGap = new TFgPicture(
         [fg](QRect r) {
-            return fg->RenderYears(r.x(), r.width()).copy(0, r.y(), r.width(), r.height());
+            return VFulGapPicture(*fg)
+                .RenderYears(r.x(), r.width())
+                .copy(0, r.y(), r.width(), r.height());
         },
         this);
     IM_H_FulGap->setObjectName("IM_H_FulGap");
     IM_Stn = new TFgPicture(
         [fg](QRect r) {
-            QImage row = fg->RenderRowKeys(r.y(), r.height());
+            QImage row = VFulGapPicture(*fg).RenderRowKeys(r.y(), r.height());
             return r.x() == 0 ? row : row.copy(r.x(), 0, r.width(), r.height());
         },
         this);
     IM_Stn->setObjectName("IM_Stn");
     IM_FulGap = new TFgPicture(
-        [fg](QRect r) { return fg->RenderDiagram(r.x(), r.y(), r.width(), r.height()); }, this);
+        [fg](QRect r) {
+            return VFulGapPicture(*fg).RenderDiagram(r.x(), r.y(), r.width(), r.height());
+        },
+        this);
     IM_FulGap->setObjectName("IM_FulGap");
     IM_FulGap->setMouseTracking(true);
     SB_V = new QScrollBar(Qt::Vertical, this);
@@ -314,7 +322,7 @@ void TFulGapForm::SaveExecute() {
 bool TFulGapForm::SaveTo(const QString& path) {
     const std::string p = FromQString(path);
     bool cut = false;
-    const QImage img = fg_->Composite(&cut);
+    const QImage img = VFulGapPicture(*fg_).Composite(&cut);
     if (!SaveFulGapPicture(img, p, FulGapFormatOf(p))) {
         if (err_) err_->PutErr(2460, DisplayPath(p));  // the picture was not written
         return false;
@@ -361,7 +369,7 @@ void TFulGapForm::SelStationsExecute() {
 }
 
 int TFulGapForm::KeepStations(int pc) {
-    const int n = fg_->MarkComplete(pc);
+    const int n = MarkComplete(*fg_, pc);
     LB_Kept->setText(QStringLiteral("Отобрано станций: %1 (не менее %2%)").arg(n).arg(pc));
     IM_Stn->update();
     return n;

@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -25,6 +24,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
+#include <QSvgRenderer>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QToolBar>
@@ -71,110 +71,15 @@ constexpr int kSectionNotListed = 2376;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// Small drawn icons for the tool bar, so that it needs no icon theme.
-QIcon DrawnIcon(int kind) {
+// The tool bar's icons are pictures of the program's own (res/toolbar), so that it needs
+// no icon theme; each is drawn at the tool bar's size.
+QIcon ToolIcon(const char* name) {
     QPixmap pm(24, 24);
     pm.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(name)));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(0x20, 0x40, 0x80), paper(0xF4, 0xF8, 0xFF), green(0x20, 0x80, 0x30),
-        red(0xB0, 0x20, 0x20);
-    p.setPen(QPen(ink, 1.5));
-    auto window = [&](QRectF r) {
-        p.setBrush(paper);
-        p.drawRect(r);
-        p.fillRect(QRectF(r.left(), r.top(), r.width(), 3), ink);
-    };
-    switch (kind) {
-        case 0:  // open a section: a folder
-            p.setBrush(QColor(0xF0, 0xC0, 0x50));
-            p.drawRect(QRectF(3, 8, 18, 12));
-            p.drawRect(QRectF(3, 5, 8, 3));
-            break;
-        case 1:  // choose stations: a list with marks
-            for (int i = 0; i < 4; ++i) {
-                p.drawLine(QPointF(9, 5 + 5 * i), QPointF(21, 5 + 5 * i));
-                p.fillRect(QRectF(3, 3.5 + 5 * i, 3, 3), i % 2 ? ink : green);
-            }
-            break;
-        case 2:  // prepare the query: a table grid
-            p.setBrush(paper);
-            p.drawRect(QRectF(3, 4, 18, 16));
-            p.drawLine(QPointF(3, 9), QPointF(21, 9));
-            p.drawLine(QPointF(9, 4), QPointF(9, 20));
-            p.drawLine(QPointF(15, 4), QPointF(15, 20));
-            break;
-        case 3: {  // run: a triangle
-            QPainterPath path;
-            path.moveTo(6, 4);
-            path.lineTo(20, 12);
-            path.lineTo(6, 20);
-            path.closeSubpath();
-            p.fillPath(path, green);
-            break;
-        }
-        case 4:  // results: a page with lines
-            window(QRectF(4, 3, 16, 18));
-            for (int i = 0; i < 3; ++i)
-                p.drawLine(QPointF(7, 10 + 3.5 * i), QPointF(17, 10 + 3.5 * i));
-            break;
-        case 5:  // save: a disk
-            p.setBrush(ink);
-            p.drawRect(QRectF(4, 4, 16, 16));
-            p.fillRect(QRectF(7, 4, 10, 6), paper);
-            p.fillRect(QRectF(7, 14, 10, 6), paper);
-            break;
-        case 6:  // exit: a door
-            p.setBrush(paper);
-            p.drawRect(QRectF(6, 3, 12, 18));
-            p.setBrush(red);
-            p.drawEllipse(QPointF(15, 12), 1.5, 1.5);
-            break;
-        case 7:
-        case 8:  // print: a printer (8: with a second page)
-            if (kind == 8) window(QRectF(9, 2, 10, 8));
-            window(QRectF(7, 4, 10, 8));
-            p.setBrush(QColor(0xA0, 0xA8, 0xB8));
-            p.drawRect(QRectF(3, 11, 18, 8));
-            break;
-        case 9:  // cascade
-            window(QRectF(3, 3, 12, 10));
-            window(QRectF(7, 7, 12, 10));
-            window(QRectF(11, 11, 10, 10));
-            break;
-        case 10:  // tile: windows stacked
-            window(QRectF(3, 3, 18, 8));
-            window(QRectF(3, 13, 18, 8));
-            break;
-        case 11:  // tile: windows side by side
-            window(QRectF(3, 3, 8, 18));
-            window(QRectF(13, 3, 8, 18));
-            break;
-        case 12:  // close all windows
-            window(QRectF(3, 3, 18, 18));
-            p.setPen(QPen(red, 2.5));
-            p.drawLine(QPointF(7, 9), QPointF(17, 19));
-            p.drawLine(QPointF(17, 9), QPointF(7, 19));
-            break;
-        case 13: {  // help
-            QFont f = p.font();
-            f.setBold(true);
-            f.setPixelSize(18);
-            p.setFont(f);
-            p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, "?");
-            break;
-        }
-        case 14:  // visualise: bars
-            p.fillRect(QRectF(4, 12, 4, 9), ink);
-            p.fillRect(QRectF(10, 6, 4, 15), green);
-            p.fillRect(QRectF(16, 9, 4, 12), red);
-            break;
-        case 15:  // data check: a tick
-            p.setPen(QPen(green, 3));
-            p.drawLine(QPointF(4, 13), QPointF(10, 19));
-            p.drawLine(QPointF(10, 19), QPointF(20, 5));
-            break;
-    }
+    svg.render(&p);
     p.end();
     // Switched off, an icon is faded as well as grey: the style's grey alone leaves the
     // drawings in ink looking usable beside their menu items, which are greyed out.
@@ -298,54 +203,56 @@ void TSchMainForm::ApplyTypeFont() {
 }
 
 void TSchMainForm::BuildActions() {
-    auto make = [this](const char* name, const char* caption, const char* hint, int icon) {
+    auto make = [this](const char* name, const char* caption, const char* hint, const char* icon) {
         auto* a = new QAction(U(caption), this);
         a->setObjectName(name);
         if (hint) {
             a->setToolTip(U(hint));
             a->setStatusTip(U(hint));
         }
-        if (icon >= 0) a->setIcon(DrawnIcon(icon));
+        if (icon) a->setIcon(ToolIcon(icon));
         return a;
     };
-    OpenDB = make("OpenDB", "Открыть раздел БД", "Открыть раздел БД", 0);
-    Data = make("Data", "Отбор станций ...", "Отбор станций", 1);
-    Nabl = make("Nabl", "Подготовка запроса ...", "Подготовка запроса", 2);
-    ChsExe = make("ChsExe", "Выборка из таблиц ...", "Выборка из таблиц", 3);
-    VieRes = make("VieRes", "Просмотр результатов", "Просмотр результатов", 4);
-    SaveRes = make("SaveRes", "Сохранение результатов ...", "Сохранение результатов", 5);
-    Exit = make("Exit", "В&ыход", "Выход", 6);
+    OpenDB = make("OpenDB", "Открыть раздел БД", "Открыть раздел БД", "open-section");
+    Data = make("Data", "Отбор станций ...", "Отбор станций", "choose-stations");
+    Nabl = make("Nabl", "Подготовка запроса ...", "Подготовка запроса", "prepare-query");
+    ChsExe = make("ChsExe", "Выборка из таблиц ...", "Выборка из таблиц", "run");
+    VieRes = make("VieRes", "Просмотр результатов", "Просмотр результатов", "results");
+    SaveRes = make("SaveRes", "Сохранение результатов ...", "Сохранение результатов", "save");
+    Exit = make("Exit", "В&ыход", "Выход", "exit");
     Exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
-    PrintAct = make("PrintAct", "Печать активной таблицы", "Печать активной таблицы", 7);
-    PrintAll = make("PrintAll", "Печать всех таблиц", "Печать всех таблиц", 8);
-    Cascade = make("Cascade", "Каскад", "Каскад", 9);
-    TileH = make("TileH", "Мозаика по горизонтали", "Мозаика по горизонтали", 10);
-    TileV = make("TileV", "Мозаика по вертикали", "Мозаика по вертикали", 11);
-    DelAll = make("DelAll", "Удалить все окна", "Удалить все окна", 12);
-    AC_Help = make("AC_Help", "Программа выборки", "Программа выборки", 13);
-    Visual = make("Visual", "Визуализировать", "Визуализировать", 14);
-    TB_Check = make("TB_Check", "Проверка данных раздела", "Проверка данных раздела", 15);
-    MI_Auto = make("MI_Auto", "Автоматическое управление", nullptr, -1);
+    PrintAct = make("PrintAct", "Печать активной таблицы", "Печать активной таблицы", "print");
+    PrintAll = make("PrintAll", "Печать всех таблиц", "Печать всех таблиц", "print-all");
+    Cascade = make("Cascade", "Каскад", "Каскад", "cascade");
+    TileH = make("TileH", "Мозаика по горизонтали", "Мозаика по горизонтали", "tile-horizontal");
+    TileV = make("TileV", "Мозаика по вертикали", "Мозаика по вертикали", "tile-vertical");
+    DelAll = make("DelAll", "Удалить все окна", "Удалить все окна", "close-all");
+    AC_Help = make("AC_Help", "Программа выборки", "Программа выборки", "help");
+    Visual = make("Visual", "Визуализировать", "Визуализировать", "visualise");
+    TB_Check = make("TB_Check", "Проверка данных раздела", "Проверка данных раздела", "data-check");
+    MI_Auto = make("MI_Auto", "Автоматическое управление", nullptr, nullptr);
     MI_Auto->setCheckable(true);
     MI_Auto->setChecked(true);
-    MI_NoHideKey = make("MI_NoHideKey", "Показывать скрытые ключи", nullptr, -1);
+    MI_NoHideKey = make("MI_NoHideKey", "Показывать скрытые ключи", nullptr, nullptr);
     MI_NoHideKey->setCheckable(true);
-    MI_BlankKey = make("MI_BlankKey", "Не повторять идентичные ключи в HTML-формате", nullptr, -1);
+    MI_BlankKey =
+        make("MI_BlankKey", "Не повторять идентичные ключи в HTML-формате", nullptr, nullptr);
     MI_BlankKey->setCheckable(true);
     MI_BlankKey->setChecked(true);
-    MI_Font = make("MI_Font", "Шрифты и интервалы", nullptr, -1);
-    MI_SetPrint = make("MI_SetPrint", "Настройка печати", nullptr, -1);
-    MI_About = make("MI_About", "О программе", nullptr, -1);
-    MI_PreviewAct = make("MI_PreviewAct", "Предварительный просмотр активной таблицы", nullptr, -1);
-    MI_PreviewAll = make("MI_PreviewAll", "Предварительный просмотр всех таблиц", nullptr, -1);
-    MI_PrintPdf = make("MI_PrintPdf", "Печать в PDF...", nullptr, -1);
+    MI_Font = make("MI_Font", "Шрифты и интервалы", nullptr, nullptr);
+    MI_SetPrint = make("MI_SetPrint", "Настройка печати", nullptr, nullptr);
+    MI_About = make("MI_About", "О программе", nullptr, nullptr);
+    MI_PreviewAct =
+        make("MI_PreviewAct", "Предварительный просмотр активной таблицы", nullptr, nullptr);
+    MI_PreviewAll = make("MI_PreviewAll", "Предварительный просмотр всех таблиц", nullptr, nullptr);
+    MI_PrintPdf = make("MI_PrintPdf", "Печать в PDF...", nullptr, nullptr);
 
     // Through the child windows, as MDI programs do; the shortcuts work wherever the focus
     // is in the main window.
-    MI_NextWin = make("MI_NextWin", "Следующее окно", nullptr, -1);
+    MI_NextWin = make("MI_NextWin", "Следующее окно", nullptr, nullptr);
     MI_NextWin->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_F6)});
-    MI_PrevWin = make("MI_PrevWin", "Предыдущее окно", nullptr, -1);
+    MI_PrevWin = make("MI_PrevWin", "Предыдущее окно", nullptr, nullptr);
     MI_PrevWin->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6)});

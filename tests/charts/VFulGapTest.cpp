@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "TestUtil.h"
+#include "charts/FulGapPicture.h"
+#include "charts/FulGapStats.h"
 #include "charts/VFulGap.h"
 #include "platform/Cp1251.h"
 #include "platform/VProgress.h"
@@ -103,7 +105,7 @@ TEST(VFulGapTest, PercentColoursFollowTheGroupsAndShades) {
 
 TEST(VFulGapTest, LegendCellsHoldTheirColours) {
     test::EnsureGuiApp();
-    const QImage img = VFulGap::Legend();
+    const QImage img = VFulGapPicture::Legend();
     ASSERT_EQ(img.width(), 544);
     const int boxY = img.height() - 4 - (img.height() - 8) / 4;  // inside the colour boxes
     for (int c = 0; c < 22; ++c) {
@@ -144,7 +146,7 @@ TEST(VFulGapTest, MonthlyFieldsOfDaysGiveTheirShares) {
     EXPECT_EQ(g.Cell(0, 1964, 1), 2);  // 1 × 100 / 29 = 3
     EXPECT_EQ(g.Cell(0, 1964, 0), VFulGap::kPresentCode);
     const QPoint p = At(g, 0, 1963, 0);
-    EXPECT_EQ(g.Pixel(p.x(), p.y()), GetPrcColor(99));
+    EXPECT_EQ(VFulGapPicture(g).Pixel(p.x(), p.y()), GetPrcColor(99));
     EXPECT_EQ(ToUtf8(g.Hint(p.x(), p.y())), "Год 1963, Месяц 1\nОтсутствующих дней: 31 (100%)");
     const QPoint q = At(g, 0, 1964, 2);
     EXPECT_EQ(ToUtf8(g.Hint(q.x(), q.y())), "Год 1964, Месяц 3\nНет отсутствующих дней");
@@ -196,7 +198,7 @@ TEST(VFulGapTest, DuplicatesAreDarkGreyAndNamedInTheHint) {
     EXPECT_EQ(g.Cell(0, 1961, 3), 99);  // 240 of 240 terms in April
     EXPECT_EQ(g.Cell(0, 1961, 2), 95);  // 240 of 248 in March: 96 %, index 95
     const QPoint p = At(g, 0, 1961, 0);
-    EXPECT_EQ(g.Pixel(p.x(), p.y()), kFgSurplus);
+    EXPECT_EQ(VFulGapPicture(g).Pixel(p.x(), p.y()), kFgSurplus);
     EXPECT_EQ(ToUtf8(g.Hint(p.x(), p.y())), "Год 1961, Месяц 1\nЛишние сроки из-за дублей");
 }
 
@@ -318,8 +320,8 @@ TEST(VFulGapTest, TwoPixelsAMonthMakeYearsOf25Pixels) {
     o.DMes = 2;
     g.Build(o);
     EXPECT_EQ(g.YearWidth(), 25);
-    EXPECT_EQ(g.Pixel(25, 5), 0);
-    EXPECT_EQ(g.Pixel(26, 5), kFgPresent);
+    EXPECT_EQ(VFulGapPicture(g).Pixel(25, 5), 0);
+    EXPECT_EQ(VFulGapPicture(g).Pixel(26, 5), kFgPresent);
     // Out-of-range options are kept in range: 0 would divide by zero in the hint.
     o.DMes = 0;
     g.Build(o);
@@ -365,7 +367,7 @@ TEST(VFulGapTest, EmptyOrInvertedInputGivesAnEmptyDiagram) {
         EXPECT_EQ(g.Years(), 0);
         EXPECT_GT(g.DiagWidth(), 0);
         EXPECT_GT(g.DiagHeight(), 0);
-        EXPECT_FALSE(g.Composite().isNull());
+        EXPECT_FALSE(VFulGapPicture(g).Composite().isNull());
         EXPECT_TRUE(g.Hint(10, 10).empty());
     }
     // Without the four adjacent columns.
@@ -397,7 +399,7 @@ TEST(VFulGapTest, RowsAndGapsFollowTheListsCaseFreeOrder) {
         Monthly({MonthLine("BBBBB", 1952, {" 31"}), MonthLine("cCCCC", 1953, {"  0", " 28"})}),
         "1,1", 5, Metrics(), nullptr);
     g.Build({});
-    const auto c = g.Completeness();
+    const auto c = FulGapCompleteness(g);
     ASSERT_EQ(c.size(), 3u);
     EXPECT_EQ(c[0].Key, "AAAAA");
     EXPECT_EQ(c[1].Key, "bbbbb");
@@ -415,15 +417,16 @@ TEST(VFulGapTest, PicturesShowExactlyTheCellsTheHintReads) {
                        MonthLine("BBBBB", 1962, {"", "", "", "", " 10"})}),
               "1,1", 5, Metrics(), nullptr);
     g.Build({});
-    const QImage img = g.RenderDiagram(0, 0, g.DiagWidth(), g.DiagHeight());
+    const QImage img = VFulGapPicture(g).RenderDiagram(0, 0, g.DiagWidth(), g.DiagHeight());
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QRgb px = img.pixel(x, y);
-            ASSERT_EQ(qRed(px) + 256 * qGreen(px) + 65536 * qBlue(px), g.Pixel(x, y))
+            ASSERT_EQ(qRed(px) + 256 * qGreen(px) + 65536 * qBlue(px),
+                      VFulGapPicture(g).Pixel(x, y))
                 << x << "," << y;
         }
     // A part drawn alone is the same part of the whole.
-    EXPECT_EQ(g.RenderDiagram(30, 7, 40, 9), img.copy(30, 7, 40, 9));
+    EXPECT_EQ(VFulGapPicture(g).RenderDiagram(30, 7, 40, 9), img.copy(30, 7, 40, 9));
 }
 
 TEST(VFulGapTest, CompletenessCountsTheMissingOfThePeriods) {
@@ -432,7 +435,7 @@ TEST(VFulGapTest, CompletenessCountsTheMissingOfThePeriods) {
                        MonthLine("BBBBB", 1962, {"  1"})}),
               "1,0", 5, Metrics(), nullptr);
     g.Build({});
-    const auto c = g.Completeness();
+    const auto c = FulGapCompleteness(g);
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(c[0].Key, "AAAAA");
     EXPECT_EQ(c[0].Expected, 12);
@@ -441,10 +444,10 @@ TEST(VFulGapTest, CompletenessCountsTheMissingOfThePeriods) {
     EXPECT_DOUBLE_EQ(c[0].Percent, 75);
     EXPECT_EQ(c[1].Expected, 24);
     EXPECT_DOUBLE_EQ(c[1].Percent, 100);  // 1962 lies outside its period and the years
-    EXPECT_EQ(g.MarkComplete(80), 1);
+    EXPECT_EQ(MarkComplete(g, 80), 1);
     EXPECT_FALSE(g.RowMarked(0));
     EXPECT_TRUE(g.RowMarked(1));
-    EXPECT_EQ(g.MarkComplete(70), 2);
+    EXPECT_EQ(MarkComplete(g, 70), 2);
 }
 
 TEST(VFulGapTest, DiagramOnTheDemoFromTheCommandLine) {

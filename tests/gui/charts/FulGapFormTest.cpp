@@ -24,6 +24,8 @@
 
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
+#include "charts/FulGapPicture.h"
+#include "charts/FulGapStats.h"
 #include "gui/charts/ColLegend.h"
 #include "gui/charts/FulGapForm.h"
 #include "gui/charts/OptsFG.h"
@@ -104,7 +106,8 @@ TEST(FulGapFormTest, ScrollingMovesTheDiagramUnderFrozenHeaders) {
     // What is on the screen is the diagram's part at the offset.
     const QImage shown = w->IM_FulGap->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage want =
-        w->Diagram().RenderDiagram(3 * w->Diagram().YearWidth(), 50, shown.width(), shown.height());
+        VFulGapPicture(w->Diagram())
+            .RenderDiagram(3 * w->Diagram().YearWidth(), 50, shown.width(), shown.height());
     EXPECT_EQ(shown, want);
 }
 
@@ -294,7 +297,7 @@ TEST(FulGapFormTest, SavesBmpJpegAndPng) {
     VConfig cfg;
     auto w = MakeForm(cfg);
     test::TempDir dir;
-    const QImage whole = w->Diagram().Composite();
+    const QImage whole = VFulGapPicture(w->Diagram()).Composite();
     for (const char* name : {"d.bmp", "d.jpg", "d.png"}) {
         const auto path = dir.Path() / name;
         ASSERT_TRUE(w->SaveTo(QString::fromStdString(path.string()))) << name;
@@ -391,9 +394,9 @@ TEST(FulGapFormTest, StationsKeptAreMarked) {
     VConfig cfg;
     auto w = MakeForm(cfg);
     // Every station misses one of its 1,212 months: all above 99 %.
-    EXPECT_EQ(w->Diagram().MarkComplete(99), 200);
+    EXPECT_EQ(MarkComplete(w->Diagram(), 99), 200);
     EXPECT_TRUE(w->Diagram().RowMarked(0));
-    EXPECT_EQ(w->Diagram().MarkComplete(100), 0);
+    EXPECT_EQ(MarkComplete(w->Diagram(), 100), 0);
     // The window says how many it kept.
     EXPECT_EQ(w->KeepStations(99), 200);
     EXPECT_EQ(w->LB_Kept->text(), QStringLiteral("Отобрано станций: 200 (не менее 99%)"));

@@ -114,6 +114,33 @@ TEST_F(MainWindowTest, MenusToolBarAndCaptions) {
               QString::fromUtf8("Trovik - Просмотр табличных данных (демонстрация)"));
 }
 
+// Every tool bar button shows its own picture from the program's resources: one that
+// failed to load would leave an empty button, a name given twice two alike.
+TEST_F(MainWindowTest, EveryToolBarButtonHasAPictureOfItsOwn) {
+    auto w = Make();
+    std::vector<std::pair<std::string, QImage>> seen;
+    for (QAction* a : w->TB_Main->actions()) {
+        if (a->isSeparator()) continue;
+        const std::string name = a->objectName().toStdString();
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QImage img = a->icon()
+                                   .pixmap(QSize(24, 24), mode)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(img.size(), QSize(24, 24)) << name;
+            int opaque = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) opaque += qAlpha(img.pixel(x, y)) > 0;
+            EXPECT_GT(opaque, 20) << name << " mode " << mode;
+            if (mode != QIcon::Normal) continue;
+            for (const auto& [other, pic] : seen)
+                EXPECT_NE(pic, img) << name << " looks like " << other;
+            seen.emplace_back(name, img);
+        }
+    }
+    EXPECT_EQ(seen.size(), 16u);
+}
+
 TEST_F(MainWindowTest, StartSectionOpensAndTheRuleFollowsTheSession) {
     auto w = Make();
     ASSERT_TRUE(w->Context().SectionOpen()) << (messages.empty() ? "" : messages[0]);
