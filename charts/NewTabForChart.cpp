@@ -12,7 +12,6 @@
 namespace korvat {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
 constexpr int kMaxAdded = 5;
 }  // namespace
 

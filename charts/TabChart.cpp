@@ -37,8 +37,6 @@ namespace korvat {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 QString Trimmed(const std::string& s) { return ToQString(s).trimmed(); }
 
 // At most 40 ticks whatever the increment asks, so that labels stay readable.

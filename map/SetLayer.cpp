@@ -17,8 +17,6 @@ namespace korvat {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 QLineEdit* Edit(const char* name, const std::string& text, QWidget* p) {
     auto* e = new QLineEdit(ToQString(text), p);
     e->setObjectName(name);

@@ -15,10 +15,6 @@
 
 namespace korvat {
 
-namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
-
 TViewShpForm::TViewShpForm(TMF_MapFrame* frame) : QDialog(frame), frame_(frame) {
     setObjectName("TViewShpForm");
     setWindowTitle(U("Просмотр шейпа"));

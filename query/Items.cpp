@@ -101,6 +101,7 @@ TItemsForm::TItemsForm(VTabSet& set, QWidget* parent, std::function<void(int)> h
     connect(BT_Help, &QPushButton::clicked, this, [this] {
         if (help_) help_(kItemsHelpContext);
     });
+    InstallHelpKey(this, kItemsHelpContext, help_);
 }
 
 bool TItemsForm::Open(int slot) {
@@ -129,14 +130,6 @@ void TItemsForm::IncludeClick() {
 void TItemsForm::DelClick() {
     Choice.Remove(SelectedRows(LB_SelItems));
     Refresh();
-}
-
-void TItemsForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && help_) {
-        help_(kItemsHelpContext);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace korvat

@@ -33,7 +33,6 @@ class TItemsForm : public QDialog {
     QPushButton *BT_OK, *BT_Cancel, *BT_Help;
 
   protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     void Refresh();

@@ -184,6 +184,7 @@ TTreeTablesForm::TTreeTablesForm(VTabSet& set, const MemIniFile& dbPart, QWidget
     connect(BT_Help, &QPushButton::clicked, this, [this] {
         if (hooks_.help) hooks_.help(kQueryHelpContext);
     });
+    InstallHelpKey(this, kQueryHelpContext, hooks_.help);
     Sync();
 }
 
@@ -291,14 +292,6 @@ void TTreeTablesForm::reject() {
     Choice.Cancel();
     Sync();
     QDialog::reject();
-}
-
-void TTreeTablesForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && hooks_.help) {
-        hooks_.help(kQueryHelpContext);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace korvat

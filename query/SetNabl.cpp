@@ -18,6 +18,7 @@
 #include "query/Items.h"
 #include "query/SelectTabs.h"
 #include "query/TabBase.h"
+#include "shell/Controls.h"
 #include "shell/SelDBPart.h"
 #include "shell/VAppContext.h"
 
@@ -123,6 +124,7 @@ TNablForm::TNablForm(VTabSet& set, QWidget* parent, const SQueryHooks& hooks)
     connect(BT_Help, &QPushButton::clicked, this, [this] {
         if (hooks_.help) hooks_.help(kQueryHelpContext);
     });
+    InstallHelpKey(this, kQueryHelpContext, hooks_.help);
     if (hooks_.status) hooks_.status(ToQString(Choice.StatusText()));
     Sync();
 }
@@ -171,14 +173,6 @@ void TNablForm::reject() {
     Choice.Cancel();
     Sync();
     QDialog::reject();
-}
-
-void TNablForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && hooks_.help) {
-        hooks_.help(kQueryHelpContext);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 namespace {

@@ -77,7 +77,6 @@ class TNablForm : public QDialog {
     void reject() override;
 
   protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     void RowChanged(size_t row, bool checked);

@@ -22,6 +22,7 @@
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
 #include "results/GpkgRes.h"
+#include "shell/Controls.h"
 
 namespace korvat {
 
@@ -32,8 +33,6 @@ constexpr int kExists = 2430;
 constexpr int kSameFile = 2431;
 constexpr int kNotCp1251 = 2433;
 constexpr int kNoFolder = 2435;
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // A label that shows its whole text as a hint when the text is cut.
 class TRowLabel : public QLabel {
@@ -163,14 +162,7 @@ TSaveForm::TSaveForm(int numTabs, SSaveEnv env, QWidget* parent)
     connect(BT_Help, &QPushButton::clicked, this, [this] {
         if (env_.Help) env_.Help(kSaveHelpContext);
     });
-}
-
-void TSaveForm::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && env_.Help) {
-        env_.Help(kSaveHelpContext);
-        return;
-    }
-    QDialog::keyReleaseEvent(e);
+    InstallHelpKey(this, kSaveHelpContext, env_.Help);
 }
 
 size_t TSaveForm::RowOf(int slot) const {

@@ -22,13 +22,9 @@
 #include "platform/QtText.h"
 #include "selection/MaskEdit.h"
 #include "selection/SelObjParm.h"
+#include "shell/Controls.h"
 
 namespace korvat {
-
-namespace {
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
 
 QToolButton* SelSpeedButton(const char* name, const char* caption, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -157,6 +153,7 @@ TSelObjForm::TSelObjForm(QWidget* owner, VError* err, SelObjParm& parm, std::str
     connect(BB_Help, &QPushButton::clicked, this, [this] {
         if (Help) Help(kSelHelpTopic);
     });
+    InstallHelpKey(this, kSelHelpTopic, Help);
 }
 
 // The controls going away move the focus: no group check may see a half-destroyed dialog.
@@ -462,14 +459,6 @@ void TSelObjForm::done(int r) {
         Cancelled();
     }
     QDialog::done(r);  // hidden, not destroyed
-}
-
-void TSelObjForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && Help) {
-        Help(kSelHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace korvat

@@ -32,8 +32,6 @@
 namespace korvat {
 
 namespace {
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // The panel of the counters and the speed buttons. The counters stand in column 0, one
 // above the other, and the buttons beside them row by row in their order, in as many of at
 // most three columns as the panel's width holds. When not even one column fits beside the

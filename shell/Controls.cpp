@@ -1,7 +1,9 @@
 #include "shell/Controls.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -37,6 +39,35 @@ SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout) {
     for (QPushButton* p : {b.ok, b.cancel, b.help}) row->addWidget(p);
     layout->addLayout(row);
     return b;
+}
+
+namespace {
+
+class VHelpKey : public QObject {
+public:
+    VHelpKey(QWidget* window, int context, const std::function<void(int)>& help)
+        : QObject(window), context_(context), help_(help) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // Key events a control does not take climb to its window, where this sees them.
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 &&
+            help_) {
+            help_(context_);
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    int context_;
+    const std::function<void(int)>& help_;
+};
+
+}  // namespace
+
+void InstallHelpKey(QWidget* window, int context, const std::function<void(int)>& help) {
+    window->installEventFilter(new VHelpKey(window, context, help));
 }
 
 QIcon ProgramIcon() {

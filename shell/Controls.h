@@ -1,6 +1,8 @@
 // Small builders for the controls every dialog has, named and captioned the same way.
 #pragma once
 
+#include <functional>
+
 class QBoxLayout;
 class QIcon;
 class QPushButton;
@@ -20,6 +22,11 @@ struct SDialogButtons {
     QPushButton *ok, *cancel, *help;
 };
 SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout);
+
+// F1 in window, or in any control of it that lets the key pass, opens help at context
+// through help. help is read at each press (windows get their hooks after they are
+// built), so it is a member of window; while it is empty the key goes on as any other.
+void InstallHelpKey(QWidget* window, int context, const std::function<void(int)>& help);
 
 // The program's icon (res/korvat.svg, built into the program), for every window of it.
 QIcon ProgramIcon();

@@ -47,7 +47,6 @@ class TPrintParmForm : public QDialog {
     QPushButton* BT_Help;
 
   protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     SPrintParm& parm_;

@@ -22,7 +22,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTemporaryFile>
@@ -67,8 +66,6 @@ namespace korvat {
 namespace {
 
 constexpr int kSectionNotListed = 2376;
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // Small drawn icons for the tool bar, so that it needs no icon theme.
 QIcon DrawnIcon(int kind) {
@@ -252,8 +249,7 @@ TSchMainForm::TSchMainForm(const std::string& programFolder, QWidget* parent,
     BuildStatusBar();
     setWindowTitle(ToQString(ctx_->Cfg().Title));
 
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [this] { HelpExecute(30); });
+    InstallHelpKey(this, 30, help_);
 
     // The idle rule runs whenever the event loop is about to wait.
     if (auto* d = QAbstractEventDispatcher::instance()) {

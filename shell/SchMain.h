@@ -211,6 +211,7 @@ class TSchMainForm : public QMainWindow {
     bool queryOk_ = false;  // the query window's last result was OK
     QFont designFont_;
     std::function<bool(const QUrl&)> helpViewer_;
+    std::function<void(int)> help_ = [this](int context) { HelpExecute(context); };  // F1
     QString lastDirs_[3];                // by DirKind
     std::vector<QAction*> windowItems_;  // the list part of "Окно"
 };

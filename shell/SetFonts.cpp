@@ -113,6 +113,7 @@ TFontsForm::TFontsForm(SVieParm& parm, QWidget* parent, std::function<void(int)>
     connect(BT_OK, &QPushButton::clicked, this, &TFontsForm::BT_OKClick);
     connect(BT_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BT_Help, &QPushButton::clicked, this, &TFontsForm::HelpClick);
+    InstallHelpKey(this, kFontsHelpContext, help_);
 
     ShowFonts();
 }
@@ -168,14 +169,6 @@ void TFontsForm::BT_OKClick() {
 
 void TFontsForm::HelpClick() {
     if (help_) help_(kFontsHelpContext);
-}
-
-void TFontsForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) {
-        HelpClick();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace korvat

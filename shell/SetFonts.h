@@ -49,7 +49,6 @@ class TFontsForm : public QDialog {
     QPushButton* BT_Help;
 
   protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     SFontDesc& Copy(FontSlot slot);

@@ -140,6 +140,7 @@ TCondForm::TCondForm(VError* err, QWidget* parent, std::function<void(int)> help
     connect(BT_Help, &QPushButton::clicked, this, [this] {
         if (help_) help_(kCondHelpTopic);
     });
+    InstallHelpKey(this, kCondHelpContext, help_);
 }
 
 void TCondForm::InitCom(VTabMemFile* tab, VTabMemQuery* query) {
@@ -201,14 +202,6 @@ void TCondForm::resizeEvent(QResizeEvent* e) {
     SG_Cond->setColumnWidth(0, w * 2 / 3);
     SG_Cond->setColumnWidth(2, 30);
     SG_Cond->setColumnWidth(1, std::max(w - w * 2 / 3 - 30 - 42, 40));
-}
-
-void TCondForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && help_) {
-        help_(kCondHelpContext);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace korvat

@@ -54,8 +54,6 @@ namespace fs = std::filesystem;
 namespace korvat {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 using test::CancelWhenInProgress;
 using test::WhenModal;
 
