@@ -196,6 +196,30 @@ TEST_F(ResultWindowTest, ASecondManualRunGivesTheSameResults) {
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(std::string(t.Lines[i]), first[i]);
 }
 
+// F1 in a result window opens help once, at the result window's place; the main
+// window's own place is for F1 that no window inside it answers.
+TEST_F(ResultWindowTest, HelpKeyInAResultWindowOpensItsOwnPlaceOnce) {
+    Manual();
+    ChooseRows({2, 0});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    TViewResForm* f = w->ResultWindow(2);
+    ASSERT_NE(f, nullptr);
+    std::vector<QString> opened;
+    w->SetHelpViewer([&](const QUrl& u) {
+        opened.push_back(u.fragment());
+        return true;
+    });
+    w->show();
+    w->activateWindow();
+    QTest::keyClick(f->RE_Body, Qt::Key_F1);
+    EXPECT_EQ(opened, std::vector<QString>{"context70"});
+    opened.clear();
+    QTest::keyClick(w->MdiArea(), Qt::Key_F1);
+    EXPECT_EQ(opened, std::vector<QString>{"context30"});
+    w->hide();
+}
+
 // "Отмена" in the run's progress window: no result window, nothing offered to save, and
 // the next run gives what a run that was never stopped gives.
 TEST_F(ResultWindowTest, ARunCancelledInItsProgressWindowLeavesNoResults) {
