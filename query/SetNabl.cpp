@@ -84,23 +84,16 @@ TNablForm::TNablForm(VTabSet& set, QWidget* parent, const SQueryHooks& hooks)
     CK_AllTab = new TAllTabBox(QString::fromUtf8("Все таблицы"), this);
     CK_AllTab->setObjectName("CK_AllTab");
     CK_AllTab->setTristate(true);
-    BB_OK = new QPushButton(QString::fromUtf8("OK"), this);
-    BB_OK->setObjectName("BB_OK");
+    const SDialogButtons dialogButtons = AddDialogButtons(this, nullptr, {.ok = "BB_OK"});
+    BB_OK = dialogButtons.ok;
     BB_OK->setToolTip(QString::fromUtf8("Ваполнить выборку"));
-    BB_OK->setDefault(true);
-    BT_Cancel = new QPushButton(QString::fromUtf8("Отмена"), this);
-    BT_Cancel->setObjectName("BT_Cancel");
-    BT_Help = new QPushButton(QString::fromUtf8("Справка"), this);
-    BT_Help->setObjectName("BT_Help");
+    BT_Cancel = dialogButtons.cancel;
+    BT_Help = dialogButtons.help;
 
     auto* keys = new QHBoxLayout;
     keys->addWidget(LB_Keys, 1);
     keys->addWidget(BT_Keys);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BB_OK);
-    buttons->addWidget(BT_Cancel);
-    buttons->addWidget(BT_Help);
+    QHBoxLayout* buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keys);
     layout->addWidget(Rows, 1);

@@ -30,14 +30,15 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* utf8Capti
     return b;
 }
 
-SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout) {
-    SDialogButtons b{MakeButton(dialog, "BT_OK", "OK"), MakeButton(dialog, "BT_Cancel", "Отмена"),
-                     MakeButton(dialog, "BT_Help", "Справка")};
-    b.ok->setDefault(true);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* p : {b.ok, b.cancel, b.help}) row->addWidget(p);
-    layout->addLayout(row);
+SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout,
+                                const SDialogButtonNames& names) {
+    SDialogButtons b{MakeButton(dialog, names.ok, "OK"), MakeButton(dialog, names.cancel, "Отмена"),
+                     MakeButton(dialog, names.help, "Справка")};
+    if (names.okDefault) b.ok->setDefault(true);
+    b.row = new QHBoxLayout;
+    b.row->addStretch(1);
+    for (QPushButton* p : {b.ok, b.cancel, b.help}) b.row->addWidget(p);
+    if (layout) layout->addLayout(b.row);
     return b;
 }
 
