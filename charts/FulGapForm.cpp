@@ -23,6 +23,7 @@
 #include "charts/ColLegend.h"
 #include "charts/OptsFG.h"
 #include "charts/VChartPaint.h"
+#include "messages/MsgCodes.h"
 #include "messages/MsgYNC.h"
 #include "messages/ProgressForm.h"
 #include "messages/VError.h"
@@ -316,10 +317,10 @@ bool TFulGapForm::SaveTo(const QString& path) {
     bool cut = false;
     const QImage img = fg_->Composite(&cut);
     if (!SaveFulGapPicture(img, p, FulGapFormatOf(p))) {
-        if (err_) err_->PutErr(2460, DisplayPath(p));  // the picture was not written
+        if (err_) err_->PutErr(kMsgPictureNotWritten, DisplayPath(p));
         return false;
     }
-    if (cut && err_) err_->PutErr(2475, DisplayPath(p));
+    if (cut && err_) err_->PutErr(kMsgPictureCut, DisplayPath(p));
     return true;
 }
 

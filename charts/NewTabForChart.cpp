@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
 #include "shell/Controls.h"
@@ -67,7 +68,7 @@ void TNewTabForm::LB_TabsClick() {
         }
     }
     trimming_ = false;
-    if (err_) err_->PutErr(2358, "");
+    if (err_) err_->PutErr(kMsgAtMostFiveTables, "");
 }
 
 std::vector<int> TNewTabForm::Chosen() const {

@@ -117,7 +117,8 @@ TSetLayerForm::TSetLayerForm(QWidget* owner, VError* err, const VLayerSettings& 
     for (QWidget* w : std::initializer_list<QWidget*>{ED_Prec, UD_PrecUp, UD_PrecDn})
         w->setEnabled(!point);
     const SDialogButtons dialogButtons = AddDialogButtons(
-        this, nullptr, {.ok = "BB_OK", .cancel = "BB_Cancel", .help = "BB_Help", .okDefault = false});
+        this, nullptr,
+        {.ok = "BB_OK", .cancel = "BB_Cancel", .help = "BB_Help", .okDefault = false});
     BB_OK = dialogButtons.ok;
     BB_Cancel = dialogButtons.cancel;
     BB_Help = dialogButtons.help;

@@ -76,8 +76,6 @@ class TNablForm : public QDialog {
     // "Отмена", Esc and closing the window: every choice discarded.
     void reject() override;
 
-  protected:
-
   private:
     void RowChanged(size_t row, bool checked);
     void AllClicked();

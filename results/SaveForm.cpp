@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "messages/MsgCodes.h"
 #include "messages/MsgYNC.h"
 #include "messages/ProgressForm.h"
 #include "messages/VError.h"
@@ -29,10 +30,6 @@ namespace korvat {
 namespace {
 
 constexpr int kSaveHelpContext = 80;
-constexpr int kExists = 2430;
-constexpr int kSameFile = 2431;
-constexpr int kNotCp1251 = 2433;
-constexpr int kNoFolder = 2435;
 
 // A label that shows its whole text as a hint when the text is cut.
 class TRowLabel : public QLabel {
@@ -293,11 +290,11 @@ void TSaveForm::SaveClicked() {
     const QString typed = ProposeDir();
     const std::string folder = FromQString(typed);
     if (ToQString(folder) != typed) {
-        err.PutErr(kNotCp1251, FromQString(typed));
+        err.PutErr(kMsgFolderNotCp1251, FromQString(typed));
         return;
     }
     if (!folder.empty() && !DirectoryExists(folder)) {
-        err.PutErr(kNoFolder, folder);
+        err.PutErr(kMsgSaveFolderMissing, folder);
         return;
     }
     std::vector<SSaveTarget> targets;
@@ -310,7 +307,7 @@ void TSaveForm::SaveClicked() {
     if (!same.empty()) {
         std::string files;
         for (size_t i : same) files += (files.empty() ? "" : "\n") + targets[i].File;
-        if (Ask(kSameFile, files, "YN") != TMsgYNCForm::mrYes) return;
+        if (Ask(kMsgTablesInOneFile, files, "YN") != TMsgYNCForm::mrYes) return;
         VSaveModel::MakeUnique(targets);
     }
     SSaveHooks hooks;
@@ -318,7 +315,7 @@ void TSaveForm::SaveClicked() {
     hooks.positions = env_.Positions;
     bool cancelled = false;
     hooks.replace = [this, &cancelled](const std::string& file) {
-        switch (Ask(kExists, file, "YANC")) {
+        switch (Ask(kMsgFileExistsReplace, file, "YANC")) {
             case TMsgYNCForm::mrYes:
                 return ReplaceAnswer::Yes;
             case TMsgYNCForm::mrAll:

@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
@@ -431,8 +432,8 @@ int TSelObjForm::Confirm() {
     // Its own checks come now: a group left on the way to OK needs no second one.
     raionExitPending_ = datesExitPending_ = false;
     const SConfirmResult r = CheckConfirm(in);
-    if (r.Code == 2307) regionError_ = true;
-    if (r.Code == 2305 || r.Code == 2306) {
+    if (r.Code == kMsgRegionInvalid) regionError_ = true;
+    if (r.Code == kMsgPeriodInvalid || r.Code == kMsgYearsInvalid) {
         periodError_ = true;
         PeriodToMap(r.Code, SPeriod{});
     }

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "map/MapFrame.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
 #include "selection/SelListModel.h"
@@ -393,8 +394,8 @@ int TSelObjCatForm::NearClick() {
     SRegion r;
     std::string bad;
     const int rc = model_.NearRegion(clickedList_, clickedRow_, r, &bad);
-    if (rc == 2420) {
-        if (err_) err_->PutErr(2420, bad);
+    if (rc == kMsgStationCoordNotNumber) {
+        if (err_) err_->PutErr(kMsgStationCoordNotNumber, bad);
         return rc;
     }
     if (rc != 0) return 0;

@@ -45,11 +45,11 @@ SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout,
 namespace {
 
 class VHelpKey : public QObject {
-public:
+  public:
     VHelpKey(QWidget* window, int context, const std::function<void(int)>& help)
         : QObject(window), context_(context), help_(help) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         // Key events a control does not take climb to its window, where this sees them.
         if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 &&
@@ -60,7 +60,7 @@ protected:
         return QObject::eventFilter(watched, e);
     }
 
-private:
+  private:
     int context_;
     const std::function<void(int)>& help_;
 };

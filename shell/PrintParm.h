@@ -46,8 +46,6 @@ class TPrintParmForm : public QDialog {
     QPushButton* BT_Cancel;
     QPushButton* BT_Help;
 
-  protected:
-
   private:
     SPrintParm& parm_;
     std::function<void(int)> help_;

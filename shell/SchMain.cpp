@@ -33,6 +33,7 @@
 
 #include "charts/FulGapForm.h"
 #include "charts/TabChart.h"
+#include "messages/MsgCodes.h"
 #include "messages/ProgressForm.h"
 #include "platform/Allocator.h"
 #include "platform/NativeFile.h"
@@ -64,8 +65,6 @@
 namespace korvat {
 
 namespace {
-
-constexpr int kSectionNotListed = 2376;
 
 // Small drawn icons for the tool bar, so that it needs no icon theme.
 QIcon DrawnIcon(int kind) {
@@ -585,7 +584,7 @@ int TSchMainForm::OpenSection(const std::string& name) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int rc = ctx_->OpenSection(name);
     QApplication::restoreOverrideCursor();
-    if (rc == kSectionNotListed) {
+    if (rc == kMsgSectionNotListed) {
         // A name the configuration does not list (a stale DBPART): reported, and the
         // user chooses another section.
         STB_Panels[0]->clear();
@@ -1042,7 +1041,7 @@ void TSchMainForm::HelpExecute(int context) {
     const std::string file = context > 0 ? ctx_->Cfg().HelpFilePath(ctx_->ProgramFolder())
                                          : ctx_->Cfg().HelpSysPath(ctx_->ProgramFolder());
     if (!FileExists(file)) {
-        ctx_->Err().PutErr(2002, DisplayPath(file));
+        ctx_->Err().PutErr(kMsgFileOrFolderNotFound, DisplayPath(file));
         return;
     }
     const QUrl url = HelpUrl(file, context);
@@ -1068,7 +1067,7 @@ void TSchMainForm::ShowStartPicture() {
     picture_ = TPictForm::Open(path, problem);
     if (!picture_) {
         // The program goes on without it.
-        ctx_->Err().PutErr(2375,
+        ctx_->Err().PutErr(kMsgCannotRead,
                            DisplayPath(path) + std::string(1, ctx_->Err().Separator()) + problem);
         return;
     }
@@ -1179,9 +1178,10 @@ void TSchMainForm::PrintWithDialog(bool all) {
                 std::filesystem::rename(NativePath(FromQString(temp->fileName())),
                                         NativePath(FromQString(target)), ec);
                 if (ec)
-                    ctx_->Err().PutErr(2432, FromQString(target) +
-                                                 std::string(1, ctx_->Err().Separator()) +
-                                                 SystemErrorText(ec.value()));
+                    ctx_->Err().PutErr(kMsgCannotWriteReason,
+                                       FromQString(target) +
+                                           std::string(1, ctx_->Err().Separator()) +
+                                           SystemErrorText(ec.value()));
                 else
                     temp->setAutoRemove(false);
             }

@@ -48,8 +48,6 @@ class TFontsForm : public QDialog {
     QPushButton* BT_Cancel;
     QPushButton* BT_Help;
 
-  protected:
-
   private:
     SFontDesc& Copy(FontSlot slot);
     void ShowFont(FontSlot slot);

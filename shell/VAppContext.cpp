@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "messages/MsgCodes.h"
 #include "messages/VLogEntry.h"
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
@@ -108,12 +109,13 @@ int VAppContext::AfterOpen(int rc) {
         tabSet_ = std::make_unique<VTabSet>(section_.get(), err_.get());
     } catch (const std::bad_alloc&) {
         CloseSection();
-        return err_->PutErr(2382, section_ ? section_->Name : std::string());
+        return err_->PutErr(kMsgNoMemory, section_ ? section_->Name : std::string());
     }
     if (!tabSet_->Tabs[0] || tabSet_->Tabs[0]->NFld() == 0) {
         const std::string cat = section_->Parm ? section_->Parm->PATHCAT : std::string();
         CloseSection();
-        return err_->GetErr() ? err_->GetErr() : err_->PutErr(2, DisplayPath(cat));
+        return err_->GetErr() ? err_->GetErr()
+                              : err_->PutErr(kMsgDataFileNotFound, DisplayPath(cat));
     }
     return 0;
 }
@@ -138,13 +140,13 @@ bool VAppContext::Choosable(int slot) const {
 }
 
 int VAppContext::ChooseTable(int slot) {
-    if (!SectionOpen()) return 2351;
+    if (!SectionOpen()) return kMsgNoTableChosen;
     if (tabSet_->UseTab[static_cast<size_t>(slot)]) return 0;
     return tabSet_->Choose(slot);
 }
 
 int VAppContext::ChooseAllTables() {
-    if (!SectionOpen()) return 2351;
+    if (!SectionOpen()) return kMsgNoTableChosen;
     for (int s = 1; s < tabSet_->NumTabs; ++s) {
         if (!Choosable(s)) continue;
         if (const int rc = ChooseTable(s); rc != 0) return rc;
@@ -259,8 +261,9 @@ int ReadKeyFile(std::string_view path, std::vector<std::string>& entries, VError
     auto text = ReadRegularFile(path, kMaxSmallFile, &fault);
     if (!text) {
         const int code =
-            fault == ReadFault::CannotOpen && !FileExists(path) && !DirectoryExists(path) ? 2002
-                                                                                          : 2383;
+            fault == ReadFault::CannotOpen && !FileExists(path) && !DirectoryExists(path)
+                ? kMsgFileOrFolderNotFound
+                : kMsgNotRegularFile;
         return err.PutErr(code, std::string(path));
     }
     std::string_view body(*text);
@@ -280,9 +283,9 @@ int VAppContext::ReadKeyFile(std::string_view path, std::vector<std::string>& en
 
 int VAppContext::Run(const std::vector<std::string>& keys, bool noHideKey, VProgress* progress) {
     ResTabs.clear();
-    if (!SectionOpen()) return err_->PutErr(2351, nullptr);
-    if (keys.empty()) return err_->PutErr(2301, nullptr);
-    if (!AnyChosen()) return err_->PutErr(2351, nullptr);
+    if (!SectionOpen()) return err_->PutErr(kMsgNoTableChosen, nullptr);
+    if (keys.empty()) return err_->PutErr(kMsgNoObjectChosen, nullptr);
+    if (!AnyChosen()) return err_->PutErr(kMsgNoTableChosen, nullptr);
     return RunSelection(*tabSet_, keys, noHideKey, ResTabs, progress);
 }
 
@@ -338,7 +341,7 @@ int VAppContext::SaveResults(std::string_view folder, ResFormat format, bool mer
                              bool decimalComma, std::vector<SSavedResult>& saved) {
     const bool html = format == ResFormat::Html;
     saved.clear();
-    if (!SectionOpen() || ResTabs.empty()) return err_->PutErr(2351, nullptr);
+    if (!SectionOpen() || ResTabs.empty()) return err_->PutErr(kMsgNoTableChosen, nullptr);
     const std::string dir = WithSlash(std::string(folder));
     // The proposed names, made unique where two data files share a base name.
     std::vector<std::pair<int, std::string>> slots;

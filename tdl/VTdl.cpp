@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "messages/MsgCodes.h"
 #include "messages/Protocol.h"
 #include "messages/VError.h"
 #include "platform/ByteOrder.h"
@@ -201,7 +202,7 @@ void VTdl::clear(Record& r) { r = Record{}; }
 int VTdl::Translate() {
     auto text = ReadRegularFile(DdlPath, kMaxSmallFile);
     if (!text) {
-        Fail(8, DdlPath);
+        Fail(kMsgCannotOpenDescription, DdlPath);
         return 1;
     }
     return TranslateText(std::move(*text));
@@ -226,7 +227,7 @@ int VTdl::TranslateText(std::string text) {
         if (kind == VTxtPars::kCapital) {
             if (std::find_if(std::begin(kTopLevel), std::end(kTopLevel),
                              [&](const char* k) { return word == k; }) == std::end(kTopLevel)) {
-                Fail(4005, Line(), word);
+                Fail(kMsgDdlUnknownKeyword, Line(), word);
                 lex_.reset();
                 return 1;
             }
@@ -239,7 +240,7 @@ int VTdl::TranslateText(std::string text) {
                 recd(1, sp);
             }
         } else if (kind >= VTxtPars::kName && kind <= VTxtPars::kOther) {
-            Fail(4003, Line(), word);
+            Fail(kMsgDdlKeywordExpected, Line(), word);
         } else if (kind == VTxtPars::kNone) {
             break;
         }
@@ -250,7 +251,7 @@ int VTdl::TranslateText(std::string text) {
     lex_.reset();
     FillComments(text);
     // An empty text, or one swallowed by a stray quote, would compile to an empty table.
-    if (Recs.empty()) Fail(4020, DdlPath);
+    if (Recs.empty()) Fail(kMsgDdlNoRecords, DdlPath);
     FitsCompiledForm();
     return 0;
 }
@@ -259,7 +260,7 @@ int VTdl::TranslateText(std::string text) {
 bool VTdl::FitsCompiledForm() {
     const size_t most = std::max({Recs.size(), Segs.size(), static_cast<size_t>(NCodes)});
     if (most <= static_cast<size_t>(kMaxCount)) return true;
-    Fail(4021, static_cast<long long>(most), kMaxCount, DdlPath);
+    Fail(kMsgDdlTooLarge, static_cast<long long>(most), kMaxCount, DdlPath);
     return false;
 }
 
@@ -282,7 +283,7 @@ void VTdl::ident() {
                 GetLex();
                 Ident.IdT = static_cast<int16_t>(LexInRange(INT16_MIN, INT16_MAX).value_or(0));
             } else {
-                Fail(4002, lx);
+                Fail(kMsgDdlBadFamilyItem, lx);
             }
         }
         if (eof_) break;
@@ -318,7 +319,7 @@ void VTdl::ObrSkobka(int levelFirst, Record& r, STRPAR&, bool& hadRef) {
                     }
                 }
                 if (found < 0) {
-                    Fail(4008, Line(), lx);
+                    Fail(kMsgDdlUnknownRecord, Line(), lx);
                 } else {
                     r.Rf = static_cast<int16_t>(found);
                     hadRef = true;
@@ -335,7 +336,7 @@ void VTdl::ObrSkobka(int levelFirst, Record& r, STRPAR&, bool& hadRef) {
                     r.Flags = static_cast<uint8_t>((r.Flags & ~kFlagKeyMask) |
                                                    ((p - kKeyKinds) << kFlagKeyShift));
                 } else {
-                    Fail(4017, Line(), lx);
+                    Fail(kMsgDdlUnknownKeyKind, Line(), lx);
                 }
                 if (lex_->Term == ',') {
                     r.Flags |= kFlagSegRef;
@@ -356,7 +357,8 @@ void VTdl::ObrSkobka(int levelFirst, Record& r, STRPAR&, bool& hadRef) {
         } else {
             // The number as written: a real or an integer beyond the int32 range has no
             // integer form to show.
-            Fail(4016, Line(), static_cast<int>(r.Rl), std::string(lex_->LexView()));
+            Fail(kMsgDdlNumberArgument, Line(), static_cast<int>(r.Rl),
+                 std::string(lex_->LexView()));
         }
     }
 }
@@ -378,14 +380,16 @@ int64_t VTdl::LexValue() const {
 // True when v lies in [lo, hi]; otherwise reports 4022 with the number as written.
 bool VTdl::InRange(int64_t v, const std::string& text, int64_t lo, int64_t hi) {
     if (v >= lo && v <= hi) return true;
-    Fail(4022, Line(), text, static_cast<long long>(lo), static_cast<long long>(hi));
+    Fail(kMsgDdlNumberOutOfRange, Line(), text, static_cast<long long>(lo),
+         static_cast<long long>(hi));
     return false;
 }
 
 // True when a real truncates to an int32; otherwise reports 4022 with the number as written.
 bool VTdl::InRealRange(double d, const std::string& text) {
     if (d > -2147483649.0 && d < 2147483648.0) return true;
-    Fail(4022, Line(), text, static_cast<long long>(INT32_MIN), static_cast<long long>(INT32_MAX));
+    Fail(kMsgDdlNumberOutOfRange, Line(), text, static_cast<long long>(INT32_MIN),
+         static_cast<long long>(INT32_MAX));
     return false;
 }
 
@@ -402,7 +406,7 @@ int16_t VTdl::OffsetField(int64_t ofs) {
     if (ofs >= 0 && ofs <= INT16_MAX) return static_cast<int16_t>(ofs);
     if (!offsetReported_) {
         offsetReported_ = true;
-        Fail(4023, Line(), static_cast<long long>(ofs), INT16_MAX);
+        Fail(kMsgDdlOffsetOutOfRange, Line(), static_cast<long long>(ofs), INT16_MAX);
     }
     return 0;
 }
@@ -419,7 +423,7 @@ int VTdl::ReadNumbers(bool triple, ClauseNumbers& n) {
         const char t = lex_->Term;
         if (t == ')') return 0;
         if (t == ',' && triple && n.count < 3) continue;
-        Fail(4009, Line(), t, n.text[n.count - 1]);
+        Fail(kMsgDdlUnexpectedSeparator, Line(), t, n.text[n.count - 1]);
         return 2;
     }
 }
@@ -528,7 +532,7 @@ int VTdl::ObrConv(Record& r, STRPAR&) {
                 }
             }
         } else {
-            Fail(4018, Line(), w[0]);
+            Fail(kMsgDdlConversionWithoutList, Line(), w[0]);
             if (lex_->Term == ',') GetLex();
         }
     }
@@ -562,12 +566,12 @@ bool VTdl::StatementKeyword(Level& lv, Statement& st) {
     st.kw = std::string(lex_->LexView());
     int t = Keyword(st.kw);
     if (t == RL_LNA || t == RL_LST) {
-        Fail(4010, Line(), st.kw);
+        Fail(kMsgDdlBadStatement, Line(), st.kw);
         return false;
     }
     if (t < 0) {
         // An unknown keyword is read as a statement of the type before it.
-        Fail(4010, Line(), st.kw);
+        Fail(kMsgDdlBadStatement, Line(), st.kw);
         t = lv.prevType;
     }
     Record& r = st.r;
@@ -613,21 +617,21 @@ VTdl::Step VTdl::OneClause(Record& r, STRPAR& sp, ClausesSeen& seen) {
         if (Keyword(lx) >= 0) {
             // A keyword where a clause was expected: this statement is dropped and the
             // keyword starts the next one.
-            Fail(4011, Line());
+            Fail(kMsgDdlKeywordForParam, Line());
             return Step::Restart;
         }
         if (term == '(') {
-            Fail(4010, Line(), lx);
+            Fail(kMsgDdlBadStatement, Line(), lx);
             // Its numbers belong to it: skip to the closing bracket.
             while (!eof_ && lex_->Term != ')' && lex_->Term != ';') GetLex();
         } else {
-            Fail(4019, Line(), lx, term);
+            Fail(kMsgDdlParenExpected, Line(), lx, term);
         }
     } else if (!lx.empty()) {
-        Fail(4019, Line(), lx, term);
+        Fail(kMsgDdlParenExpected, Line(), lx, term);
     } else if (term != ';' && term != ')' && !eof_) {
         // (An empty lexeme before ')' closes a clause without numbers, as in N().)
-        Fail(4009, Line(), term, lx);
+        Fail(kMsgDdlUnexpectedSeparator, Line(), term, lx);
         for (int k = 0; k < 2 && lex_->Term == ',' && !eof_; ++k) GetLex();
     }
     return Step::Go;
@@ -660,7 +664,7 @@ std::optional<int> VTdl::EndElement(Level& lv, Statement& st) {
     const int t = r.Rl;
     if (t == RL_CHA && !st.hadRef) {
         r.Rf = static_cast<int16_t>(lastMit_);
-        Fail(4015, Line());
+        Fail(kMsgDdlChaWithoutRef, Line());
     }
     if (t == RL_MRC) mrcWidth_ = (r.StoCode() == 10 || r.StoCode() == 11) ? r.StoValue() : 0;
     if (t == RL_IND) {
@@ -693,7 +697,7 @@ std::optional<int> VTdl::EndGroup(Level& lv, Statement& st) {
     if (lv.level >= 127) {
         // The level would not fit its byte: the group is not entered, its statements
         // are read at this level.
-        Fail(4010, Line(), st.kw);
+        Fail(kMsgDdlBadStatement, Line(), st.kw);
         reading_.push_back(r);
         ++lv.count;
         return NextStatement(lv);
@@ -724,7 +728,7 @@ void VTdl::DefineLgrr(const Record& r) {
         return s.name == r.NameStr() && s.LenStr == 0 && s.list < 0;
     });
     if (it == segs_.end()) {
-        Fail(4010, Line(), r.NameStr());
+        Fail(kMsgDdlBadStatement, Line(), r.NameStr());
     } else {
         it->NStr = static_cast<int32_t>(reading_.size());
     }
@@ -736,7 +740,8 @@ void VTdl::CheckEndName(const Record& group, size_t gi) {
     const std::string gname = group.NameStr();
     if (gname != "RECORDS" &&
         (reading_.size() == gi + 1 || last.Rl != RL_END || last.NameStr() != gname)) {
-        Fail(4012, Line(), last.Rl == RL_END ? last.NameStr() : std::string(), gname);
+        Fail(kMsgDdlEndNameMismatch, Line(), last.Rl == RL_END ? last.NameStr() : std::string(),
+             gname);
     }
 }
 
@@ -797,7 +802,7 @@ void VTdl::listval() {
             L.head.VFirst = v.type == 8 ? FloatBits(v.d) : v.i;
         } else if (term == ')') {
             if (v.i < 0 || v.i > 32767) {
-                Fail(4009, Line(), term,
+                Fail(kMsgDdlUnexpectedSeparator, Line(), term,
                      std::string(lex_->LexView()));  // a count must fit and not be negative
             } else {
                 L.head.VCount = static_cast<int16_t>(v.i);
@@ -846,7 +851,7 @@ void VTdl::listval() {
         // The length of a list segment is an int16.
         const size_t room = (32767 - LstVal::kSize) / std::max<size_t>(L.head.VWidth, 1);
         if (vals.size() > room) {
-            Fail(4009, Line(), ';', segs_[seg].name);
+            Fail(kMsgDdlUnexpectedSeparator, Line(), ';', segs_[seg].name);
             vals.resize(room);
         }
         L.head.NVal = static_cast<int16_t>(vals.size());
@@ -976,7 +981,7 @@ int VTdl::SaveTdl() {
     // a link planted there is not followed and two compiles at once do not meet) and
     // renamed over it: a reader sees the old description or the new one, never a part.
     if (TdlPath.empty() || !WriteFileAtomic(TdlPath, bytes)) {
-        Fail(3, DdlPath);
+        Fail(kMsgCannotCreateCompiled, DdlPath);
         return 1;
     }
     return 0;
@@ -985,8 +990,8 @@ int VTdl::SaveTdl() {
 int VTdl::LdTdl() {
     auto bytes = ReadRegularFile(TdlPath, kMaxSmallFile);
     if (!bytes) {
-        Fail(9, TdlPath);
-        return 9;
+        Fail(kMsgCannotReadCompiled, TdlPath);
+        return kMsgCannotReadCompiled;
     }
     return LoadCompiled(*bytes);
 }
@@ -994,8 +999,8 @@ int VTdl::LdTdl() {
 int VTdl::LdTdlC() {
     auto bytes = ReadRegularFile(TdlPath, kMaxSmallFile);
     if (!bytes) {
-        Fail(9, TdlPath);
-        return 9;
+        Fail(kMsgCannotReadCompiled, TdlPath);
+        return kMsgCannotReadCompiled;
     }
     const int rc = LoadCompiled(*bytes);
     return rc;
@@ -1010,8 +1015,8 @@ const SegTab* VTdl::FindSeg(std::string_view name) const {
 
 int VTdl::LoadCompiled(std::string_view b) {
     auto reject = [&] {
-        Fail(9, TdlPath);
-        return 9;
+        Fail(kMsgCannotReadCompiled, TdlPath);
+        return kMsgCannotReadCompiled;
     };
     const uint64_t size = b.size();
     if (size < 6) return reject();
@@ -1187,7 +1192,7 @@ int VTdl::CreateComments() {
     Comments.assign(Recs.size(), " ");
     auto text = ReadRegularFile(DdlPath, kMaxSmallFile);
     if (!text) {
-        Fail(8, DdlPath);
+        Fail(kMsgCannotOpenDescription, DdlPath);
         return 1;
     }
     FillComments(*text);
