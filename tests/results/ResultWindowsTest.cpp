@@ -205,18 +205,21 @@ TEST_F(ResultWindowTest, HelpKeyInAResultWindowOpensItsOwnPlaceOnce) {
     ASSERT_EQ(w->ChsExeExecute(), 0);
     TViewResForm* f = w->ResultWindow(2);
     ASSERT_NE(f, nullptr);
-    std::vector<QString> opened;
+    std::vector<std::string> opened;
     w->SetHelpViewer([&](const QUrl& u) {
-        opened.push_back(u.fragment());
+        opened.push_back(u.fragment().toStdString());
         return true;
     });
+    // Active, as on a desktop: a window shortcut of the main window would take the key
+    // before the result window.
     w->show();
     w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     QTest::keyClick(f->RE_Body, Qt::Key_F1);
-    EXPECT_EQ(opened, std::vector<QString>{"context70"});
+    EXPECT_EQ(opened, std::vector<std::string>{"context70"});
     opened.clear();
     QTest::keyClick(w->MdiArea(), Qt::Key_F1);
-    EXPECT_EQ(opened, std::vector<QString>{"context30"});
+    EXPECT_EQ(opened, std::vector<std::string>{"context30"});
     w->hide();
 }
 
