@@ -10,12 +10,12 @@
 #include <exception>
 #include <string>
 
-#include "messages/VMsgErr.h"
+#include "gui/messages/MsgErrForm.h"
+#include "gui/shell/SchMainForm.h"
+#include "gui/widgets/Controls.h"
 #include "platform/FileIo.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
-#include "shell/Controls.h"
-#include "shell/SchMain.h"
 
 namespace {
 

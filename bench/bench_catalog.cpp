@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "messages/VError.h"
-#include "selection/SelObjCatModel.h"
+#include "selection/VSelObjCat.h"
 #include "table/VTabMemFile.h"
 
 using namespace korvat;

@@ -14,12 +14,12 @@
 #include <string>
 
 #include "WidgetBench.h"
+#include "gui/selection/SelObjCat.h"
+#include "gui/selection/SelObjModule.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
-#include "selection/SelObjCat.h"
-#include "selection/SelObjModule.h"
-#include "shell/VAppContext.h"
+#include "session/VAppContext.h"
 
 namespace fs = std::filesystem;
 using namespace korvat;

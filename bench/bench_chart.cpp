@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "WidgetBench.h"
-#include "charts/TabChart.h"
 #include "charts/VChartModel.h"
+#include "gui/charts/ChartForm.h"
 #include "table/VTabMemFile.h"
 
 using namespace korvat;

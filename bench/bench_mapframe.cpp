@@ -14,11 +14,11 @@
 
 #include "map/MapImage.h"
 #include "map/VCoordTab.h"
-#include "map/VMapFrame.h"
 #include "messages/VError.h"
 #include "platform/GuiEnv.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
+#include "selection/VMapFrame.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "WidgetBench.h"
-#include "results/TabDisp.h"
-#include "results/ViewRes.h"
+#include "gui/results/ViewRes.h"
+#include "results/VResBody.h"
 #include "table/VTabMemFile.h"
 
 using namespace korvat;

@@ -20,17 +20,17 @@
 #include <memory>
 #include <string>
 
+#include "gui/selection/SelObjCat.h"
+#include "gui/selection/SelObjModule.h"
+#include "gui/shell/SchMainForm.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
 #include "platform/Text.h"
-#include "query/TabBase.h"
-#include "selection/SelObjCat.h"
-#include "selection/SelObjCatModel.h"
-#include "selection/SelObjModule.h"
+#include "query/VTabSet.h"
 #include "selection/VMainSel.h"
-#include "shell/SchMain.h"
-#include "shell/VAppContext.h"
+#include "selection/VSelObjCat.h"
+#include "session/VAppContext.h"
 #include "tdl/VTdl.h"
 
 namespace fs = std::filesystem;

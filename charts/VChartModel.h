@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "results/TabDisp.h"
+#include "results/VResBody.h"
 
 namespace korvat {
 

@@ -5,9 +5,9 @@
 #include "messages/MsgCodes.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
+#include "platform/PathNormal.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
-#include "shell/VAppContext.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

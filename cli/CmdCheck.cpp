@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "cli/CliCommon.h"
-#include "shell/DataCheck.h"
-#include "shell/VAppContext.h"
+#include "session/DataCheck.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

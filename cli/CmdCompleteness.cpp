@@ -6,7 +6,7 @@
 #include "cli/FulGapRun.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
-#include "shell/VAppContext.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

@@ -5,7 +5,7 @@
 #include "map/VDbfFile.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
-#include "shell/VAppContext.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

@@ -7,18 +7,18 @@
 #include "cli/Marking.h"
 #include "map/MapGeo.h"
 #include "map/MapImage.h"
-#include "map/VMapFrame.h"
 #include "messages/MsgCodes.h"
 #include "platform/BmpFile.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
+#include "platform/PathNormal.h"
 #include "platform/Text.h"
 #include "selection/SelObjMap.h"
 #include "selection/SelObjParm.h"
+#include "selection/VDbSection.h"
 #include "selection/VMainSel.h"
-#include "shell/PathNormal.h"
-#include "shell/SelDBPart.h"
-#include "shell/VAppContext.h"
+#include "selection/VMapFrame.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

@@ -4,9 +4,9 @@
 #include "cli/CliCommon.h"
 #include "platform/Cp1251.h"
 #include "platform/Ui.h"
+#include "selection/VDbSection.h"
 #include "selection/VMainSel.h"
-#include "shell/SelDBPart.h"
-#include "shell/VAppContext.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

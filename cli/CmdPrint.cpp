@@ -9,11 +9,11 @@
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
 #include "platform/Text.h"
-#include "query/TabBase.h"
-#include "selection/SelObjCatModel.h"
-#include "shell/SelDBPart.h"
-#include "shell/VAppContext.h"
-#include "shell/VConfig.h"
+#include "query/VTabSet.h"
+#include "selection/VDbSection.h"
+#include "selection/VSelObjCat.h"
+#include "session/VAppContext.h"
+#include "session/VConfig.h"
 #include "table/VPrint.h"
 
 namespace korvat::cli {

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "cli/CliCommon.h"
-#include "shell/SelDBPart.h"
-#include "shell/VAppContext.h"
+#include "selection/VDbSection.h"
+#include "session/VAppContext.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat::cli {

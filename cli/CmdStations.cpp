@@ -3,9 +3,9 @@
 
 #include "cli/CliCommon.h"
 #include "cli/Marking.h"
+#include "selection/VDbSection.h"
 #include "selection/VMainSel.h"
-#include "shell/SelDBPart.h"
-#include "shell/VAppContext.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

@@ -4,11 +4,11 @@
 
 #include "cli/CliCommon.h"
 #include "platform/MemIniFile.h"
-#include "query/NablModel.h"
-#include "query/TabBase.h"
-#include "query/TabTreeModel.h"
-#include "shell/SelDBPart.h"
-#include "shell/VAppContext.h"
+#include "query/VNablChoice.h"
+#include "query/VTabSet.h"
+#include "query/VTabTree.h"
+#include "selection/VDbSection.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

@@ -3,8 +3,8 @@
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
-#include "selection/SelObjCatModel.h"
-#include "shell/VAppContext.h"
+#include "selection/VSelObjCat.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

@@ -3,10 +3,10 @@
 #include "messages/MsgCodes.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
-#include "query/TabBase.h"
-#include "selection/SelObjCatModel.h"
-#include "shell/SelDBPart.h"
-#include "shell/VAppContext.h"
+#include "query/VTabSet.h"
+#include "selection/VDbSection.h"
+#include "selection/VSelObjCat.h"
+#include "session/VAppContext.h"
 
 namespace korvat::cli {
 

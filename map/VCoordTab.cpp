@@ -9,8 +9,8 @@
 #include "messages/VError.h"
 #include "platform/ByteOrder.h"
 #include "platform/NativeFile.h"
+#include "platform/PathNormal.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
 
 namespace korvat {
 

@@ -9,8 +9,8 @@
 #include "platform/ByteOrder.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
+#include "platform/PathNormal.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
 #include "tdl/VTxtPars.h"
 
 namespace korvat {

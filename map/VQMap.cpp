@@ -12,8 +12,8 @@
 #include "platform/JpegImage.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
+#include "platform/PathNormal.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
 
 namespace korvat {
 

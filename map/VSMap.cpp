@@ -10,7 +10,7 @@
 #include "messages/VError.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
-#include "shell/PathNormal.h"
+#include "platform/PathNormal.h"
 
 namespace korvat {
 

@@ -21,9 +21,9 @@
 #include "platform/FileIo.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
+#include "platform/PathNormal.h"
 #include "platform/QtText.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
 
 namespace korvat {
 

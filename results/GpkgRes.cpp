@@ -28,8 +28,8 @@
 #include "platform/Cp1251.h"
 #include "platform/FileIo.h"
 #include "platform/NativeFile.h"
+#include "platform/PathNormal.h"
 #include "platform/Text.h"
-#include "shell/PathNormal.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {

@@ -11,12 +11,12 @@
 #include "platform/Cp1251.h"
 #include "platform/FileIo.h"
 #include "platform/NativeFile.h"
+#include "platform/PathNormal.h"
 #include "platform/Text.h"
 #include "platform/VProgress.h"
 #include "results/CsvRes.h"
 #include "results/GpkgRes.h"
 #include "results/SaveRes.h"
-#include "shell/PathNormal.h"
 #include "table/TextMetrics.h"
 #include "table/VTabMemFile.h"
 

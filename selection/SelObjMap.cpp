@@ -5,12 +5,12 @@
 #include <numeric>
 
 #include "map/VCoordTab.h"
-#include "map/VMapFrame.h"
 #include "map/VShape.h"
 #include "platform/Text.h"
 #include "selection/Me_exits.h"
-#include "selection/SelObjCatModel.h"
 #include "selection/SelObjParm.h"
+#include "selection/VMapFrame.h"
+#include "selection/VSelObjCat.h"
 #include "table/VTabMemFile.h"
 
 namespace korvat {

@@ -4,8 +4,8 @@
 #include "messages/VError.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
-#include "shell/ExistsFileDir.h"
-#include "shell/PathNormal.h"
+#include "platform/PathNormal.h"
+#include "selection/ExistsFileDir.h"
 
 namespace korvat {
 

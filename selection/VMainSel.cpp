@@ -2,7 +2,7 @@
 
 #include "platform/Cp1251.h"
 #include "selection/SelObjParm.h"
-#include "shell/SelDBPart.h"
+#include "selection/VDbSection.h"
 
 namespace korvat {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "selection/SelObjCatModel.h"
-#include "selection/SelObjNavModel.h"
+#include "selection/VSelObjCat.h"
+#include "selection/VSelObjNav.h"
 
 namespace korvat {
 

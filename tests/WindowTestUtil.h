@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "gui/shell/SchMainForm.h"
 #include "platform/NativeFile.h"
-#include "shell/SchMain.h"
 
 namespace korvat::test {
 

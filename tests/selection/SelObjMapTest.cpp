@@ -9,11 +9,11 @@
 #include "map/MapFixtures.h"
 #include "map/MapImage.h"
 #include "map/VCoordTab.h"
-#include "map/VMapFrame.h"
 #include "messages/VError.h"
 #include "platform/MemIniFile.h"
-#include "selection/SelObjCatModel.h"
 #include "selection/SelObjParm.h"
+#include "selection/VMapFrame.h"
+#include "selection/VSelObjCat.h"
 
 namespace korvat {
 namespace {

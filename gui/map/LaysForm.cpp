@@ -1,0 +1,74 @@
+#include "gui/map/LaysForm.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/map/SetLayer.h"
+#include "map/VSMap.h"
+#include "platform/QtText.h"
+
+namespace korvat {
+
+TLaysForm::TLaysForm(QWidget* owner, VError* err, int scale, VSMap& map)
+    : QDialog(owner), err_(err), list_(map, scale) {
+    setObjectName("TLaysForm");
+    setWindowTitle(U(" Настройка слоев карты "));
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(3);
+    for (int i = 0; i < list_.Count(); ++i) {
+        auto* cb = new QCheckBox(ToQString(list_.Name(i)), this);
+        cb->setObjectName(QString("CB_Layer%1").arg(i));
+        cb->setChecked(list_.Checked(i));
+        auto* b = new QPushButton(U("..."), this);
+        b->setObjectName(QString("SB_Layer%1").arg(i));
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(U("....")) + 16);
+        b->setEnabled(list_.ButtonEnabled(i));
+        connect(cb, &QCheckBox::toggled, this, [this, i, b](bool on) {
+            list_.SetChecked(i, on);
+            b->setEnabled(list_.ButtonEnabled(i));
+        });
+        connect(b, &QPushButton::clicked, this, [this, i] { SettingsClick(i); });
+        grid->addWidget(cb, i, 0);
+        grid->addWidget(b, i, 1);
+        CB_Layer.push_back(cb);
+        SB_Layer.push_back(b);
+    }
+    BB_OK = new QPushButton(U("OK"), this);
+    BB_OK->setObjectName("BB_OK");
+    BB_Cancel = new QPushButton(U("Отмена"), this);
+    BB_Cancel->setObjectName("BB_Cancel");
+    BB_Help = new QPushButton(U("Справка"), this);
+    BB_Help->setObjectName("BB_Help");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BB_OK);
+    buttons->addWidget(BB_Cancel);
+    buttons->addWidget(BB_Help);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(grid);
+    v->addStretch(1);
+    v->addLayout(buttons);
+    connect(BB_OK, &QPushButton::clicked, this, [this] {
+        list_.Apply();
+        accept();
+    });
+    connect(BB_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    OpenSettings = [](TSetLayerForm& f) { return f.exec(); };
+}
+
+void TLaysForm::SettingsClick(int i) {
+    if (i < 0 || i >= list_.Count() || !list_.ButtonEnabled(i)) return;
+    TSetLayerForm form(this, err_, list_.Settings(i));
+    if (OpenSettings(form) == QDialog::Accepted && form.Changed())
+        list_.Replace(i, form.Dsc(), err_);
+}
+
+bool RunLayersDialog(QWidget* owner, VError* err, int scale, VSMap& map) {
+    TLaysForm form(owner, err, scale, map);
+    const bool ok = form.exec() == QDialog::Accepted;
+    return ok || form.List().Rebuilt();
+}
+
+}  // namespace korvat
