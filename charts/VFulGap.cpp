@@ -9,6 +9,7 @@
 
 #include "charts/FulGapPicture.h"
 #include "charts/FulGapStats.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
@@ -167,7 +168,7 @@ std::vector<int> VFulGap::Build(const SFulGapOpts& opts, VProgress* progress) {
     if (!parmOk_) {
         n_ = 0;
         t_ = 0;
-        codes.push_back(Issue(2470, parm_));
+        codes.push_back(Issue(kMsgFulGapParamInvalid, parm_));
     }
     d_ = std::clamp(opts.DMes, 2, 10);
     gapsShown_ = false;
@@ -187,7 +188,7 @@ std::vector<int> VFulGap::Build(const SFulGapOpts& opts, VProgress* progress) {
     const int gb = per_.Column("GodB");
     if (gb < 0 || per_.Column("MesB") != gb + 1 || per_.Column("GodE") != gb + 2 ||
         per_.Column("MesE") != gb + 3) {
-        codes.push_back(Issue(2471, ""));
+        codes.push_back(Issue(kMsgFulGapNoPeriodColumns, ""));
         return codes;
     }
     sP_ = per_.Separated ? 1 : 0;
@@ -222,7 +223,7 @@ std::vector<int> VFulGap::Build(const SFulGapOpts& opts, VProgress* progress) {
     }
     diagH_ = rows_ * m_.H + 6;
     if (rows_ == 0 || hi < lo) {
-        codes.push_back(Issue(2472, ""));
+        codes.push_back(Issue(kMsgFulGapNoPeriods, ""));
         years_ = 0;
         return codes;
     }
@@ -232,8 +233,9 @@ std::vector<int> VFulGap::Build(const SFulGapOpts& opts, VProgress* progress) {
     if (static_cast<int64_t>(rows_) * years_ * 12 > kMaxCells) {
         // Far beyond anything one could look at: the rows that fit are shown.
         const int keep = static_cast<int>(kMaxCells / (static_cast<int64_t>(years_) * 12));
-        codes.push_back(Issue(2473, std::to_string(rows_) + (err_ ? err_->Separator() : kParmSep) +
-                                        std::to_string(keep)));
+        codes.push_back(Issue(
+            kMsgFulGapTooLarge,
+            std::to_string(rows_) + (err_ ? err_->Separator() : kParmSep) + std::to_string(keep)));
         rows_ = keep;
         diagH_ = rows_ * m_.H + 6;
     }
@@ -282,7 +284,7 @@ std::vector<int> VFulGap::Build(const SFulGapOpts& opts, VProgress* progress) {
     if (!parmOk_) return codes;
     const int gc = gap_.Column("God");
     if (!gap_.Used || gc < 0) {
-        codes.push_back(Issue(2474, std::to_string(n_)));
+        codes.push_back(Issue(kMsgFulGapNoGapTable, std::to_string(n_)));
         return codes;
     }
     sG_ = gap_.Separated ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "messages/MsgCodes.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/PathNormal.h"
@@ -48,12 +49,12 @@ int RefuseOverInputs(VError& err, std::string_view out, const std::vector<std::s
                      const VAppContext* ctx) {
     if (out.empty()) return 0;
     if (ctx && ctx->IsSectionFile(out)) {
-        err.PutErr(2381, DisplayPath(out));
+        err.PutErr(kMsgResultIsSectionFile, DisplayPath(out));
         return kFailed;
     }
     for (const auto& in : inputs) {
         if (SameFile(in, out)) {
-            err.PutErr(2384, DisplayPath(out));
+            err.PutErr(kMsgResultIsReadFile, DisplayPath(out));
             return kFailed;
         }
     }
@@ -79,7 +80,8 @@ int SectionArgs::Open(VAppContext& ctx, Env& env, const std::string& cmd) const 
     if (byConfig) {
         const std::string cfg = ArgPath(config);
         if (!FileExists(cfg)) {
-            ctx.Err().PutErr(DirectoryExists(cfg) ? 2383 : 2002, cfg);
+            ctx.Err().PutErr(DirectoryExists(cfg) ? kMsgNotRegularFile : kMsgFileOrFolderNotFound,
+                             cfg);
             return kFailed;
         }
         if (ctx.LoadConfig(cfg) != 0) return kFailed;

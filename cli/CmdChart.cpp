@@ -9,6 +9,7 @@
 #include "charts/VChartPaint.h"
 #include "charts/VRadPicture.h"
 #include "cli/RunArgs.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/PathNormal.h"
@@ -98,7 +99,7 @@ int RunChart(const ChartArgs& a, Env& env) {
     };
     if (!ctx->ResTabs[static_cast<size_t>(a.slot)].table ||
         ctx->ResTabs[static_cast<size_t>(a.slot)].table->NLines() == 0) {
-        ctx->Err().PutErr(2359, "");
+        ctx->Err().PutErr(kMsgTableEmpty, "");
         return kFailed;
     }
     VChartModel model(copy(a.slot));
@@ -114,11 +115,11 @@ int RunChart(const ChartArgs& a, Env& env) {
             added.push_back(std::move(t));
         }
         if (added.size() > 5) {
-            ctx->Err().PutErr(2358, "");
+            ctx->Err().PutErr(kMsgAtMostFiveTables, "");
             return kFailed;
         }
         if (const int rejected = model.SetAdded(std::move(added)); rejected > 0)
-            ctx->Err().PutErr(2357, std::to_string(rejected));
+            ctx->Err().PutErr(kMsgTablesNotShownUnit, std::to_string(rejected));
     }
     if (rows.empty()) {
         model.PaintAll();
@@ -145,7 +146,7 @@ int RunChart(const ChartArgs& a, Env& env) {
         }
         const std::string path = ArgPath(a.out);
         if (!SaveChart(model, rad.get(), QSize(width, height), path, *format, font)) {
-            ctx->Err().PutErr(2460, DisplayPath(path));
+            ctx->Err().PutErr(kMsgPictureNotWritten, DisplayPath(path));
             return kFailed;
         }
         if (!a.data) env.out << ShowPath(path) << "\n";

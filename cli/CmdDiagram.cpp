@@ -4,6 +4,7 @@
 
 #include "charts/FulGapPicture.h"
 #include "cli/FulGapRun.h"
+#include "messages/MsgCodes.h"
 #include "platform/Cp1251.h"
 #include "platform/PathNormal.h"
 #include "platform/QtFonts.h"
@@ -140,15 +141,15 @@ int RunDiagram(const DiagramArgs& a, Env& env) {
         const QImage pic = VFulGapPicture(*fg).Composite(&cut);
         size = pic.size();
         if (!SaveFulGapPicture(pic, path, PictureFormat(path))) {
-            ctx->Err().PutErr(2460, DisplayPath(path));  // the picture was not written
+            ctx->Err().PutErr(kMsgPictureNotWritten, DisplayPath(path));
             return kFailed;
         }
-        if (cut) ctx->Err().PutErr(2475, DisplayPath(path));
+        if (cut) ctx->Err().PutErr(kMsgPictureCut, DisplayPath(path));
     }
     if (!a.legendOut.empty()) {
         const std::string path = ArgPath(a.legendOut);
         if (!SaveFulGapPicture(VFulGapPicture::Legend(), path, PictureFormat(path))) {
-            ctx->Err().PutErr(2460, DisplayPath(path));
+            ctx->Err().PutErr(kMsgPictureNotWritten, DisplayPath(path));
             return kFailed;
         }
     }

@@ -7,6 +7,7 @@
 #include "cli/Marking.h"
 #include "map/MapGeo.h"
 #include "map/MapImage.h"
+#include "messages/MsgCodes.h"
 #include "platform/BmpFile.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
@@ -54,14 +55,14 @@ int RunRender(const MapArgs& a, Env& env) {
     if (RefuseOverInputs(rep, ArgPath(a.out), {path}) != 0) return kFailed;
     MemIniFile ini(path);
     if (!ini.Loaded()) {
-        rep.PutErr(2, DisplayPath(path));
+        rep.PutErr(kMsgDataFileNotFound, DisplayPath(path));
         return kFailed;
     }
     SMapPair maps = OpenMaps(ini, &rep);
     if (rep.GetErr()) return kFailed;
     float w = 0, s = 0, e = 0, n = 0;
     if (!maps.Edges(w, s, e, n)) {
-        rep.PutErr(150, DisplayPath(path) + std::string(1, kParmSep) + "QMap / SMap");
+        rep.PutErr(kMsgParamMissing, DisplayPath(path) + std::string(1, kParmSep) + "QMap / SMap");
         return kFailed;
     }
     if (!win.empty()) {
@@ -72,7 +73,7 @@ int RunRender(const MapArgs& a, Env& env) {
     if (GetMapImg(maps, &img, {0, 0, width, height}, w, s, e, n, &rep) != 0) return kFailed;
     if (!SaveBmp24(ArgPath(a.out), img.constBits(), img.width(), img.height(),
                    static_cast<int>(img.bytesPerLine()))) {
-        rep.PutErr(2380, DisplayPath(ArgPath(a.out)));
+        rep.PutErr(kMsgCannotWrite, DisplayPath(ArgPath(a.out)));
         return kFailed;
     }
     env.out << img.width() << "x" << img.height() << "\n";
@@ -193,7 +194,7 @@ class FrameRun {
         const QImage& img = frame_->Image(image);
         if (!SaveBmp24(ArgPath(a_.out), img.constBits(), img.width(), img.height(),
                        static_cast<int>(img.bytesPerLine()))) {
-            ctx_->Err().PutErr(2380, DisplayPath(ArgPath(a_.out)));
+            ctx_->Err().PutErr(kMsgCannotWrite, DisplayPath(ArgPath(a_.out)));
             return kFailed;
         }
         return 0;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/RunArgs.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
@@ -54,7 +55,8 @@ int RunPrint(const PrintArgs& a, Env& env) {
         if (file.empty()) continue;
         const std::string path = ArgPath(file);
         if (!FileExists(path)) {
-            ctx->Err().PutErr(DirectoryExists(path) ? 2383 : 2002, path);
+            ctx->Err().PutErr(DirectoryExists(path) ? kMsgNotRegularFile : kMsgFileOrFolderNotFound,
+                              path);
             return kFailed;
         }
         VConfig other;

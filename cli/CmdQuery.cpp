@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/CliCommon.h"
+#include "messages/MsgCodes.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/PathNormal.h"
@@ -156,7 +157,7 @@ int RunQuery(const QueryArgs& a, Env& env) {
     };
     if (!a.out.empty()) {
         if (!WriteFileStream(ArgPath(a.out), produce)) {
-            rep.PutErr(2380, DisplayPath(ArgPath(a.out)));
+            rep.PutErr(kMsgCannotWrite, DisplayPath(ArgPath(a.out)));
             return kFailed;
         }
         return 0;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/CliCommon.h"
+#include "messages/MsgCodes.h"
 #include "messages/Protocol.h"
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
@@ -91,7 +92,7 @@ int RunList(const TdlArgs& a, Env& env) {
         return kFailed;
     }
     if (!a.out.empty() && !WriteFileBytes(ArgPath(a.out), text.str())) {
-        rep.err.PutErr(2380, DisplayPath(ArgPath(a.out)));
+        rep.err.PutErr(kMsgCannotWrite, DisplayPath(ArgPath(a.out)));
         return kFailed;
     }
     return tdl.NErr > 0 ? kFailed : 0;

@@ -1,5 +1,6 @@
 #include "cli/RunArgs.h"
 
+#include "messages/MsgCodes.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
 #include "query/VTabSet.h"
@@ -142,9 +143,9 @@ int PrepareQuery(const RunArgs& a, VAppContext& ctx, Env& env, const std::string
         }
         if (rc != 0) {
             // As the condition grid says it: the column and the text not understood.
-            ctx.Err().PutErr(2410, FromUtf8(rest.substr(0, colon)) +
-                                       std::string(1, ctx.Err().Separator()) +
-                                       FromUtf8(rest.substr(colon + 1)));
+            ctx.Err().PutErr(kMsgRowConditionInvalid, FromUtf8(rest.substr(0, colon)) +
+                                                          std::string(1, ctx.Err().Separator()) +
+                                                          FromUtf8(rest.substr(colon + 1)));
             return Usage(env, cmd, "the condition does not compile: " + c.text);
         }
     }

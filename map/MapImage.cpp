@@ -5,6 +5,7 @@
 #include <string>
 
 #include "map/MapGeo.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Colour.h"
 #include "platform/MemIniFile.h"
@@ -27,7 +28,8 @@ SMapPair OpenMaps(const MemIniFile& ini, VError* err) {
     SMapPair m;
     if (ini.SectionExists("QMap")) m.raster = std::make_unique<VQMap>(&ini, err);
     if (ini.SectionExists("SMap")) m.vector = std::make_unique<VSMap>(&ini, err);
-    if (!m.raster && !m.vector && err) err->PutErr(151, "QMap, SMap");  // a description of no map
+    if (!m.raster && !m.vector && err)
+        err->PutErr(kMsgMapSectionMissing, "QMap, SMap");  // a description of no map
     return m;
 }
 
@@ -40,26 +42,26 @@ int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, flo
     if (maps.raster) {
         const int rc = maps.raster->GetMap(bmp, r, west, south, east, north);
         if (rc != 0) {
-            if (err) err->PutErr(2331, nullptr);
+            if (err) err->PutErr(kMsgMapPictureFailed, nullptr);
             return rc;
         }
     }
     if (maps.vector) {
         const int rc = maps.vector->GetMap(bmp, r, west, south, east, north);
         if (rc != 0) {
-            if (err) err->PutErr(2331, nullptr);
+            if (err) err->PutErr(kMsgMapPictureFailed, nullptr);
             return rc;
         }
         // A vector map without its folder, or with layers whose files are missing (each
         // reported as it was built), draws what it has, but the picture is not the map.
         if (missing == MissingLayers::Fail &&
             (!maps.vector->Ok() || maps.vector->MissingLayers() > 0)) {
-            if (err) err->PutErr(2331, nullptr);
+            if (err) err->PutErr(kMsgMapPictureFailed, nullptr);
             return -1;
         }
     }
     if (!maps.raster && !maps.vector) {
-        if (err) err->PutErr(2331, nullptr);
+        if (err) err->PutErr(kMsgMapPictureFailed, nullptr);
         return -1;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Text.h"
 #include "tdl/VTxtPars.h"
@@ -22,7 +23,7 @@ void VColorGen::SetParts(int r, int g, int b) {
 VColorGen::VColorGen(std::string_view description, int n, VError* err) : n_(n) {
     const std::string text(description);
     auto fault = [&] {
-        if (err) err->PutErr(2332, text);
+        if (err) err->PutErr(kMsgColourScaleInvalid, text);
         mode_ = 'C';  // a rejected scale gives black
         SetParts(0, 0, 0);
     };

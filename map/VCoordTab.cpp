@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/ByteOrder.h"
 #include "platform/NativeFile.h"
@@ -23,14 +24,14 @@ VCoordTab::VCoordTab(std::string_view path, int keyWidth, bool dated, bool degMi
       East(east) {
     auto bytes = ReadFileBytes(path);
     if (!bytes) {
-        if (err) err->PutErr(2002, DisplayPath(path));
+        if (err) err->PutErr(kMsgFileOrFolderNotFound, DisplayPath(path));
         return;
     }
     data_ = std::move(*bytes);
     NRec = static_cast<int>(data_.size() / static_cast<size_t>(RecSize));
     // A partial record at the end is reported and not read.
     if (data_.size() % static_cast<size_t>(RecSize) != 0 && err)
-        err->PutErr(2362, DisplayPath(path));
+        err->PutErr(kMsgCoordTabSize, DisplayPath(path));
     SortByKey();
     ok_ = true;
 }

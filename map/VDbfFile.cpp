@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/ByteOrder.h"
 #include "platform/Cp1251.h"
@@ -53,7 +54,8 @@ VDbfFile::VDbfFile(std::string_view path, VError* err) : err_(err), path_(path) 
     ReadFault fault = ReadFault::None;
     std::optional<std::string> bytes = ReadRegularFile(path, kMaxDbfFile, &fault);
     if (!bytes) {
-        if (err_) err_->PutErr(2361, DisplayPath(path_) + " (" + W(FaultText(fault)) + ")");
+        if (err_)
+            err_->PutErr(kMsgDbfUnreadable, DisplayPath(path_) + " (" + W(FaultText(fault)) + ")");
         return;
     }
     Parse(std::move(bytes));
@@ -65,7 +67,7 @@ VDbfFile::VDbfFile(std::string bytes, std::string_view name, VError* err) : err_
 
 void VDbfFile::Parse(std::optional<std::string> bytes) {
     auto fail = [&] {
-        if (err_) err_->PutErr(2361, DisplayPath(path_));
+        if (err_) err_->PutErr(kMsgDbfUnreadable, DisplayPath(path_));
         fields_.clear();
         nrec_ = 0;
     };
@@ -125,7 +127,7 @@ void VDbfFile::SetFields(std::string_view list) {
         if (t < 0) return;  // a name ended by the end of the text is not taken
         const int idx = FieldIndex(lx.LexView());
         if (idx < 0) {
-            if (err_) err_->PutErr(2334, text);
+            if (err_) err_->PutErr(kMsgFieldNotFound, text);
             return;
         }
         list_.push_back(idx);
@@ -138,7 +140,7 @@ void VDbfFile::SetFilter(std::string_view filter) {
     if (Trim(text).empty()) return;
     VTxtPars lx(text);
     auto bad = [&] {
-        if (err_) err_->PutErr(2333, text);
+        if (err_) err_->PutErr(kMsgRecordConditionInvalid, text);
     };
     for (;;) {
         if (lx.GetLex() < 0 && lx.LenLex == 0) return;  // the end: the filter is complete

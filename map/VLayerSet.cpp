@@ -1,6 +1,7 @@
 #include "map/VLayerSet.h"
 
 #include "map/VSMap.h"
+#include "messages/MsgCodes.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
 
@@ -92,7 +93,7 @@ int VLayerSettings::Accept(const SLayerEdit& e, bool modified, SDscShape& out, b
         if (!ReadInt(*f.text, *f.value)) {
             if (badField) *badField = W(f.name);
             if (badText) *badText = *f.text;
-            return 2440;
+            return kMsgNotInteger;
         }
     }
     if (!modified && e == initial_) return 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "map/MapGeo.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/JpegImage.h"
 #include "platform/MemIniFile.h"
@@ -45,14 +46,16 @@ VQMap::VQMap(const MemIniFile* ini, VError* err) : err_(err) {
     const std::string descFolder = ExtractFilePath(ini->FileName());
     TileFolder = PathNormal(ini->ReadString("QMap", "PathMap", ""), descFolder, true);
     if (!DirectoryExists(TileFolder)) {
-        if (err_) err_->PutErr(13, DisplayPath(TileFolder));
+        if (err_) err_->PutErr(kMsgFolderMissing, DisplayPath(TileFolder));
         return;
     }
     if (TileFolder.back() != '\\' && TileFolder.back() != '/') TileFolder += '\\';
     const std::string edges = ini->ReadString("Com", "Edges", "");
     std::vector<double> e = ParseReals(edges);
     if (edges.empty() || !SaneEdges(e)) {
-        if (err_) err_->PutErr(edges.empty() ? 150 : 2364, Param(err_, ini->FileName(), "Edges"));
+        if (err_)
+            err_->PutErr(edges.empty() ? kMsgParamMissing : kMsgParamInvalid,
+                         Param(err_, ini->FileName(), "Edges"));
         return;
     }
     MapW = static_cast<float>(e[0]), MapS = static_cast<float>(e[1]),
@@ -63,7 +66,8 @@ VQMap::VQMap(const MemIniFile* ini, VError* err) : err_(err) {
     const std::string indexName = TileFolder + "QMap.ini";
     MemIniFile idx(indexName);
     const auto missing = [&](const char* key, bool empty) {
-        if (err_) err_->PutErr(empty ? 150 : 2364, Param(err_, indexName, key));
+        if (err_)
+            err_->PutErr(empty ? kMsgParamMissing : kMsgParamInvalid, Param(err_, indexName, key));
     };
     const std::string te = idx.ReadString("Com", "Edges", "");
     e = ParseReals(te);
@@ -161,7 +165,7 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
     const double skipC = std::floor((static_cast<double>(west) - TileW) / dH);
     const double skipR = std::floor((static_cast<double>(TileN) - north) / dV);
     if (!(skipC < 1e7) || !(skipR < 1e7)) {
-        if (err_) err_->PutErr(2330, nullptr);
+        if (err_) err_->PutErr(kMsgMapMosaicFailed, nullptr);
         return -1;
     }
     const int c0 = skipC > 1 ? static_cast<int>(skipC) - 1 : 0;
@@ -170,7 +174,7 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
         // Every step counts, the columns passed too: a step lost in the float sums would
         // otherwise never reach the window.
         if (c - c0 > kMaxTiles) {
-            if (err_) err_->PutErr(2330, nullptr);
+            if (err_) err_->PutErr(kMsgMapMosaicFailed, nullptr);
             return -1;
         }
         const float wc = TileW + static_cast<float>(c) * dH, ec = wc + dH;
@@ -179,14 +183,14 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
         std::vector<Piece> col;
         for (int row = r0; row < NVert[l]; ++row) {
             if (row - r0 > kMaxTiles) {
-                if (err_) err_->PutErr(2330, nullptr);
+                if (err_) err_->PutErr(kMsgMapMosaicFailed, nullptr);
                 return -1;
             }
             const float tr = TileN - static_cast<float>(row) * dV, br = tr - dV;
             if (br >= north) continue;
             if (tr <= south) break;
             if (++tiles > kMaxTiles) {
-                if (err_) err_->PutErr(2330, nullptr);
+                if (err_) err_->PutErr(kMsgMapMosaicFailed, nullptr);
                 return -1;
             }
             Piece p;
@@ -217,7 +221,7 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
     if (!damaged.empty() && err_) {
         std::string text = damaged.front();
         if (damaged.size() > 1) text += " (+" + std::to_string(damaged.size() - 1) + ")";
-        err_->PutErr(2363, text);
+        err_->PutErr(kMsgTileNotShown, text);
         reported_.insert(damaged.begin(), damaged.end());
     }
 
@@ -231,12 +235,12 @@ int VQMap::GetMap(QImage* bmp, TRect r, float west, float south, float east, flo
     }
     if (mw <= 0 || lastH <= 0) return 0;  // the window misses the mosaic: nothing to draw
     if (mw * mh > kMaxMosaicPixels) {
-        if (err_) err_->PutErr(2330, nullptr);
+        if (err_) err_->PutErr(kMsgMapMosaicFailed, nullptr);
         return -1;
     }
     QImage mosaic(static_cast<int>(mw), static_cast<int>(mh), QImage::Format_BGR888);
     if (mosaic.isNull()) {
-        if (err_) err_->PutErr(2330, nullptr);
+        if (err_) err_->PutErr(kMsgMapMosaicFailed, nullptr);
         return -1;
     }
     mosaic.fill(Qt::white);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "map/MapGeo.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
@@ -18,14 +19,14 @@ VSMap::VSMap(const MemIniFile* ini, VError* err) : err_(err) {
     LayerFolder =
         PathNormal(ini->ReadString("SMap", "PathMap", ""), ExtractFilePath(ini->FileName()), true);
     if (!DirectoryExists(LayerFolder)) {
-        if (err_) err_->PutErr(13, DisplayPath(LayerFolder));
+        if (err_) err_->PutErr(kMsgFolderMissing, DisplayPath(LayerFolder));
         return;
     }
     const std::string edges = ini->ReadString("Com", "Edges", "");
     const std::vector<double> e = ParseReals(edges);
     if (edges.empty() || !SaneEdges(e)) {
         if (err_)
-            err_->PutErr(edges.empty() ? 150 : 2364,
+            err_->PutErr(edges.empty() ? kMsgParamMissing : kMsgParamInvalid,
                          ini->FileName() + std::string(1, err_->Separator()) + "Edges");
         return;
     }

@@ -13,6 +13,7 @@
 
 #include "map/VColorGen.h"
 #include "map/VDbfFile.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/ByteOrder.h"
 #include "platform/Colour.h"
@@ -199,13 +200,13 @@ VShape::~VShape() = default;
 
 void VShape::BuildDS(std::string_view dir, const MemIniFile* ini, std::string_view section) {
     if (!ini || !ini->SectionExists(section)) {
-        if (err_) err_->PutErr(151, std::string(section));
+        if (err_) err_->PutErr(kMsgMapSectionMissing, std::string(section));
         dscFault_ = true;
         return;
     }
     const std::string file = ini->ReadString(section, "FileName", "");
     if (file.empty()) {
-        if (err_) err_->PutErr(17, W("для шейпа"));
+        if (err_) err_->PutErr(kMsgNoFileName, W("для шейпа"));
         dscFault_ = true;
         return;
     }
@@ -214,7 +215,7 @@ void VShape::BuildDS(std::string_view dir, const MemIniFile* ini, std::string_vi
     if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
     dsc_.FileName = base + file;
     if (!FileExists(dsc_.FileName + ".shp")) {
-        if (err_) err_->PutErr(2102, DisplayPath(dsc_.FileName + ".shp"));
+        if (err_) err_->PutErr(kMsgFileNotFound, DisplayPath(dsc_.FileName + ".shp"));
         dscFault_ = true;
         return;
     }
@@ -245,13 +246,13 @@ void VShape::Init() {
     if (!fromBytes_ && (!FileExists(shpPath_) || !FileExists(shxPath_) || !FileExists(dbfPath_))) {
         // A description that named no file, or a missing one, was reported already: one
         // message for one fault.
-        if (err_ && !dscFault_) err_->PutErr(2, DisplayPath(shpPath_));
+        if (err_ && !dscFault_) err_->PutErr(kMsgDataFileNotFound, DisplayPath(shpPath_));
         return;
     }
     BuildOffsets();
     if (!fromBytes_) shp_ = VShapeSource::OpenFile(shpPath_);
     if (!shp_) {
-        if (err_) err_->PutErr(2, DisplayPath(shpPath_));
+        if (err_) err_->PutErr(kMsgDataFileNotFound, DisplayPath(shpPath_));
         offsets_.clear();
         return;
     }
@@ -265,7 +266,7 @@ void VShape::Fault(int64_t o, const char* what) {
     ++rejected_;
     if (reported_ || !err_) return;
     reported_ = true;  // one message per layer: a damaged file would otherwise flood the user
-    err_->PutErr(2336,
+    err_->PutErr(kMsgLayerReadFailed,
                  shpPath_ + Sep(err_) + what + W(" пропущена, смещение ") + std::to_string(o));
 }
 
@@ -277,7 +278,9 @@ void VShape::BuildOffsets() {
         shx = std::move(*b);
     }
     if (shx.size() < 100) {
-        if (err_) err_->PutErr(2336, DisplayPath(shxPath_) + Sep(err_) + W("короткий заголовок"));
+        if (err_)
+            err_->PutErr(kMsgLayerReadFailed,
+                         DisplayPath(shxPath_) + Sep(err_) + W("короткий заголовок"));
         return;
     }
     const auto* h = reinterpret_cast<const unsigned char*>(shx.data());
@@ -289,14 +292,15 @@ void VShape::BuildOffsets() {
                        shapeType_ == 15 || shapeType_ == 23 || shapeType_ == 25 || shapeType_ == 31;
     if (!known) {
         if (err_)
-            err_->PutErr(2335,
+            err_->PutErr(kMsgLayerDescriptionInvalid,
                          shxPath_ + Sep(err_) + W("тип объектов ") + std::to_string(shapeType_));
         return;
     }
     if (n < 0 || n > held) {
         if (err_)
-            err_->PutErr(2336, DisplayPath(shxPath_) + Sep(err_) + W("число записей ") +
-                                   std::to_string(n) + W(", в файле ") + std::to_string(held));
+            err_->PutErr(kMsgLayerReadFailed, DisplayPath(shxPath_) + Sep(err_) +
+                                                  W("число записей ") + std::to_string(n) +
+                                                  W(", в файле ") + std::to_string(held));
         n = n < 0 ? 0 : held;
     }
     nrec_ = static_cast<int>(n);
@@ -374,9 +378,9 @@ void VShape::Prepare() {
                    : std::make_unique<VDbfFile>(dbfPath_, err_);
     if (!dbf->Ok()) return;
     if (dbf->NRec() != nrec_ && err_)
-        err_->PutErr(2336, DisplayPath(dbfPath_) + Sep(err_) + W("записей в .dbf ") +
-                               std::to_string(dbf->NRec()) + W(", в .shx ") +
-                               std::to_string(nrec_));
+        err_->PutErr(kMsgLayerReadFailed, DisplayPath(dbfPath_) + Sep(err_) + W("записей в .dbf ") +
+                                              std::to_string(dbf->NRec()) + W(", в .shx ") +
+                                              std::to_string(nrec_));
     dbf->SetFilter(dsc_.Filter);
     std::vector<int> widths;
     if (dsc_.KeyName.empty()) {

@@ -8,6 +8,7 @@
 
 #include "map/VDbfFile.h"
 #include "map/VShape.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
@@ -18,8 +19,8 @@ namespace korvat {
 namespace {
 
 int Refuse(VError* err, const std::string& what) {
-    if (err) err->PutErr(2441, what);
-    return -2441;
+    if (err) err->PutErr(kMsgShapeNotShown, what);
+    return -kMsgShapeNotShown;
 }
 
 int32_t Be32(const std::string& b, size_t at) {

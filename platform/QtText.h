@@ -16,4 +16,7 @@ inline QString ToQString(std::string_view cp1251) {
 
 inline std::string FromQString(const QString& s) { return FromUtf8(s.toUtf8().toStdString()); }
 
+// A caption written in the source (UTF-8) as the controls show it.
+inline QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
 }  // namespace korvat

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "query/VTabSet.h"
@@ -55,7 +56,7 @@ bool VNablChoice::Ok() {
     for (size_t r = 0; r < Rows.size(); ++r) used += Checked(r) ? 1 : 0;
     Set.NumUsed = used;
     if (used == 0) {
-        if (Set.Err) Set.Err->PutErr(2351, nullptr);
+        if (Set.Err) Set.Err->PutErr(kMsgNoTableChosen, nullptr);
         return false;
     }
     return true;

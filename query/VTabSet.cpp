@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
 #include "platform/PathNormal.h"
@@ -17,8 +18,8 @@ namespace korvat {
 int ReportTableFault(VError* err, int code, const std::string& file) {
     const std::string shown = DisplayPath(file);
     // A file that is there but may not be read says so, as the data check does.
-    const std::string denied = code == 2383 ? ReadDeniedReason(file) : std::string();
-    if (!denied.empty()) code = 2375;
+    const std::string denied = code == kMsgNotRegularFile ? ReadDeniedReason(file) : std::string();
+    if (!denied.empty()) code = kMsgCannotRead;
     if (!err) return code;
     // The description codes are formats of their own.
     if (code == 8 || code == 9) {
@@ -26,7 +27,8 @@ int ReportTableFault(VError* err, int code, const std::string& file) {
         err->MsgErr(code, shown.c_str());
         return code;
     }
-    if (code == 2375) return err->PutErr(code, shown + std::string(1, err->Separator()) + denied);
+    if (code == kMsgCannotRead)
+        return err->PutErr(code, shown + std::string(1, err->Separator()) + denied);
     return err->PutErr(code, shown);
 }
 
@@ -67,8 +69,10 @@ int VTabSet::LoadTab() {
         return TabFault[k] = ReportTableFault(Err, code, file);
     };
     // A folder or a device where the data file should be is not "missing": say so.
-    if (!FileExists(data)) return report(ExistsAtAll(data) ? 2383 : 2102, data);
-    if (!FileExists(desc)) return report(ExistsAtAll(desc) ? 2383 : 2102, desc);
+    if (!FileExists(data))
+        return report(ExistsAtAll(data) ? kMsgNotRegularFile : kMsgFileNotFound, data);
+    if (!FileExists(desc))
+        return report(ExistsAtAll(desc) ? kMsgNotRegularFile : kMsgFileNotFound, desc);
     if (!DirectoryExists(Sec->PathDdl)) return report(13, Sec->PathDdl);
     std::unique_ptr<VTabMemFile> t;
     try {
@@ -80,7 +84,7 @@ int VTabSet::LoadTab() {
             CurIdx == 0 ? VTabMemFile::LinesAt::Open : VTabMemFile::LinesAt::FirstUse);
     } catch (const std::bad_alloc&) {
         // A table larger than the memory left: the slot stays empty, the session goes on.
-        return report(2382, data);
+        return report(kMsgNoMemory, data);
     }
     // An unreadable file must not pass as an empty table.
     if (t->LoadFault() != 0) return report(t->LoadFault(), t->LoadFaultFile());
@@ -163,7 +167,7 @@ int VTabSet::Choose(int slot) {
     if (slot < 1 || slot >= NumTabs) return 0;
     const SDbTab& e = Sec->DbTabs[static_cast<size_t>(slot - 1)];
     // The windows show such a row disabled; nobody else may choose it either.
-    if (!e.fUse) return Err ? Err->PutErr(2370, e.TITLE) : 2370;
+    if (!e.fUse) return Err ? Err->PutErr(kMsgTableNotInSection, e.TITLE) : kMsgTableNotInSection;
     if (UseTab[static_cast<size_t>(slot)]) return 0;
     UseTab[static_cast<size_t>(slot)] = true;
     CurIdx = slot;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
@@ -218,7 +219,9 @@ void VTreeChoice::Clear() {
 }
 
 int VTreeChoice::CheckRows(const std::vector<int>& highlighted) const {
-    const int code = Rows.empty() ? 2351 : highlighted.empty() ? 2350 : 0;
+    const int code = Rows.empty()          ? kMsgNoTableChosen
+                     : highlighted.empty() ? kMsgHighlightTable
+                                           : 0;
     if (code != 0 && Set.Err) Set.Err->PutErr(code, nullptr);
     return code;
 }
@@ -228,7 +231,7 @@ bool VTreeChoice::Ok() {
     for (int k = 1; k < Set.NumTabs; ++k) used += Set.UseTab[static_cast<size_t>(k)] ? 1 : 0;
     Set.NumUsed = used;
     if (used == 0) {
-        if (Set.Err) Set.Err->PutErr(2351, nullptr);
+        if (Set.Err) Set.Err->PutErr(kMsgNoTableChosen, nullptr);
         return false;
     }
     return true;

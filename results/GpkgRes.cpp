@@ -23,6 +23,7 @@
 #include <unistd.h>
 #endif
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/FileIo.h"
@@ -220,7 +221,7 @@ int SaveGpkg(const VTabMemFile& table, std::string_view file, const VStationPosi
     const std::string sep(1, err.Separator());
     if (!SaveGpkg(table, file, GpkgLayerName(file), positions, rep)) {
         const std::string why = rep.SysError ? SystemErrorText(rep.SysError) : FromUtf8(rep.Why);
-        return err.PutErr(2432, DisplayPath(std::string(file)) + sep + why);
+        return err.PutErr(kMsgCannotWriteReason, DisplayPath(std::string(file)) + sep + why);
     }
     ReportGpkg(rep, file, err);
     return 0;
@@ -229,12 +230,14 @@ int SaveGpkg(const VTabMemFile& table, std::string_view file, const VStationPosi
 void ReportGpkg(const SGpkgReport& rep, std::string_view file, VError& err) {
     const std::string sep(1, err.Separator());
     if (rep.NoPosition > 0) {
-        err.PutErr(2438, DisplayPath(std::string(file)) + sep + std::to_string(rep.NoPosition) +
-                             sep + std::to_string(rep.OutOfRange));
+        err.PutErr(kMsgRowsWithoutPosition, DisplayPath(std::string(file)) + sep +
+                                                std::to_string(rep.NoPosition) + sep +
+                                                std::to_string(rep.OutOfRange));
         err.SetErr(0, nullptr);
     }
     if (rep.BadNumbers > 0) {
-        err.PutErr(2439, DisplayPath(std::string(file)) + sep + std::to_string(rep.BadNumbers));
+        err.PutErr(kMsgValuesNotNumbers,
+                   DisplayPath(std::string(file)) + sep + std::to_string(rep.BadNumbers));
         err.SetErr(0, nullptr);
     }
 }

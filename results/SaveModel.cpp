@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/FileIo.h"
@@ -20,14 +21,7 @@
 
 namespace korvat {
 
-namespace {
-
-constexpr int kSectionFile = 2381;
-constexpr int kCannotWrite = 2432;
-constexpr int kNoName = 2434;
-constexpr int kNotSaved = 2436;
-
-}  // namespace
+namespace {}  // namespace
 
 const char* FormatExt(ResFormat f) {
     switch (f) {
@@ -94,7 +88,7 @@ int VSaveModel::Targets(const std::string& folder, std::vector<SSaveTarget>& out
         if (name.empty()) {
             if (param) *param = r.Label;
             out.clear();
-            return kNoName;
+            return kMsgNoFileNameForTable;
         }
         out.push_back({r.Slot, dir + name});
     }
@@ -140,7 +134,7 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
     // Nothing is written when any target is a file the section reads.
     for (const auto& t : targets) {
         if (hooks.isSectionFile && hooks.isSectionFile(t.File))
-            return err.PutErr(kSectionFile, DisplayPath(t.File));
+            return err.PutErr(kMsgResultIsSectionFile, DisplayPath(t.File));
     }
     struct Job {
         const SSaveTarget* target;
@@ -155,7 +149,7 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
     }
     auto failed = [&](const Job& j, int e) {
         const std::string why = e ? SystemErrorText(e) : std::string();
-        return err.PutErr(kNotSaved,
+        return err.PutErr(kMsgResultsNotSaved,
                           j.table->Title + sep + DisplayPath(j.target->File) + sep + why);
     };
     // A folder standing where a file must go is found before anything is written.
@@ -189,8 +183,9 @@ int SaveTargets(const std::vector<SSaveTarget>& targets,
             if (!ok && gpkg.SysError == 0) {
                 // GDAL's own reason, where the system gives none.
                 set.Abandon();
-                return err.PutErr(kNotSaved, j.table->Title + sep + DisplayPath(j.target->File) +
-                                                 sep + FromUtf8(gpkg.Why));
+                return err.PutErr(
+                    kMsgResultsNotSaved,
+                    j.table->Title + sep + DisplayPath(j.target->File) + sep + FromUtf8(gpkg.Why));
             }
             errno = gpkg.SysError;
             if (ok) ReportGpkg(gpkg, j.target->File, err);

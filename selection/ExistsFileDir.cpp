@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
 #include "platform/PathNormal.h"
@@ -16,7 +17,8 @@ bool ExistsFileDir(VError* err, std::string_view path, bool fileTest, bool endOn
         // A folder, a pipe or a device where a file must be is there, not missing.
         std::error_code ec;
         const bool there = std::filesystem::exists(NativePath(path), ec);
-        err->PutErr(fileTest && there ? 2383 : 2002, DisplayPath(path));
+        err->PutErr(fileTest && there ? kMsgNotRegularFile : kMsgFileOrFolderNotFound,
+                    DisplayPath(path));
     }
     if (endOnFailure) RequestAppEnd();
     return false;

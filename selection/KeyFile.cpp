@@ -1,4 +1,5 @@
 #include "selection/KeyFile.h"
+#include "messages/MsgCodes.h"
 
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
@@ -22,8 +23,9 @@ int ReadKeyFile(std::string_view path, std::vector<std::string>& entries, VError
     auto text = ReadRegularFile(path, kMaxSmallFile, &fault);
     if (!text) {
         const int code =
-            fault == ReadFault::CannotOpen && !FileExists(path) && !DirectoryExists(path) ? 2002
-                                                                                          : 2383;
+            fault == ReadFault::CannotOpen && !FileExists(path) && !DirectoryExists(path)
+                ? kMsgFileOrFolderNotFound
+                : kMsgNotRegularFile;
         return err.PutErr(code, std::string(path));
     }
     std::string_view body(*text);

@@ -1,5 +1,6 @@
 #include "selection/SelObjParm.h"
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/MemIniFile.h"
 #include "platform/NativeFile.h"
@@ -83,11 +84,11 @@ void SelObjParm::SetParmFromIni(const MemIniFile& ini, std::string_view sec) {
 bool SelObjParm::CheckParm(bool full) {
     int errors = 0;
     if (FAMCAT.empty()) {
-        if (Err) Err->PutErr(2340, nullptr);
+        if (Err) Err->PutErr(kMsgCatalogFamilyMissing, nullptr);
         return false;
     }
     if (LEVELS < 0 || LEVELS > kMaxLevels) {
-        if (Err) Err->PutErr(2360, std::to_string(LEVELS));
+        if (Err) Err->PutErr(kMsgLevelsOutOfRange, std::to_string(LEVELS));
         return false;
     }
     SingleLevel = LEVELS == 0;
@@ -103,7 +104,7 @@ bool SelObjParm::CheckParm(bool full) {
         }
     }
     if ((FAMTYPE == 0 && OBJKEYLNG <= 0) || (FAMTYPE == 1 && TimKeyLng <= 0)) {
-        if (Err) Err->PutErr(2337, nullptr);
+        if (Err) Err->PutErr(kMsgKeyLengthMissing, nullptr);
         return false;
     }
     HasMap = !PATHMAPINI.empty();
@@ -114,13 +115,13 @@ bool SelObjParm::CheckParm(bool full) {
         if (!SHAPECAT.empty()) {
             if (!COORDTAB.empty()) {
                 ++errors;
-                if (Err) Err->PutErr(2342, DisplayPath(IniDir));
+                if (Err) Err->PutErr(kMsgTwoCoordSources, DisplayPath(IniDir));
             } else {
                 CoordFromShape = true;
             }
         } else if (COORDTAB.empty()) {
             ++errors;
-            if (Err) Err->PutErr(2341, DisplayPath(IniDir));
+            if (Err) Err->PutErr(kMsgNoCoordSource, DisplayPath(IniDir));
         } else {
             if (!ExistsFileDir(Err, COORDTAB, true, false)) ++errors;
             CoordFromShape = false;
@@ -134,13 +135,13 @@ bool SelObjParm::CheckParm(bool full) {
         Picture = std::make_unique<VPictName>(keyLen, Err);
         int nameLen = 0;
         if (Picture->Prepare(keyPict, FNAMEFRM, "", nameLen) != 0) {
-            if (Err) Err->PutErr(2338, nullptr);
+            if (Err) Err->PutErr(kMsgDataNamePictFailed, nullptr);
             ++errors;
         }
         return errors == 0;
     }
     if (PATHKEYFN.empty()) {
-        if (Err) Err->PutErr(2339, nullptr);
+        if (Err) Err->PutErr(kMsgNoDataNameSource, nullptr);
         return false;
     }
     if (!ExistsFileDir(Err, PATHKEYFN, true, false)) return false;

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "messages/MsgCodes.h"
+
 namespace korvat {
 
 namespace {
@@ -128,16 +130,16 @@ int CheckRegionDec(const SRegionDec& t, float dLon, SRegion& out) {
     int empty = 0;
     for (const auto& x : n) empty += x.empty ? 1 : 0;
     if (empty == 4) return 0;
-    if (empty != 0) return 2307;
+    if (empty != 0) return kMsgRegionInvalid;
     std::optional<double> v[4];
     for (int i = 0; i < 4; ++i) {
         v[i] = Thousandths(n[i]);
-        if (!v[i]) return 2307;
+        if (!v[i]) return kMsgRegionInvalid;
         const bool lon = i % 2 == 1;
         const double lo = lon ? dLon - 180.0 : -90.0, hi = lon ? dLon + 180.0 : 90.0;
-        if (*v[i] < lo || *v[i] > hi) return 2307;
+        if (*v[i] < lo || *v[i] > hi) return kMsgRegionInvalid;
     }
-    if (*v[0] > *v[2] || *v[1] > *v[3]) return 2307;
+    if (*v[0] > *v[2] || *v[1] > *v[3]) return kMsgRegionInvalid;
     out.Given = true;
     out.West = static_cast<float>(*v[1]);
     out.North = static_cast<float>(*v[2]);
@@ -152,22 +154,22 @@ int CheckRegionDegMin(const SRegionDegMin& t, SRegion& out) {
     SDm loMin = ReadDm(t.LoDgMin, t.LoMnMin, 360), loMax = ReadDm(t.LoDgMax, t.LoMnMax, 360);
     for (const SDm* v :
          {&laMin, &laMax, static_cast<const SDm*>(&loMin), static_cast<const SDm*>(&loMax)}) {
-        if (v->bad) return 2307;
+        if (v->bad) return kMsgRegionInvalid;
     }
     // 90 degrees and some minutes lies beyond the pole.
     for (const SDm* v : {&laMin, &laMax}) {
-        if (!v->empty && (v->tenths > 90 * 600 || v->tenths < -90 * 600)) return 2307;
+        if (!v->empty && (v->tenths > 90 * 600 || v->tenths < -90 * 600)) return kMsgRegionInvalid;
     }
     // A longitude above 180 degrees is the equivalent western one.
     for (SDm* v : {&loMin, &loMax}) {
         if (!v->empty && v->tenths > 180 * 600) v->tenths -= 360 * 600;
     }
-    if (!laMin.empty && !laMax.empty && laMin.tenths > laMax.tenths) return 2307;
+    if (!laMin.empty && !laMax.empty && laMin.tenths > laMax.tenths) return kMsgRegionInvalid;
     // Both longitudes on one side of the zero meridian: ordered. A non-negative minimum
     // with a negative maximum crosses 180 degrees; a missing bound is open.
     if (!loMin.empty && !loMax.empty && (loMin.tenths >= 0) == (loMax.tenths >= 0) &&
         loMin.tenths > loMax.tenths)
-        return 2307;
+        return kMsgRegionInvalid;
     if (!laMin.empty && !laMax.empty && !loMin.empty && !loMax.empty) {
         out.Given = true;
         out.West = DmToDegrees(loMin);
@@ -182,10 +184,10 @@ int CheckPeriodCal(SPeriodTexts& t, SPeriod& out) {
     out = SPeriod{};
     SPeriodTexts w = t;
     std::string d0, d1;
-    if (!CalendarEnd(w.BegY, w.BegM, w.BegD, false, d0)) return 2305;
-    if (!CalendarEnd(w.EndY, w.EndM, w.EndD, true, d1)) return 2305;
+    if (!CalendarEnd(w.BegY, w.BegM, w.BegD, false, d0)) return kMsgPeriodInvalid;
+    if (!CalendarEnd(w.EndY, w.EndM, w.EndD, true, d1)) return kMsgPeriodInvalid;
     t = w;
-    if (d0 + ";" > d1 + ";") return 2305;  // an end without a start sorts first, too
+    if (d0 + ";" > d1 + ";") return kMsgPeriodInvalid;  // an end without a start sorts first, too
     out.HasBegin = !d0.empty();
     out.HasEnd = !d1.empty();
     if (out.HasBegin) out.Date0 = std::atoi(d0.c_str());
@@ -198,11 +200,11 @@ int CheckPeriodRange(const SPeriodTexts& t) {
                             ReadDatePart(t.BegD, 1, 31),      ReadDatePart(t.EndY, 1800, 2050),
                             ReadDatePart(t.EndM, 1, 12),      ReadDatePart(t.EndD, 1, 31)};
     for (const auto& x : p) {
-        if (x.bad) return 2306;
+        if (x.bad) return kMsgYearsInvalid;
     }
     const std::string lo = p[0].empty ? std::string() : Digits(p[0].value, 4);
     const std::string hi = p[3].empty ? std::string() : Digits(p[3].value, 4);
-    if (lo + ";" > hi + ";") return 2306;
+    if (lo + ";" > hi + ";") return kMsgYearsInvalid;
     return 0;
 }
 
@@ -210,7 +212,7 @@ SConfirmResult CheckConfirm(const SConfirmInput& in) {
     SConfirmResult r;
     r.FilledPeriod = in.Period;
     if (in.Chosen == 0) {
-        r.Code = 2301;
+        r.Code = kMsgNoObjectChosen;
         return r;
     }
     if (in.RegionShown) {

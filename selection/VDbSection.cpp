@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
@@ -35,7 +36,7 @@ bool SomethingAt(std::string_view path) {
 int FailUnreadable(VError* err, const std::string& path, ReadFault fault) {
     const std::string shown = DisplayPath(path);
     if ((fault == ReadFault::None || fault == ReadFault::CannotOpen) && !SomethingAt(path)) {
-        return Fail(err, 2102, shown);
+        return Fail(err, kMsgFileNotFound, shown);
     }
     std::string why;
     switch (fault) {
@@ -52,7 +53,7 @@ int FailUnreadable(VError* err, const std::string& path, ReadFault fault) {
             why = W("нет доступа на чтение");
             break;
     }
-    return Fail(err, 2375, shown + Sep(err) + why);
+    return Fail(err, kMsgCannotRead, shown + Sep(err) + why);
 }
 
 // The database sections of the main configuration are its INI sections before [COM]
@@ -98,7 +99,7 @@ int VDbSection::Open(const MemIniFile& config, std::string_view programFolder,
         return FailUnreadable(Err, config.FileName(), config.Fault());
     }
     if (!ListsSection(config, name))
-        return Fail(Err, 2376, Name + Sep(Err) + DisplayPath(config.FileName()));
+        return Fail(Err, kMsgSectionNotListed, Name + Sep(Err) + DisplayPath(config.FileName()));
     std::string dir = config.ReadString(name, "DBPARTDIR", "");
     if (dir.empty()) {
         const std::string ini = config.ReadString(name, "DBPARTINI", "");
@@ -126,12 +127,12 @@ int VDbSection::Read() {
 
     std::vector<std::string> names = Ini->ReadSections();
     if (names.size() < 2 || names[0] != "PATH" || names[1] != "COM")
-        return Fail(Err, 152, DisplayPath(file));
+        return Fail(Err, kMsgSectionListHead, DisplayPath(file));
     names.erase(names.begin(), names.begin() + 2);
     TreeForm = !names.empty() && !names[0].empty() && names[0][0] == '#';
     int count = 0;
     for (const auto& n : names) count += IsTable(n) ? 1 : 0;
-    if (count == 0) return Fail(Err, 2354, DisplayPath(file));
+    if (count == 0) return Fail(Err, kMsgNoTableSections, DisplayPath(file));
     NumTabs = count + 1;
 
     DbTabs.clear();
@@ -183,13 +184,14 @@ int VDbSection::Read() {
     }
     NumTabs -= Dropped;
     if (Dropped > 0 && Err) {
-        Err->PutErr(2352, std::to_string(Dropped));
+        Err->PutErr(kMsgSectionsDropped, std::to_string(Dropped));
         Err->SetErr(0, nullptr);  // informational: the opening goes on
     }
 
     Parm = std::make_unique<SelObjParm>(Err);
     Parm->SetParmFromIni(*Ini, "COM");
-    if (!Parm->CheckParm(false)) return Err && Err->GetErr() ? Err->GetErr() : 2340;
+    if (!Parm->CheckParm(false))
+        return Err && Err->GetErr() ? Err->GetErr() : kMsgCatalogFamilyMissing;
 
     // Entry 0: the catalogue, under its section's name.
     SDbTab& cat = DbTabs[0];

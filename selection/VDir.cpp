@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
@@ -24,7 +25,7 @@ int VDir::GetConSize(std::string_view path, int selector, int64_t& size) {
     const std::string folder(slash == std::string_view::npos ? std::string_view()
                                                              : path.substr(0, slash + 1));
     if (!DirectoryExists(folder.empty() ? "." : folder)) {
-        if (Err) Err->SetErr(13, std::string(path));
+        if (Err) Err->SetErr(kMsgFolderMissing, std::string(path));
         return -1;
     }
     Names.Clear();
@@ -95,7 +96,7 @@ int VDir::GetViewNamesSort(std::string_view path, int selector, int, std::string
 int VDir::TranslSort(std::string_view listFile) {
     StringList lines;
     if (!FileExists(listFile) || !lines.LoadFromFile(listFile)) {
-        if (Err) Err->SetErr(2, std::string(listFile));
+        if (Err) Err->SetErr(kMsgDataFileNotFound, std::string(listFile));
         return 2;
     }
     size_t w = 0, p = 0;

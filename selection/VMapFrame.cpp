@@ -9,6 +9,7 @@
 
 #include "map/VCoordTab.h"
 #include "map/VShape.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Colour.h"
 #include "platform/Cp1251.h"
@@ -56,7 +57,7 @@ VMapFrame::~VMapFrame() = default;
 int VMapFrame::InitMap(const SelObjParm& parm) {
     mapIni_ = std::make_unique<MemIniFile>(parm.PATHMAPINI);
     if (!mapIni_->Loaded()) {
-        if (err_) err_->PutErr(2, DisplayPath(parm.PATHMAPINI));
+        if (err_) err_->PutErr(kMsgDataFileNotFound, DisplayPath(parm.PATHMAPINI));
         return 2;
     }
     fQMap = mapIni_->SectionExists("QMap");
@@ -80,7 +81,7 @@ int VMapFrame::InitMap(const SelObjParm& parm) {
                                                  MapE, MapN, err_);
             fKey = !objLayer_->Dsc().KeyName.empty();
         } else if (err_) {
-            err_->PutErr(2, DisplayPath(parm.PATHSHCATINI));
+            err_->PutErr(kMsgDataFileNotFound, DisplayPath(parm.PATHSHCATINI));
         }
     } else {
         fDegMin = parm.COORDMIN;
@@ -134,8 +135,8 @@ int VMapFrame::ShowMap(bool whole) {
     float w = RegW, s = RegS, e = RegE, n = RegN;
     if (whole) w = MapW + dLon, s = MapS, e = MapE + dLon, n = MapN;
     if (!(e > w) || !(n > s)) {
-        if (err_) err_->PutErr(2331, nullptr);
-        return 2331;
+        if (err_) err_->PutErr(kMsgMapPictureFailed, nullptr);
+        return kMsgMapPictureFailed;
     }
     WinW = w, WinS = s, WinE = e, WinN = n;
     try {
@@ -144,10 +145,10 @@ int VMapFrame::ShowMap(bool whole) {
         // are drawn and the dialogs go on marking and choosing over them.
         const int rc =
             GetMapImg(maps_, &map_, rMap, WinW, WinS, WinE, WinN, err_, MissingLayers::Draw);
-        if (rc != 0) return 2331;
+        if (rc != 0) return kMsgMapPictureFailed;
     } catch (const std::exception& ex) {
-        if (err_) err_->PutErr(2331, ex.what());
-        return 2331;
+        if (err_) err_->PutErr(kMsgMapPictureFailed, ex.what());
+        return kMsgMapPictureFailed;
     }
     fRegion = false;
     PrepTracks();
@@ -495,10 +496,10 @@ int VMapFrame::RedrawLayers(bool& kept) {
                        {0, 0, std::max(Width(), rMap.Width()), std::max(Height(), rMap.Height())},
                        WinW, WinS, WinE, WinN, err_, MissingLayers::Draw);
     } catch (const std::exception& ex) {
-        if (err_) err_->PutErr(2331, ex.what());
-        rc = 2331;
+        if (err_) err_->PutErr(kMsgMapPictureFailed, ex.what());
+        rc = kMsgMapPictureFailed;
     }
-    if (rc != 0) return 2331;
+    if (rc != 0) return kMsgMapPictureFailed;
     if (img.size() == map_.size()) {
         map_ = std::move(img);
         kept = true;
@@ -526,10 +527,10 @@ int VMapFrame::DrawWindow(TRect room) {
     try {
         rc = GetMapImg(maps_, &map_, room, WinW, WinS, WinE, WinN, err_, MissingLayers::Draw);
     } catch (const std::exception& ex) {
-        if (err_) err_->PutErr(2331, ex.what());
-        rc = 2331;
+        if (err_) err_->PutErr(kMsgMapPictureFailed, ex.what());
+        rc = kMsgMapPictureFailed;
     }
-    if (rc != 0) return 2331;
+    if (rc != 0) return kMsgMapPictureFailed;
     PrepTracks();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
@@ -29,21 +30,22 @@ int VPictName::Prepare(std::string_view keyPicture, std::string_view namePicture
     dict_.clear();
     ngroups_ = 0;
     mode_ = 's';
-    if (namePict_.empty()) return Report(265, "", true);
+    if (namePict_.empty()) return Report(kMsgPictMissing, "", true);
     nameLen = static_cast<int>(namePict_.size());
     const size_t dollar = namePict_.find('$');
     if (dollar != std::string::npos) {
         if (namePict_.find('$', dollar + 1) != std::string::npos)
-            return Report(260, namePict_.substr(dollar), true);
+            return Report(kMsgPictTwoDollars, namePict_.substr(dollar), true);
         const char m = dollar + 1 < namePict_.size() ? namePict_[dollar + 1] : '\0';
-        if (m != 'n' && m != 't' && m != 'w') return Report(261, namePict_.substr(dollar), true);
+        if (m != 'n' && m != 't' && m != 'w')
+            return Report(kMsgPictBadDollarLetter, namePict_.substr(dollar), true);
         mode_ = m;
         ngroups_ = 1;
         prefix_ = namePict_.substr(0, dollar);
         suffix_ = namePict_.substr(dollar + 2);
         nameLen -= 2;
         if (mode_ == 'w') {
-            if (dictFile.empty()) return Report(266, "", false);
+            if (dictFile.empty()) return Report(kMsgDictionaryFileMissing, "", false);
             return DictnBuild(dictFile, nameLen);
         }
         nameLen += keyLen_;
@@ -57,13 +59,14 @@ int VPictName::Prepare(std::string_view keyPicture, std::string_view namePicture
         }
         size_t run = 1;
         while (i + run < namePict_.size() && namePict_[i + run] == c) ++run;
-        if (keyPict_.empty()) return Report(264, "", true);
+        if (keyPict_.empty()) return Report(kMsgPictLettersWithoutKey, "", true);
         const size_t k = keyPict_.find(c);
-        if (k == std::string::npos) return Report(262, std::string(1, c), true);
+        if (k == std::string::npos) return Report(kMsgPictLetterNotInKey, std::string(1, c), true);
         size_t krun = 1;
         while (k + krun < keyPict_.size() && keyPict_[k + krun] == c) ++krun;
         // A fourth letter run has no group to go to.
-        if (krun != run || ngroups_ >= kMaxGroups) return Report(262, std::string(1, c), true);
+        if (krun != run || ngroups_ >= kMaxGroups)
+            return Report(kMsgPictLetterNotInKey, std::string(1, c), true);
         groups_[ngroups_++] =
             Group{static_cast<int>(k), static_cast<int>(i), static_cast<int>(run)};
         i += run;
@@ -74,7 +77,7 @@ int VPictName::Prepare(std::string_view keyPicture, std::string_view namePicture
 int VPictName::DictnBuild(std::string_view dictFile, int& nameLen) {
     if (dictFile.empty()) return 0;
     auto text = ReadFileBytes(dictFile);
-    if (!text) return Report(6, std::string(dictFile), true);
+    if (!text) return Report(kMsgCannotOpenDictionary, std::string(dictFile), true);
     size_t longest = 0;
     std::vector<std::pair<std::string, std::string>> entries;
     try {
@@ -90,7 +93,7 @@ int VPictName::DictnBuild(std::string_view dictFile, int& nameLen) {
             entries.emplace_back(std::string(line.substr(0, kl)), std::string(name));
         }
     } catch (const std::bad_alloc&) {
-        return Report(19, "", true);
+        return Report(kMsgNoMemoryForDictionary, "", true);
     }
     dict_ = std::move(entries);
     nameLen += static_cast<int>(longest);
@@ -117,7 +120,7 @@ int VPictName::GetName(std::string_view key, std::string& out) {
     if (mode_ == 'w') {
         auto it =
             std::find_if(dict_.begin(), dict_.end(), [&](const auto& e) { return e.first == k; });
-        if (it == dict_.end()) return Report(263, k, false);
+        if (it == dict_.end()) return Report(kMsgKeyNotInDictionary, k, false);
         text = it->second;
     } else {
         text = k;

@@ -7,6 +7,7 @@
 #include <numeric>
 #include <unordered_set>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
 #include "platform/Text.h"
@@ -69,7 +70,7 @@ int VSelObjCat::NearRegion(int list, int row, SRegion& out, std::string* badCell
         v[i] = text.empty() ? 0 : std::strtod(text.c_str(), &end);
         if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v[i])) {
             if (badCell) *badCell = text;
-            return 2420;
+            return kMsgStationCoordNotNumber;
         }
     }
     out.Given = true;

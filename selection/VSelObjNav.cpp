@@ -4,6 +4,7 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
@@ -112,7 +113,7 @@ int VSelObjNav::Enter(int entry) {
     const int level = level_ + 1;
     if (level < levels_) {
         const std::string& list = Parm()->LevelList[static_cast<size_t>(level - 1)];
-        if (!ExistsFileDir(Err(), list, true, false)) return 2002;
+        if (!ExistsFileDir(Err(), list, true, false)) return kMsgFileOrFolderNotFound;
         if (ListFolders(path, level) != 0) return kListingFailed;
     } else if (ListFiles(path) != 0) {
         return kListingFailed;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
@@ -46,22 +47,22 @@ int CheckDataFiles(const std::vector<std::string>& paths, VError& err) {
             case DataFault::None:
                 continue;
             case DataFault::Missing:
-                err.PutErr(2, shown);
+                err.PutErr(kMsgDataFileNotFound, shown);
                 break;
             case DataFault::Unreadable:
-                err.PutErr(2375, shown + sep + W("нет доступа на чтение"));
+                err.PutErr(kMsgCannotRead, shown + sep + W("нет доступа на чтение"));
                 break;
             case DataFault::Uneven:
             case DataFault::Empty:
-                err.PutErr(2355, shown);
+                err.PutErr(kMsgLinesUneven, shown);
                 break;
             case DataFault::NoMemory:
-                err.PutErr(2382, shown);
+                err.PutErr(kMsgNoMemory, shown);
                 break;
         }
         ++faulty;
     }
-    err.PutErr(2356, std::to_string(faulty));
+    err.PutErr(kMsgDataCheckDone, std::to_string(faulty));
     // The total is a report, not a failure of the check.
     err.SetErr(0, nullptr);
     return faulty;

@@ -1,4 +1,5 @@
 #include "session/SaveResults.h"
+#include "messages/MsgCodes.h"
 
 #include <algorithm>
 
@@ -26,7 +27,8 @@ std::vector<SSaveTarget> ResultTargets(const VAppContext& ctx, std::string_view 
 int SaveResultFiles(VAppContext& ctx, const SSaveRequest& request,
                     std::vector<SSavedResult>& saved) {
     saved.clear();
-    if (!ctx.SectionOpen() || ctx.ResTabs.empty()) return ctx.Err().PutErr(2351, nullptr);
+    if (!ctx.SectionOpen() || ctx.ResTabs.empty())
+        return ctx.Err().PutErr(kMsgNoTableChosen, nullptr);
     std::vector<SSaveTarget> targets = request.Targets;
     const std::vector<size_t> renamed = VSaveModel::MakeUnique(targets);
     SSaveHooks hooks;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Allocator.h"
 #include "platform/Cp1251.h"
@@ -24,7 +25,7 @@ int MissingTableCode(const VTabSet& set, int slot) {
     if (slot < static_cast<int>(set.TabFault.size()) &&
         set.TabFault[static_cast<size_t>(slot)] != 0)
         return set.TabFault[static_cast<size_t>(slot)];
-    return 2102;
+    return kMsgFileNotFound;
 }
 
 // The run itself; a code when a chosen table's file could not be scanned (then no table
@@ -118,7 +119,8 @@ int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHide
     // The results of the run before go now: nothing shows them any more.
     set.DropResults();
     // With no keys the key condition would pass every non-blank key.
-    if (keys.empty()) return set.Err ? set.Err->PutErr(2301, nullptr) : 2301;
+    if (keys.empty())
+        return set.Err ? set.Err->PutErr(kMsgNoObjectChosen, nullptr) : kMsgNoObjectChosen;
     // Every used slot must hold its table before anything changes: a table that could not
     // be read must not turn into an empty result.
     for (int s = 0; s < set.NumTabs; ++s) {
@@ -131,7 +133,7 @@ int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHide
         return Run(set, keys, noHideKey, res, progress);
     } catch (const std::bad_alloc&) {
         res.clear();
-        return set.Err ? set.Err->PutErr(2382, "") : 2382;
+        return set.Err ? set.Err->PutErr(kMsgNoMemory, "") : kMsgNoMemory;
     }
 }
 

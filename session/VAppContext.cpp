@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "messages/MsgCodes.h"
 #include "messages/VLogEntry.h"
 #include "platform/Cp1251.h"
 #include "platform/MemIniFile.h"
@@ -88,12 +89,13 @@ int VAppContext::AfterOpen(int rc) {
         tabSet_ = std::make_unique<VTabSet>(section_.get(), err_.get());
     } catch (const std::bad_alloc&) {
         CloseSection();
-        return err_->PutErr(2382, section_ ? section_->Name : std::string());
+        return err_->PutErr(kMsgNoMemory, section_ ? section_->Name : std::string());
     }
     if (!tabSet_->Tabs[0] || tabSet_->Tabs[0]->NFld() == 0) {
         const std::string cat = section_->Parm ? section_->Parm->PATHCAT : std::string();
         CloseSection();
-        return err_->GetErr() ? err_->GetErr() : err_->PutErr(2, DisplayPath(cat));
+        return err_->GetErr() ? err_->GetErr()
+                              : err_->PutErr(kMsgDataFileNotFound, DisplayPath(cat));
     }
     return 0;
 }
@@ -118,13 +120,13 @@ bool VAppContext::Choosable(int slot) const {
 }
 
 int VAppContext::ChooseTable(int slot) {
-    if (!SectionOpen()) return 2351;
+    if (!SectionOpen()) return kMsgNoTableChosen;
     if (tabSet_->UseTab[static_cast<size_t>(slot)]) return 0;
     return tabSet_->Choose(slot);
 }
 
 int VAppContext::ChooseAllTables() {
-    if (!SectionOpen()) return 2351;
+    if (!SectionOpen()) return kMsgNoTableChosen;
     for (int s = 1; s < tabSet_->NumTabs; ++s) {
         if (!Choosable(s)) continue;
         if (const int rc = ChooseTable(s); rc != 0) return rc;
@@ -241,9 +243,9 @@ int VAppContext::ReadKeyFile(std::string_view path, std::vector<std::string>& en
 
 int VAppContext::Run(const std::vector<std::string>& keys, bool noHideKey, VProgress* progress) {
     ResTabs.clear();
-    if (!SectionOpen()) return err_->PutErr(2351, nullptr);
-    if (keys.empty()) return err_->PutErr(2301, nullptr);
-    if (!AnyChosen()) return err_->PutErr(2351, nullptr);
+    if (!SectionOpen()) return err_->PutErr(kMsgNoTableChosen, nullptr);
+    if (keys.empty()) return err_->PutErr(kMsgNoObjectChosen, nullptr);
+    if (!AnyChosen()) return err_->PutErr(kMsgNoTableChosen, nullptr);
     return RunSelection(*tabSet_, keys, noHideKey, ResTabs, progress);
 }
 

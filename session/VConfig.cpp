@@ -1,5 +1,6 @@
 #include "session/VConfig.h"
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
@@ -97,9 +98,10 @@ int VConfig::Load(std::string_view path, VError* err) {
             fault == ReadFault::CannotOpen ? ReadDeniedReason(path) : std::string();
         if (!denied.empty()) {
             const std::string sep(1, err ? err->Separator() : kParmSep);
-            rc = err ? err->PutErr(2375, DisplayPath(path) + sep + denied) : 2375;
+            rc = err ? err->PutErr(kMsgCannotRead, DisplayPath(path) + sep + denied)
+                     : kMsgCannotRead;
         } else {
-            rc = err ? err->PutErr(2383, DisplayPath(path)) : 2383;
+            rc = err ? err->PutErr(kMsgNotRegularFile, DisplayPath(path)) : kMsgNotRegularFile;
         }
     }
     ReadKeys();
@@ -174,7 +176,7 @@ bool VConfig::Save(VError* err) {
     if (!writable_ || ini_.FileName().empty()) return false;
     WriteKeys();
     if (ini_.UpdateFile()) return true;
-    if (err) err->PutErr(2380, DisplayPath(ini_.FileName()));
+    if (err) err->PutErr(kMsgCannotWrite, DisplayPath(ini_.FileName()));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "table/CondGrid.h"
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Text.h"
 #include "table/VTabMemFile.h"
@@ -11,7 +12,7 @@ int VCondGrid::AddColumns(const VTabMemFile& tab, const std::vector<int>& cols, 
     for (int c : cols) {
         if (c < 0 || c >= tab.NFld()) continue;
         if (static_cast<int>(Rows.size()) >= kMaxRows) {
-            if (err) err->PutErr(2411, std::to_string(kMaxRows));
+            if (err) err->PutErr(kMsgTooManyConditions, std::to_string(kMaxRows));
             break;
         }
         SCondRow r;
@@ -50,7 +51,8 @@ int VCondGrid::Apply(VTabMemQuery& q, VError* err) const {
         if (l != ';' && l != '&' && l != '|') {
             const SCondRow& r = Rows[static_cast<size_t>(rowOf[i])];
             if (err)
-                err->PutErr(2412, r.Name + std::string(1, err->Separator()) + std::string(1, l));
+                err->PutErr(kMsgConditionLinkInvalid,
+                            r.Name + std::string(1, err->Separator()) + std::string(1, l));
             return rowOf[i];
         }
     }
@@ -66,7 +68,7 @@ int VCondGrid::Apply(VTabMemQuery& q, VError* err) const {
             q.ValBuf = std::move(oldVals);
             const SCondRow& r = Rows[static_cast<size_t>(rowOf[i])];
             if (err)
-                err->PutErr(2410,
+                err->PutErr(kMsgRowConditionInvalid,
                             r.Name + std::string(1, err->Separator()) + std::string(Trim(r.Text)));
             return rowOf[i];
         }

@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 
+#include "messages/MsgCodes.h"
 #include "platform/NativeFile.h"
 #include "platform/Parallel.h"
 
@@ -133,21 +134,21 @@ VLines VLines::Defer(std::string_view path, int& fault) {
     // Non-blocking, so that a pipe put in the file's place cannot hang the open.
     const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        fault = FileExists(path) || DirectoryExists(path) ? 2383 : 2102;
+        fault = FileExists(path) || DirectoryExists(path) ? kMsgNotRegularFile : kMsgFileNotFound;
         return l;
     }
     auto src = std::make_shared<Source>();
     src->Path = std::string(path);
     ScanFault sf = ScanFault::None;
     if (!FileStampOf(fd, src->Stamp) || !FileExists(path)) {
-        fault = 2383;
+        fault = kMsgNotRegularFile;
     } else {
         uint64_t end = src->Stamp.Size;
         char last = 0;
         if (end > 0 && ::pread(fd, &last, 1, static_cast<off_t>(end - 1)) == 1 && last == '\x1A')
             --end;
         src->FirstLen = static_cast<size_t>(FirstLineLength(fd, end, sf));
-        if (sf != ScanFault::None) fault = 2383;
+        if (sf != ScanFault::None) fault = kMsgNotRegularFile;
     }
     ::close(fd);
     if (fault == 0) {
@@ -163,7 +164,7 @@ void VLines::Load() const {
     bool ok = false;
     VLines l = LoadFile(src->Path, ok);
     if (!ok) {
-        loadFault_ = 2383;
+        loadFault_ = kMsgNotRegularFile;
         indexed_ = true;
         return;
     }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
@@ -23,11 +24,6 @@
 namespace korvat {
 
 namespace {
-
-constexpr int kTooWide = 3003;
-constexpr int kTooTall = 2450;
-constexpr int kNoDevice = 2451;
-constexpr int kCannotWrite = 2432;
 
 int Dots(int mm, int r) { return static_cast<int>(std::lround(mm * r / 25.4)); }
 
@@ -265,13 +261,13 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
     // The printer's own header geometry: the result window keeps the screen's.
     const std::vector<SHeadCell> cells = t.HeadGeometry(qm);
     const int headW = HeadWidth(cells), headH = HeadHeight(cells);
-    if (headW > m.wu) return Report(job, t, kTooWide, number, std::string());
+    if (headW > m.wu) return Report(job, t, kMsgTableWiderThanPage, number, std::string());
     const std::string text = title.empty() ? t.Title : title;
     const auto lines = TitleLines(text);
     const int k = static_cast<int>(lines.size());
     int tw = 0;
     for (auto l : lines) tw = std::max(tw, qm.Width(t.TitFont, l));
-    if (tw > m.wu) return Report(job, t, kTooWide, number, W("заголовок"));
+    if (tw > m.wu) return Report(job, t, kMsgTableWiderThanPage, number, W("заголовок"));
 
     const int rows = t.NLines();
     const bool numTop = parm.iPrtNumPg == 1 || parm.iPrtNumPg == 3;
@@ -290,12 +286,12 @@ int Print(VTabMemFile& t, VPrintJob& job, int number, const std::string& title, 
     // On an empty page at least one row (or, for an empty table, the header) must fit, or
     // the pages would never advance.
     if (above(m.yt) + (rows > 0 ? m.hr : 0) > rowsBottom)
-        return Report(job, t, kTooTall, number, std::string());
+        return Report(job, t, kMsgHeadTallerThanPage, number, std::string());
     if (y == -1) return 0;
 
     // Where the table starts.
     if (y == 0 || !job.Begun()) {
-        if (!job.Begin()) return Report(job, t, kNoDevice, number, std::string());
+        if (!job.Begin()) return Report(job, t, kMsgNoPrintDevice, number, std::string());
         y = m.yt;
     } else if (parm.fNewPage) {
         job.NewPage();
@@ -414,7 +410,7 @@ int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
     if (rc == kJobCancelled && cancelled) cancelled();
     const bool ended = job.End();
     restore();
-    if (rc == 0 && !ended) rc = kNoDevice;
+    if (rc == 0 && !ended) rc = kMsgNoPrintDevice;
     return rc;
 }
 
@@ -436,8 +432,8 @@ int PrintTablesToPdf(const std::string& path, int dpi, const SPrintParm& parm,
                                                static_cast<size_t>(buffer.data().size())))) {
         const int e = errno;
         const std::string why = e ? SystemErrorText(e) : std::string();
-        err.PutErr(kCannotWrite, path + std::string(1, err.Separator()) + why);
-        return kCannotWrite;
+        err.PutErr(kMsgCannotWriteReason, path + std::string(1, err.Separator()) + why);
+        return kMsgCannotWriteReason;
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "table/VTabMemFile.h"
 
+#include "messages/MsgCodes.h"
 #include "messages/Protocol.h"
 #include "messages/VError.h"
 #include "platform/ByteBlock.h"
@@ -104,9 +105,9 @@ bool VTabMemFile::OpenDeferred() {
     VLines lines;
     int code = 0;
     if (!std::filesystem::exists(st)) {
-        code = 2102;
+        code = kMsgFileNotFound;
     } else if (!std::filesystem::is_regular_file(st)) {
-        code = 2383;  // a folder or a device is never read
+        code = kMsgNotRegularFile;  // a folder or a device is never read
     } else {
         lines = VLines::Defer(FileName, code);
     }
@@ -131,13 +132,13 @@ bool VTabMemFile::Open() {
     bool ok = false;
     VLines lines;
     if (!std::filesystem::exists(st)) {
-        Fault(2102, FileName);
+        Fault(kMsgFileNotFound, FileName);
     } else if (!std::filesystem::is_regular_file(st)) {
         // A folder or a device (/dev/zero) named as a data file is never read.
-        Fault(2383, FileName);
+        Fault(kMsgNotRegularFile, FileName);
     } else {
         lines = VLines::LoadFile(FileName, ok);
-        if (!ok) Fault(2383, FileName);
+        if (!ok) Fault(kMsgNotRegularFile, FileName);
     }
     SetLines(std::move(lines));
     if (ok && stamped) {

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+#include "messages/MsgCodes.h"
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/VProgress.h"
@@ -24,8 +25,6 @@
 namespace korvat {
 
 namespace {
-
-constexpr int kChanged = 2400;
 
 struct SFileScan {
     int fd = -1;
@@ -44,7 +43,7 @@ struct SRange {
     int fault = 0;
 };
 
-int CodeOf(ScanFault f) { return f == ScanFault::Changed ? kChanged : 2383; }
+int CodeOf(ScanFault f) { return f == ScanFault::Changed ? kMsgFileChanged : kMsgNotRegularFile; }
 
 // Opens the file of a job and splits it into ranges; false with f.fault set when it cannot.
 bool Prepare(size_t j, SScanJob& job, SFileScan& f, const SScanParm& parm,
@@ -52,17 +51,18 @@ bool Prepare(size_t j, SScanJob& job, SFileScan& f, const SScanParm& parm,
     VTabMemQuery* q = job.Query;
     const VTabMemFile* t = q ? q->Tab : nullptr;
     if (!t) {
-        f.fault = 2383;
+        f.fault = kMsgNotRegularFile;
         return false;
     }
     f.fd = ::open(NativePath(t->FileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (f.fd < 0) {
-        f.fault = FileExists(t->FileName) || DirectoryExists(t->FileName) ? 2383 : 2102;
+        f.fault = FileExists(t->FileName) || DirectoryExists(t->FileName) ? kMsgNotRegularFile
+                                                                          : kMsgFileNotFound;
         return false;
     }
     struct stat st {};
     if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || !FileStampOf(f.fd, f.start)) {
-        f.fault = 2383;  // a folder, a device or a pipe is never read
+        f.fault = kMsgNotRegularFile;  // a folder, a device or a pipe is never read
         return false;
     }
 #ifdef POSIX_FADV_SEQUENTIAL
@@ -72,7 +72,7 @@ bool Prepare(size_t j, SScanJob& job, SFileScan& f, const SScanParm& parm,
     char last = 0;
     if (f.end > 0) {
         if (::pread(f.fd, &last, 1, static_cast<off_t>(f.end - 1)) != 1) {
-            f.fault = kChanged;
+            f.fault = kMsgFileChanged;
             return false;
         }
         if (last == '\x1A') --f.end;  // a DOS end-of-file mark is not part of the text
@@ -122,9 +122,9 @@ void ScanRange(SRange& r, const SScanJob& job, SFileScan& f, char* buf, size_t b
         const size_t used = r.out.TextBytes(), cap = r.out.TextCapacity();
         if (used < cap - cap / 8) r.out.ShrinkToFit();
     } catch (const std::bad_alloc&) {
-        r.fault = 2382;
+        r.fault = kMsgNoMemory;
     } catch (...) {
-        r.fault = 2383;
+        r.fault = kMsgNotRegularFile;
     }
     if (r.fault != 0) {
         f.failed.store(true, std::memory_order_relaxed);
@@ -222,7 +222,7 @@ void ScanTables(std::vector<SScanJob>& jobs, const SScanParm& parm, VProgress* p
         for (const SRange& r : ranges) {
             if (r.job == j && r.fault != 0 && fault == 0) fault = r.fault;
         }
-        if (fault == 0 && !StillTheSame(f, job.Query->Tab->FileName)) fault = kChanged;
+        if (fault == 0 && !StillTheSame(f, job.Query->Tab->FileName)) fault = kMsgFileChanged;
         job.Fault = fault;
         if (fault == 0) {
             // The index takes its exact size at once: grown by doubling it would hold up to

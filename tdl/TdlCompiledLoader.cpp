@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "messages/MsgCodes.h"
 #include "platform/ByteOrder.h"
 #include "platform/NativeFile.h"
 #include "tdl/TdlInternal.h"
@@ -47,16 +48,16 @@ int VTdl::LdTdl() { return LdTdlC(); }
 int VTdl::LdTdlC() {
     auto bytes = ReadRegularFile(TdlPath, kMaxSmallFile);
     if (!bytes) {
-        TdlFail(*this, 9, TdlPath);
-        return 9;
+        TdlFail(*this, kMsgCannotReadCompiled, TdlPath);
+        return kMsgCannotReadCompiled;
     }
     return LoadCompiled(*bytes);
 }
 
 int VTdl::LoadCompiled(std::string_view b) {
     auto reject = [&] {
-        TdlFail(*this, 9, TdlPath);
-        return 9;
+        TdlFail(*this, kMsgCannotReadCompiled, TdlPath);
+        return kMsgCannotReadCompiled;
     };
     const uint64_t size = b.size();
     if (size < 6) return reject();

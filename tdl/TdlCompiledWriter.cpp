@@ -1,6 +1,7 @@
 // The compiled form of a description: its bytes and the file they are written to.
 #include <string>
 
+#include "messages/MsgCodes.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileIo.h"
 #include "tdl/TdlInternal.h"
@@ -62,7 +63,7 @@ int VTdl::SaveTdl() {
     // a link planted there is not followed and two compiles at once do not meet) and
     // renamed over it: a reader sees the old description or the new one, never a part.
     if (TdlPath.empty() || !WriteFileAtomic(TdlPath, bytes)) {
-        TdlFail(*this, 3, DdlPath);
+        TdlFail(*this, kMsgCannotCreateCompiled, DdlPath);
         return 1;
     }
     return 0;

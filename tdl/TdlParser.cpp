@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 
+#include "messages/MsgCodes.h"
 #include "platform/ByteOrder.h"
 #include "platform/Text.h"
 #include "tdl/TdlInternal.h"
@@ -77,7 +78,7 @@ int TdlParser::Read(const std::string& text) {
         if (kind == VTxtPars::kCapital) {
             if (std::find_if(std::begin(kTopLevel), std::end(kTopLevel),
                              [&](const char* k) { return word == k; }) == std::end(kTopLevel)) {
-                Fail(4005, Line(), word);
+                Fail(kMsgDdlUnknownKeyword, Line(), word);
                 lex_.reset();
                 return 1;
             }
@@ -90,7 +91,7 @@ int TdlParser::Read(const std::string& text) {
                 recd(1, sp);
             }
         } else if (kind >= VTxtPars::kName && kind <= VTxtPars::kOther) {
-            Fail(4003, Line(), word);
+            Fail(kMsgDdlKeywordExpected, Line(), word);
         } else if (kind == VTxtPars::kNone) {
             break;
         }
@@ -121,7 +122,7 @@ void TdlParser::ident() {
                 GetLex();
                 m_.Ident.IdT = static_cast<int16_t>(LexInRange(INT16_MIN, INT16_MAX).value_or(0));
             } else {
-                Fail(4002, lx);
+                Fail(kMsgDdlBadFamilyItem, lx);
             }
         }
         if (eof_) break;
@@ -157,7 +158,7 @@ void TdlParser::ObrSkobka(int levelFirst, Record& r, bool& hadRef) {
                     }
                 }
                 if (found < 0) {
-                    Fail(4008, Line(), lx);
+                    Fail(kMsgDdlUnknownRecord, Line(), lx);
                 } else {
                     r.Rf = static_cast<int16_t>(found);
                     hadRef = true;
@@ -174,7 +175,7 @@ void TdlParser::ObrSkobka(int levelFirst, Record& r, bool& hadRef) {
                     r.Flags = static_cast<uint8_t>((r.Flags & ~kFlagKeyMask) |
                                                    ((p - kKeyKinds) << kFlagKeyShift));
                 } else {
-                    Fail(4017, Line(), lx);
+                    Fail(kMsgDdlUnknownKeyKind, Line(), lx);
                 }
                 if (lex_->Term == ',') {
                     r.Flags |= kFlagSegRef;
@@ -195,7 +196,8 @@ void TdlParser::ObrSkobka(int levelFirst, Record& r, bool& hadRef) {
         } else {
             // The number as written: a real or an integer beyond the int32 range has no
             // integer form to show.
-            Fail(4016, Line(), static_cast<int>(r.Rl), std::string(lex_->LexView()));
+            Fail(kMsgDdlNumberArgument, Line(), static_cast<int>(r.Rl),
+                 std::string(lex_->LexView()));
         }
     }
 }
@@ -217,14 +219,16 @@ int64_t TdlParser::LexValue() const {
 // True when v lies in [lo, hi]; otherwise reports 4022 with the number as written.
 bool TdlParser::InRange(int64_t v, const std::string& text, int64_t lo, int64_t hi) {
     if (v >= lo && v <= hi) return true;
-    Fail(4022, Line(), text, static_cast<long long>(lo), static_cast<long long>(hi));
+    Fail(kMsgDdlNumberOutOfRange, Line(), text, static_cast<long long>(lo),
+         static_cast<long long>(hi));
     return false;
 }
 
 // True when a real truncates to an int32; otherwise reports 4022 with the number as written.
 bool TdlParser::InRealRange(double d, const std::string& text) {
     if (d > -2147483649.0 && d < 2147483648.0) return true;
-    Fail(4022, Line(), text, static_cast<long long>(INT32_MIN), static_cast<long long>(INT32_MAX));
+    Fail(kMsgDdlNumberOutOfRange, Line(), text, static_cast<long long>(INT32_MIN),
+         static_cast<long long>(INT32_MAX));
     return false;
 }
 
@@ -241,7 +245,7 @@ int16_t TdlParser::OffsetField(int64_t ofs) {
     if (ofs >= 0 && ofs <= INT16_MAX) return static_cast<int16_t>(ofs);
     if (!offsetReported_) {
         offsetReported_ = true;
-        Fail(4023, Line(), static_cast<long long>(ofs), INT16_MAX);
+        Fail(kMsgDdlOffsetOutOfRange, Line(), static_cast<long long>(ofs), INT16_MAX);
     }
     return 0;
 }
@@ -258,7 +262,7 @@ int TdlParser::ReadNumbers(bool triple, ClauseNumbers& n) {
         const char t = lex_->Term;
         if (t == ')') return 0;
         if (t == ',' && triple && n.count < 3) continue;
-        Fail(4009, Line(), t, n.text[n.count - 1]);
+        Fail(kMsgDdlUnexpectedSeparator, Line(), t, n.text[n.count - 1]);
         return 2;
     }
 }
@@ -367,7 +371,7 @@ int TdlParser::ObrConv(Record& r) {
                 }
             }
         } else {
-            Fail(4018, Line(), w[0]);
+            Fail(kMsgDdlConversionWithoutList, Line(), w[0]);
             if (lex_->Term == ',') GetLex();
         }
     }
@@ -401,12 +405,12 @@ bool TdlParser::StatementKeyword(Level& lv, Statement& st) {
     st.kw = std::string(lex_->LexView());
     int t = Keyword(st.kw);
     if (t == RL_LNA || t == RL_LST) {
-        Fail(4010, Line(), st.kw);
+        Fail(kMsgDdlBadStatement, Line(), st.kw);
         return false;
     }
     if (t < 0) {
         // An unknown keyword is read as a statement of the type before it.
-        Fail(4010, Line(), st.kw);
+        Fail(kMsgDdlBadStatement, Line(), st.kw);
         t = lv.prevType;
     }
     Record& r = st.r;
@@ -452,21 +456,21 @@ TdlParser::Step TdlParser::OneClause(Record& r, STRPAR& sp, ClausesSeen& seen) {
         if (Keyword(lx) >= 0) {
             // A keyword where a clause was expected: this statement is dropped and the
             // keyword starts the next one.
-            Fail(4011, Line());
+            Fail(kMsgDdlKeywordForParam, Line());
             return Step::Restart;
         }
         if (term == '(') {
-            Fail(4010, Line(), lx);
+            Fail(kMsgDdlBadStatement, Line(), lx);
             // Its numbers belong to it: skip to the closing bracket.
             while (!eof_ && lex_->Term != ')' && lex_->Term != ';') GetLex();
         } else {
-            Fail(4019, Line(), lx, term);
+            Fail(kMsgDdlParenExpected, Line(), lx, term);
         }
     } else if (!lx.empty()) {
-        Fail(4019, Line(), lx, term);
+        Fail(kMsgDdlParenExpected, Line(), lx, term);
     } else if (term != ';' && term != ')' && !eof_) {
         // (An empty lexeme before ')' closes a clause without numbers, as in N().)
-        Fail(4009, Line(), term, lx);
+        Fail(kMsgDdlUnexpectedSeparator, Line(), term, lx);
         for (int k = 0; k < 2 && lex_->Term == ',' && !eof_; ++k) GetLex();
     }
     return Step::Go;
@@ -499,7 +503,7 @@ std::optional<int> TdlParser::EndElement(Level& lv, Statement& st) {
     const int t = r.Rl;
     if (t == RL_CHA && !st.hadRef) {
         r.Rf = static_cast<int16_t>(lastMit_);
-        Fail(4015, Line());
+        Fail(kMsgDdlChaWithoutRef, Line());
     }
     if (t == RL_MRC) mrcWidth_ = (r.StoCode() == 10 || r.StoCode() == 11) ? r.StoValue() : 0;
     if (t == RL_IND) {
@@ -532,7 +536,7 @@ std::optional<int> TdlParser::EndGroup(Level& lv, Statement& st) {
     if (lv.level >= 127) {
         // The level would not fit its byte: the group is not entered, its statements
         // are read at this level.
-        Fail(4010, Line(), st.kw);
+        Fail(kMsgDdlBadStatement, Line(), st.kw);
         reading_.push_back(r);
         ++lv.count;
         return NextStatement(lv);
@@ -563,7 +567,7 @@ void TdlParser::DefineLgrr(const Record& r) {
         return s.name == r.NameStr() && s.LenStr == 0 && s.list < 0;
     });
     if (it == segs_.end()) {
-        Fail(4010, Line(), r.NameStr());
+        Fail(kMsgDdlBadStatement, Line(), r.NameStr());
     } else {
         it->NStr = static_cast<int32_t>(reading_.size());
     }
@@ -575,7 +579,8 @@ void TdlParser::CheckEndName(const Record& group, size_t gi) {
     const std::string gname = group.NameStr();
     if (gname != "RECORDS" &&
         (reading_.size() == gi + 1 || last.Rl != RL_END || last.NameStr() != gname)) {
-        Fail(4012, Line(), last.Rl == RL_END ? last.NameStr() : std::string(), gname);
+        Fail(kMsgDdlEndNameMismatch, Line(), last.Rl == RL_END ? last.NameStr() : std::string(),
+             gname);
     }
 }
 
@@ -636,7 +641,7 @@ void TdlParser::listval() {
             L.head.VFirst = v.type == 8 ? FloatBits(v.d) : v.i;
         } else if (term == ')') {
             if (v.i < 0 || v.i > 32767) {
-                Fail(4009, Line(), term,
+                Fail(kMsgDdlUnexpectedSeparator, Line(), term,
                      std::string(lex_->LexView()));  // a count must fit and not be negative
             } else {
                 L.head.VCount = static_cast<int16_t>(v.i);
@@ -685,7 +690,7 @@ void TdlParser::listval() {
         // The length of a list segment is an int16.
         const size_t room = (32767 - LstVal::kSize) / std::max<size_t>(L.head.VWidth, 1);
         if (vals.size() > room) {
-            Fail(4009, Line(), ';', segs_[seg].name);
+            Fail(kMsgDdlUnexpectedSeparator, Line(), ';', segs_[seg].name);
             vals.resize(room);
         }
         L.head.NVal = static_cast<int16_t>(vals.size());

@@ -1,4 +1,5 @@
 #include "tdl/VTdl.h"
+#include "messages/MsgCodes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -71,7 +72,7 @@ void ReportTdlError(VTdl& t, int code, const std::vector<MsgArg>& args) {
 bool FitsCompiledForm(VTdl& t) {
     const size_t most = std::max({t.Recs.size(), t.Segs.size(), static_cast<size_t>(t.NCodes)});
     if (most <= static_cast<size_t>(VTdl::kMaxCount)) return true;
-    TdlFail(t, 4021, static_cast<long long>(most), VTdl::kMaxCount, t.DdlPath);
+    TdlFail(t, kMsgDdlTooLarge, static_cast<long long>(most), VTdl::kMaxCount, t.DdlPath);
     return false;
 }
 
@@ -138,7 +139,7 @@ VTdl::~VTdl() = default;
 int VTdl::Translate() {
     auto text = ReadRegularFile(DdlPath, kMaxSmallFile);
     if (!text) {
-        TdlFail(*this, 8, DdlPath);
+        TdlFail(*this, kMsgCannotOpenDescription, DdlPath);
         return 1;
     }
     return TranslateText(std::move(*text));
@@ -148,7 +149,7 @@ int VTdl::TranslateText(std::string text) {
     if (const int rc = TdlParser(*this).Read(text); rc != 0) return rc;
     FillComments(*this, text);
     // An empty text, or one swallowed by a stray quote, would compile to an empty table.
-    if (Recs.empty()) TdlFail(*this, 4020, DdlPath);
+    if (Recs.empty()) TdlFail(*this, kMsgDdlNoRecords, DdlPath);
     FitsCompiledForm(*this);
     return 0;
 }
@@ -167,7 +168,7 @@ int VTdl::CreateComments() {
     Comments.assign(Recs.size(), " ");
     auto text = ReadRegularFile(DdlPath, kMaxSmallFile);
     if (!text) {
-        TdlFail(*this, 8, DdlPath);
+        TdlFail(*this, kMsgCannotOpenDescription, DdlPath);
         return 1;
     }
     FillComments(*this, *text);

@@ -27,6 +27,7 @@
 #include "gui/charts/LineLegend.h"
 #include "gui/charts/NewTabForm.h"
 #include "gui/messages/MsgYNC.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/PathNormal.h"
 #include "platform/QtFonts.h"
@@ -36,8 +37,6 @@
 namespace korvat {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 QString Trimmed(const std::string& s) { return ToQString(s).trimmed(); }
 
@@ -498,8 +497,8 @@ void TChartForm::SayNotNumber() {
         for (const std::string& k : t.Keys[static_cast<size_t>(bad->Row)])
             keys += (keys.empty() ? "" : " ") + k;
     const char sep = src_.Err->Separator();
-    src_.Err->PutErr(
-        2462, bad->Text + sep + keys + sep + std::string(TrimBlanks(model_.Label(bad->Column))));
+    src_.Err->PutErr(kMsgValueNotDrawn, bad->Text + sep + keys + sep +
+                                            std::string(TrimBlanks(model_.Label(bad->Column))));
 }
 
 void TChartForm::TB_ClearClick() {
@@ -571,7 +570,8 @@ void TChartForm::TB_Tab2Click() {
                 added.push_back(offered[static_cast<size_t>(i)]);
         }
         const int rejected = model_.SetAdded(std::move(added));
-        if (rejected > 0 && src_.Err) src_.Err->PutErr(2357, std::to_string(rejected));
+        if (rejected > 0 && src_.Err)
+            src_.Err->PutErr(kMsgTablesNotShownUnit, std::to_string(rejected));
         hintShown_ = false;
         hint_.clear();
         Refresh();
@@ -623,7 +623,7 @@ bool TChartForm::SaveTo(const QString& file, PictureFormat f) {
     } else {
         ok = SavePicture(ChartImage(), path, f);
     }
-    if (!ok && src_.Err) src_.Err->PutErr(2460, DisplayPath(path));
+    if (!ok && src_.Err) src_.Err->PutErr(kMsgPictureNotWritten, DisplayPath(path));
     return ok;
 }
 
@@ -677,7 +677,7 @@ void TChartForm::TB_SaveClick() {
 
 TChartForm* OpenChartWindow(QMdiArea* mdi, SChartSource src) {
     if (src.Main.Keys.empty()) {
-        if (src.Err) src.Err->PutErr(2359, "");
+        if (src.Err) src.Err->PutErr(kMsgTableEmpty, "");
         return nullptr;
     }
     const bool radial = KindOfStyle(src.Main.Disp.Style) == ChartKind::Radial;

@@ -27,6 +27,7 @@
 #include "gui/charts/OptsFG.h"
 #include "gui/messages/MsgYNC.h"
 #include "gui/messages/ProgressForm.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/PathNormal.h"
 #include "platform/QtText.h"
@@ -324,10 +325,10 @@ bool TFulGapForm::SaveTo(const QString& path) {
     bool cut = false;
     const QImage img = VFulGapPicture(*fg_).Composite(&cut);
     if (!SaveFulGapPicture(img, p, FulGapFormatOf(p))) {
-        if (err_) err_->PutErr(2460, DisplayPath(p));  // the picture was not written
+        if (err_) err_->PutErr(kMsgPictureNotWritten, DisplayPath(p));
         return false;
     }
-    if (cut && err_) err_->PutErr(2475, DisplayPath(p));
+    if (cut && err_) err_->PutErr(kMsgPictureCut, DisplayPath(p));
     return true;
 }
 

@@ -12,8 +12,6 @@ namespace korvat {
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 // The samples: a line through the middle, or an upright hatched bar 8 pixels wide.
 class TSamples : public QWidget {
   public:

@@ -6,13 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/widgets/Controls.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
 
 namespace korvat {
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
 constexpr int kMaxAdded = 5;
 }  // namespace
 
@@ -29,18 +30,12 @@ TNewTabForm::TNewTabForm(const std::vector<std::string>& names, VError* err,
     for (const std::string& n : names) LB_Tabs->addItem(ToQString(n));
     auto* g = new QVBoxLayout(group);
     g->addWidget(LB_Tabs);
-    BB_OK = new QPushButton(U("OK"), this);
-    BB_OK->setObjectName(QStringLiteral("BB_OK"));
-    BB_OK->setDefault(true);
-    BB_Cancel = new QPushButton(U("Отмена"), this);
-    BB_Cancel->setObjectName(QStringLiteral("BB_Cancel"));
-    BB_Help = new QPushButton(U("Справка"), this);
-    BB_Help->setObjectName(QStringLiteral("BB_Help"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BB_OK);
-    buttons->addWidget(BB_Cancel);
-    buttons->addWidget(BB_Help);
+    const SDialogButtons dialogButtons =
+        AddDialogButtons(this, nullptr, {.ok = "BB_OK", .cancel = "BB_Cancel", .help = "BB_Help"});
+    BB_OK = dialogButtons.ok;
+    BB_Cancel = dialogButtons.cancel;
+    BB_Help = dialogButtons.help;
+    QHBoxLayout* buttons = dialogButtons.row;
     auto* v = new QVBoxLayout(this);
     v->addWidget(group);
     v->addLayout(buttons);
@@ -73,7 +68,7 @@ void TNewTabForm::LB_TabsClick() {
         }
     }
     trimming_ = false;
-    if (err_) err_->PutErr(2358, "");
+    if (err_) err_->PutErr(kMsgAtMostFiveTables, "");
 }
 
 std::vector<int> TNewTabForm::Chosen() const {

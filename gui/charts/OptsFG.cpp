@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
 #include "platform/QtText.h"
@@ -82,7 +83,8 @@ void TOptsFGForm::BT_OkClick() {
             // An empty field is no limit on that side, as a limit of 0 is shown.
             const auto n = Trim(text).empty() ? std::optional<int>(0) : StrToInt(Trim(text));
             if (!n) {
-                if (err_) err_->PutErr(2440, FromUtf8(names[i]) + err_->Separator() + text);
+                if (err_)
+                    err_->PutErr(kMsgNotInteger, FromUtf8(names[i]) + err_->Separator() + text);
                 eds[i]->setFocus();
                 return;
             }
@@ -91,7 +93,8 @@ void TOptsFGForm::BT_OkClick() {
         // 0 leaves a side open; two limits the wrong way round make no diagram at all.
         if (v[0] > 0 && v[1] > 0 && v[0] > v[1]) {
             if (err_)
-                err_->PutErr(2476, std::to_string(v[0]) + err_->Separator() + std::to_string(v[1]));
+                err_->PutErr(kMsgFirstYearAfterLast,
+                             std::to_string(v[0]) + err_->Separator() + std::to_string(v[1]));
             ED_Last->setFocus();
             return;
         }

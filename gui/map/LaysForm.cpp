@@ -12,10 +12,6 @@
 
 namespace korvat {
 
-namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
-
 TLaysForm::TLaysForm(QWidget* owner, VError* err, int scale, VSMap& map)
     : QDialog(owner), err_(err), list_(map, scale) {
     setObjectName("TLaysForm");

@@ -23,8 +23,6 @@ namespace korvat {
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 QToolButton* ToolButton(const char* name, const char* caption, const char* hint, QWidget* p) {
     auto* b = new QToolButton(p);
     b->setObjectName(name);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "gui/widgets/Controls.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
 #include "platform/Text.h"
@@ -16,8 +17,6 @@
 namespace korvat {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 QLineEdit* Edit(const char* name, const std::string& text, QWidget* p) {
     auto* e = new QLineEdit(ToQString(text), p);
@@ -117,17 +116,13 @@ TSetLayerForm::TSetLayerForm(QWidget* owner, VError* err, const VLayerSettings& 
         w->setEnabled(point);
     for (QWidget* w : std::initializer_list<QWidget*>{ED_Prec, UD_PrecUp, UD_PrecDn})
         w->setEnabled(!point);
-    BB_OK = new QPushButton(U("OK"), this);
-    BB_OK->setObjectName("BB_OK");
-    BB_Cancel = new QPushButton(U("Отмена"), this);
-    BB_Cancel->setObjectName("BB_Cancel");
-    BB_Help = new QPushButton(U("Справка"), this);
-    BB_Help->setObjectName("BB_Help");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BB_OK);
-    buttons->addWidget(BB_Cancel);
-    buttons->addWidget(BB_Help);
+    const SDialogButtons dialogButtons = AddDialogButtons(
+        this, nullptr,
+        {.ok = "BB_OK", .cancel = "BB_Cancel", .help = "BB_Help", .okDefault = false});
+    BB_OK = dialogButtons.ok;
+    BB_Cancel = dialogButtons.cancel;
+    BB_Help = dialogButtons.help;
+    QHBoxLayout* buttons = dialogButtons.row;
     auto* v2 = new QVBoxLayout(this);
     v2->addLayout(form);
     v2->addLayout(buttons);

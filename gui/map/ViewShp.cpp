@@ -9,15 +9,12 @@
 #include <QVBoxLayout>
 
 #include "gui/map/MapFrame.h"
+#include "gui/widgets/Controls.h"
 #include "map/VViewShp.h"
 #include "platform/Cp1251.h"
 #include "platform/QtText.h"
 
 namespace korvat {
-
-namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
 
 TViewShpForm::TViewShpForm(TMF_MapFrame* frame) : QDialog(frame), frame_(frame) {
     setObjectName("TViewShpForm");
@@ -40,17 +37,12 @@ TViewShpForm::TViewShpForm(TMF_MapFrame* frame) : QDialog(frame), frame_(frame) 
     auto* lf = new QFormLayout(layer);
     lf->addRow(U("Радиус точки"), new QLineEdit(QStringLiteral("2"), layer));
     layer->setEnabled(false);
-    BT_Ok = new QPushButton(U("OK"), this);
-    BT_Ok->setObjectName("BT_Ok");
-    BT_Cancel = new QPushButton(U("Отмена"), this);
-    BT_Cancel->setObjectName("BT_Cancel");
-    BT_Help = new QPushButton(U("Справка"), this);
-    BT_Help->setObjectName("BT_Help");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BT_Ok);
-    buttons->addWidget(BT_Cancel);
-    buttons->addWidget(BT_Help);
+    const SDialogButtons dialogButtons =
+        AddDialogButtons(this, nullptr, {.ok = "BT_Ok", .okDefault = false});
+    BT_Ok = dialogButtons.ok;
+    BT_Cancel = dialogButtons.cancel;
+    BT_Help = dialogButtons.help;
+    QHBoxLayout* buttons = dialogButtons.row;
     auto* v = new QVBoxLayout(this);
     v->addWidget(files);
     v->addWidget(layer);

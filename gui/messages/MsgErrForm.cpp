@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/MsgLibrary.h"
 #include "platform/QtText.h"
@@ -52,7 +53,7 @@ TMsgErrForm::TMsgErrForm(QWidget* owner, const MsgLibrary* lib) : QDialog(owner)
     PN_Buttons->resize(75, 25);
     connect(BT_Yes, &QPushButton::clicked, this, &QDialog::accept);
     if (lib) {
-        const std::string cap = lib->Get(2000), btn = lib->Get(2001);
+        const std::string cap = lib->Get(kMsgProgramTitle), btn = lib->Get(kMsgOk);
         if (!cap.empty()) setWindowTitle(ToQString(cap));
         if (!btn.empty()) BT_Yes->setText(ToQString(btn));
     }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
@@ -65,8 +66,8 @@ int TMsgYNCForm::ShowMsg(const std::string& text, const std::string& letters) {
 
 bool MayReplaceFile(QWidget* owner, VError* err, const std::string& file) {
     if (!FileExists(file) && !DirectoryExists(file)) return true;
-    constexpr int kExists = 2430;
-    const std::string text = err ? err->VarMsg(err->GetStrZ(kExists), file.c_str()) : file;
+    const std::string text =
+        err ? err->VarMsg(err->GetStrZ(kMsgFileExistsReplace), file.c_str()) : file;
     auto* box = new TMsgYNCForm(owner);
     return box->ShowMsg(text, "YN") == TMsgYNCForm::mrYes;
 }

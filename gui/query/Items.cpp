@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -51,10 +50,10 @@ TItemsForm::TItemsForm(VTabSet& set, QWidget* parent, std::function<void(int)> h
     SB_OK = MakeSpeedButton(this, "SB_OK", "Включить в запрос");
     SB_Del = MakeSpeedButton(this, "SB_Del", "Исключить из выбранных");
     SB_Clear = MakeSpeedButton(this, "SB_Clear", "Очистить");
-    BT_OK = MakeButton(this, "BT_OK", "OK");
-    BT_OK->setDefault(true);
-    BT_Cancel = MakeButton(this, "BT_Cancel", "Отмена");
-    BT_Help = MakeButton(this, "BT_Help", "Справка");
+    const SDialogButtons dialogButtons = AddDialogButtons(this, nullptr);
+    BT_OK = dialogButtons.ok;
+    BT_Cancel = dialogButtons.cancel;
+    BT_Help = dialogButtons.help;
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QString::fromUtf8("Полный список элементов"), this), 0, 0);
@@ -72,11 +71,7 @@ TItemsForm::TItemsForm(VTabSet& set, QWidget* parent, std::function<void(int)> h
     right->addWidget(SB_Clear);
     grid->addLayout(left2, 2, 0);
     grid->addLayout(right, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BT_OK);
-    buttons->addWidget(BT_Cancel);
-    buttons->addWidget(BT_Help);
+    QHBoxLayout* buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -101,6 +96,7 @@ TItemsForm::TItemsForm(VTabSet& set, QWidget* parent, std::function<void(int)> h
     connect(BT_Help, &QPushButton::clicked, this, [this] {
         if (help_) help_(kItemsHelpContext);
     });
+    InstallHelpKey(this, kItemsHelpContext, help_);
 }
 
 bool TItemsForm::Open(int slot) {
@@ -129,14 +125,6 @@ void TItemsForm::IncludeClick() {
 void TItemsForm::DelClick() {
     Choice.Remove(SelectedRows(LB_SelItems));
     Refresh();
-}
-
-void TItemsForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && help_) {
-        help_(kItemsHelpContext);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace korvat

@@ -32,9 +32,6 @@ class TItemsForm : public QDialog {
     QToolButton *SB_SelAll, *SB_UnSelAll, *SB_OK, *SB_Del, *SB_Clear;
     QPushButton *BT_OK, *BT_Cancel, *BT_Help;
 
-  protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
   private:
     void Refresh();
     void IncludeClick();

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 
 #include "gui/query/Items.h"
 #include "gui/query/TreeTablesForm.h"
+#include "gui/widgets/Controls.h"
 #include "platform/QtText.h"
 #include "query/VTabSet.h"
 #include "selection/VDbSection.h"
@@ -83,23 +83,16 @@ TNablForm::TNablForm(VTabSet& set, QWidget* parent, const SQueryHooks& hooks)
     CK_AllTab = new TAllTabBox(QString::fromUtf8("Все таблицы"), this);
     CK_AllTab->setObjectName("CK_AllTab");
     CK_AllTab->setTristate(true);
-    BB_OK = new QPushButton(QString::fromUtf8("OK"), this);
-    BB_OK->setObjectName("BB_OK");
+    const SDialogButtons dialogButtons = AddDialogButtons(this, nullptr, {.ok = "BB_OK"});
+    BB_OK = dialogButtons.ok;
     BB_OK->setToolTip(QString::fromUtf8("Ваполнить выборку"));
-    BB_OK->setDefault(true);
-    BT_Cancel = new QPushButton(QString::fromUtf8("Отмена"), this);
-    BT_Cancel->setObjectName("BT_Cancel");
-    BT_Help = new QPushButton(QString::fromUtf8("Справка"), this);
-    BT_Help->setObjectName("BT_Help");
+    BT_Cancel = dialogButtons.cancel;
+    BT_Help = dialogButtons.help;
 
     auto* keys = new QHBoxLayout;
     keys->addWidget(LB_Keys, 1);
     keys->addWidget(BT_Keys);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BB_OK);
-    buttons->addWidget(BT_Cancel);
-    buttons->addWidget(BT_Help);
+    QHBoxLayout* buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keys);
     layout->addWidget(Rows, 1);
@@ -123,6 +116,7 @@ TNablForm::TNablForm(VTabSet& set, QWidget* parent, const SQueryHooks& hooks)
     connect(BT_Help, &QPushButton::clicked, this, [this] {
         if (hooks_.help) hooks_.help(kQueryHelpContext);
     });
+    InstallHelpKey(this, kQueryHelpContext, hooks_.help);
     if (hooks_.status) hooks_.status(ToQString(Choice.StatusText()));
     Sync();
 }
@@ -171,14 +165,6 @@ void TNablForm::reject() {
     Choice.Cancel();
     Sync();
     QDialog::reject();
-}
-
-void TNablForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && hooks_.help) {
-        hooks_.help(kQueryHelpContext);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 namespace {

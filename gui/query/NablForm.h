@@ -76,9 +76,6 @@ class TNablForm : public QDialog {
     // "Отмена", Esc and closing the window: every choice discarded.
     void reject() override;
 
-  protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
   private:
     void RowChanged(size_t row, bool checked);
     void AllClicked();

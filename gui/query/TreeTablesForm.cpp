@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -111,11 +110,11 @@ TTreeTablesForm::TTreeTablesForm(VTabSet& set, const MemIniFile& dbPart, QWidget
     LB_Sel->setObjectName("LB_Sel");
     LB_Chs = new QLabel(QStringLiteral("0"), this);
     LB_Chs->setObjectName("LB_Chs");
-    BB_OK = MakeButton(this, "BB_OK", "OK");
+    const SDialogButtons dialogButtons = AddDialogButtons(this, nullptr, {.ok = "BB_OK"});
+    BB_OK = dialogButtons.ok;
     BB_OK->setToolTip(QString::fromUtf8("Ваполнить выборку"));
-    BB_OK->setDefault(true);
-    BT_Cancel = MakeButton(this, "BT_Cancel", "Отмена");
-    BT_Help = MakeButton(this, "BT_Help", "Справка");
+    BT_Cancel = dialogButtons.cancel;
+    BT_Help = dialogButtons.help;
 
     auto* keys = new QHBoxLayout;
     keys->addWidget(LB_Keys, 1);
@@ -126,11 +125,7 @@ TTreeTablesForm::TTreeTablesForm(VTabSet& set, const MemIniFile& dbPart, QWidget
     counters->addStretch();
     counters->addWidget(new QLabel(QString::fromUtf8("Отобрано"), this));
     counters->addWidget(LB_Chs);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BB_OK);
-    buttons->addWidget(BT_Cancel);
-    buttons->addWidget(BT_Help);
+    QHBoxLayout* buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keys);
     layout->addWidget(new QLabel(QString::fromUtf8("Дерево таблиц"), this));
@@ -184,6 +179,7 @@ TTreeTablesForm::TTreeTablesForm(VTabSet& set, const MemIniFile& dbPart, QWidget
     connect(BT_Help, &QPushButton::clicked, this, [this] {
         if (hooks_.help) hooks_.help(kQueryHelpContext);
     });
+    InstallHelpKey(this, kQueryHelpContext, hooks_.help);
     Sync();
 }
 
@@ -291,14 +287,6 @@ void TTreeTablesForm::reject() {
     Choice.Cancel();
     Sync();
     QDialog::reject();
-}
-
-void TTreeTablesForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && hooks_.help) {
-        hooks_.help(kQueryHelpContext);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace korvat

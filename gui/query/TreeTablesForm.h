@@ -50,7 +50,6 @@ class TTreeTablesForm : public QDialog {
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     void Released(QTreeWidgetItem* item);

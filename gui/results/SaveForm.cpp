@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +17,8 @@
 
 #include "gui/messages/MsgYNC.h"
 #include "gui/messages/ProgressForm.h"
+#include "gui/widgets/Controls.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/NativeFile.h"
 #include "platform/QtText.h"
@@ -27,12 +28,6 @@ namespace korvat {
 namespace {
 
 constexpr int kSaveHelpContext = 80;
-constexpr int kExists = 2430;
-constexpr int kSameFile = 2431;
-constexpr int kNotCp1251 = 2433;
-constexpr int kNoFolder = 2435;
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // A label that shows its whole text as a hint when the text is cut.
 class TRowLabel : public QLabel {
@@ -162,14 +157,7 @@ TSaveForm::TSaveForm(int numTabs, SSaveEnv env, QWidget* parent)
     connect(BT_Help, &QPushButton::clicked, this, [this] {
         if (env_.Help) env_.Help(kSaveHelpContext);
     });
-}
-
-void TSaveForm::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && env_.Help) {
-        env_.Help(kSaveHelpContext);
-        return;
-    }
-    QDialog::keyReleaseEvent(e);
+    InstallHelpKey(this, kSaveHelpContext, env_.Help);
 }
 
 size_t TSaveForm::RowOf(int slot) const {
@@ -300,11 +288,11 @@ void TSaveForm::SaveClicked() {
     const QString typed = ProposeDir();
     const std::string folder = FromQString(typed);
     if (ToQString(folder) != typed) {
-        err.PutErr(kNotCp1251, FromQString(typed));
+        err.PutErr(kMsgFolderNotCp1251, FromQString(typed));
         return;
     }
     if (!folder.empty() && !DirectoryExists(folder)) {
-        err.PutErr(kNoFolder, folder);
+        err.PutErr(kMsgSaveFolderMissing, folder);
         return;
     }
     std::vector<SSaveTarget> targets;
@@ -318,7 +306,7 @@ void TSaveForm::SaveClicked() {
     if (!same.empty()) {
         std::string files;
         for (size_t i : same) files += (files.empty() ? "" : "\n") + targets[i].File;
-        if (Ask(kSameFile, files, "YN") != TMsgYNCForm::mrYes) return;
+        if (Ask(kMsgTablesInOneFile, files, "YN") != TMsgYNCForm::mrYes) return;
     }
     if (!env_.Save) return;
     SSaveRequest request;
@@ -328,7 +316,7 @@ void TSaveForm::SaveClicked() {
     request.DecimalComma = CK_Comma->isChecked();
     bool cancelled = false;
     request.Replace = [this, &cancelled](const std::string& file) {
-        switch (Ask(kExists, file, "YANC")) {
+        switch (Ask(kMsgFileExistsReplace, file, "YANC")) {
             case TMsgYNCForm::mrYes:
                 return ReplaceAnswer::Yes;
             case TMsgYNCForm::mrAll:

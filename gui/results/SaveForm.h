@@ -77,8 +77,6 @@ class TSaveForm : public QDialog {
     std::vector<QLineEdit*> ED_File;
 
   protected:
-    void keyReleaseEvent(QKeyEvent* e) override;
-
     // An empty folder field gets the folder last used, else the user's home; the field's
     // folder then.
     QString ProposeDir();

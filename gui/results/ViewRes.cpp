@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <map>
 
+#include "gui/widgets/Controls.h"
 #include "platform/Colour.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
@@ -36,8 +37,6 @@ constexpr int kResultHelpContext = 70;
 // The header panels' colour, 0x00BBGGRR as colours are kept: a cream (red FF, green F8,
 // blue DD).
 constexpr int32_t kHeadPanelColour = 0xDDF8FF;
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // One header panel; a column's panel and its caption sort by that column when clicked.
 class THeadCellPanel : public QLabel {
@@ -349,6 +348,7 @@ TViewResForm::TViewResForm(VTabMemFile& table, const SVieParm& view, SResView in
     connect(RE_Body->horizontalScrollBar(), &QScrollBar::valueChanged,
             SC_Head->horizontalScrollBar(), &QScrollBar::setValue);
 
+    InstallHelpKey(this, kResultHelpContext, info_.Help);
     BuildHead();
     LoadToRE();
 }
@@ -442,14 +442,6 @@ void TViewResForm::HeadClick(int column) {
 STabDisp& TViewResForm::BuildDisp(const std::string& dispParm) {
     disp_ = std::make_unique<STabDisp>(korvat::BuildDisp(table_, dispParm));
     return *disp_;
-}
-
-void TViewResForm::keyReleaseEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && info_.Help) {
-        info_.Help(kResultHelpContext);
-        return;
-    }
-    QWidget::keyReleaseEvent(e);
 }
 
 TViewResForm* OpenResultWindow(QMdiArea* mdi, VTabMemFile& table, const SVieParm& view,

@@ -82,9 +82,6 @@ class TViewResForm : public QWidget {
     TResBodyView* RE_Body;
     QLabel* SB_Panels[4];
 
-  protected:
-    void keyReleaseEvent(QKeyEvent* e) override;
-
   private:
     void BuildHead();
     void LoadToRE();

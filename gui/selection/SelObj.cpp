@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -18,17 +17,14 @@
 #include <cmath>
 
 #include "gui/selection/MaskEdit.h"
+#include "gui/widgets/Controls.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/QtFonts.h"
 #include "platform/QtText.h"
 #include "selection/SelObjParm.h"
 
 namespace korvat {
-
-namespace {
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-}  // namespace
 
 QToolButton* SelSpeedButton(const char* name, const char* caption, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -157,6 +153,7 @@ TSelObjForm::TSelObjForm(QWidget* owner, VError* err, SelObjParm& parm, std::str
     connect(BB_Help, &QPushButton::clicked, this, [this] {
         if (Help) Help(kSelHelpTopic);
     });
+    InstallHelpKey(this, kSelHelpTopic, Help);
 }
 
 // The controls going away move the focus: no group check may see a half-destroyed dialog.
@@ -434,8 +431,8 @@ int TSelObjForm::Confirm() {
     // Its own checks come now: a group left on the way to OK needs no second one.
     raionExitPending_ = datesExitPending_ = false;
     const SConfirmResult r = CheckConfirm(in);
-    if (r.Code == 2307) regionError_ = true;
-    if (r.Code == 2305 || r.Code == 2306) {
+    if (r.Code == kMsgRegionInvalid) regionError_ = true;
+    if (r.Code == kMsgPeriodInvalid || r.Code == kMsgYearsInvalid) {
         periodError_ = true;
         PeriodToMap(r.Code, SPeriod{});
     }
@@ -462,14 +459,6 @@ void TSelObjForm::done(int r) {
         Cancelled();
     }
     QDialog::done(r);  // hidden, not destroyed
-}
-
-void TSelObjForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && Help) {
-        Help(kSelHelpTopic);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace korvat

@@ -93,7 +93,6 @@ class TSelObjForm : public QDialog {
     // Cancel: the concrete dialogs clear their choice.
     virtual void Cancelled() {}
     void done(int r) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void ReportCode(int code);
     // The region editors of the form in use (decimal or degrees and minutes) set, or all
     // emptied, without touching the map.

@@ -18,6 +18,7 @@
 
 #include "gui/map/MapFrame.h"
 #include "gui/selection/SelListModel.h"
+#include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/QtText.h"
 #include "selection/SelObjMap.h"
@@ -32,8 +33,6 @@
 namespace korvat {
 
 namespace {
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 // The panel of the counters and the speed buttons. The counters stand in column 0, one
 // above the other, and the buttons beside them row by row in their order, in as many of at
 // most three columns as the panel's width holds. When not even one column fits beside the
@@ -395,8 +394,8 @@ int TSelObjCatForm::NearClick() {
     SRegion r;
     std::string bad;
     const int rc = model_.NearRegion(clickedList_, clickedRow_, r, &bad);
-    if (rc == 2420) {
-        if (err_) err_->PutErr(2420, bad);
+    if (rc == kMsgStationCoordNotNumber) {
+        if (err_) err_->PutErr(kMsgStationCoordNotNumber, bad);
         return rc;
     }
     if (rc != 0) return 0;

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -113,6 +112,7 @@ TFontsForm::TFontsForm(SVieParm& parm, QWidget* parent, std::function<void(int)>
     connect(BT_OK, &QPushButton::clicked, this, &TFontsForm::BT_OKClick);
     connect(BT_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BT_Help, &QPushButton::clicked, this, &TFontsForm::HelpClick);
+    InstallHelpKey(this, kFontsHelpContext, help_);
 
     ShowFonts();
 }
@@ -168,14 +168,6 @@ void TFontsForm::BT_OKClick() {
 
 void TFontsForm::HelpClick() {
     if (help_) help_(kFontsHelpContext);
-}
-
-void TFontsForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) {
-        HelpClick();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace korvat

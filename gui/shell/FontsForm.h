@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -47,9 +46,6 @@ class TFontsForm : public QDialog {
     QPushButton* BT_OK;
     QPushButton* BT_Cancel;
     QPushButton* BT_Help;
-
-  protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     SFontDesc& Copy(FontSlot slot);

@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -162,6 +161,7 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     connect(BT_OK, &QPushButton::clicked, this, &TPrintParmForm::BT_OKClick);
     connect(BT_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(BT_Help, &QPushButton::clicked, this, &TPrintParmForm::HelpClick);
+    InstallHelpKey(this, kPrintParmHelpContext, help_);
 }
 
 void TPrintParmForm::BT_OKClick() {
@@ -183,14 +183,6 @@ void TPrintParmForm::BT_OKClick() {
 
 void TPrintParmForm::HelpClick() {
     if (help_) help_(kPrintParmHelpContext);
-}
-
-void TPrintParmForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) {
-        HelpClick();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace korvat

@@ -11,7 +11,6 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -45,9 +44,6 @@ class TPrintParmForm : public QDialog {
     QPushButton* BT_OK;
     QPushButton* BT_Cancel;
     QPushButton* BT_Help;
-
-  protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     SPrintParm& parm_;

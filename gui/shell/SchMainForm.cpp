@@ -21,7 +21,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QSvgRenderer>
@@ -48,6 +47,7 @@
 #include "gui/shell/PrintParmForm.h"
 #include "gui/shell/SelPartForm.h"
 #include "gui/widgets/Controls.h"
+#include "messages/MsgCodes.h"
 #include "platform/Allocator.h"
 #include "platform/NativeFile.h"
 #include "platform/PathNormal.h"
@@ -66,10 +66,6 @@
 namespace korvat {
 
 namespace {
-
-constexpr int kSectionNotListed = 2376;
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The tool bar's icons are pictures of the program's own (res/toolbar), so that it needs
 // no icon theme; each is drawn at the tool bar's size.
@@ -158,8 +154,7 @@ TSchMainForm::TSchMainForm(const std::string& programFolder, QWidget* parent,
     BuildStatusBar();
     setWindowTitle(ToQString(ctx_->Cfg().Title));
 
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [this] { HelpExecute(30); });
+    InstallHelpKey(this, 30, help_);
 
     // The idle rule runs whenever the event loop is about to wait.
     if (auto* d = QAbstractEventDispatcher::instance()) {
@@ -497,7 +492,7 @@ int TSchMainForm::OpenSection(const std::string& name) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int rc = ctx_->OpenSection(name);
     QApplication::restoreOverrideCursor();
-    if (rc == kSectionNotListed) {
+    if (rc == kMsgSectionNotListed) {
         // A name the configuration does not list (a stale DBPART): reported, and the
         // user chooses another section.
         STB_Panels[0]->clear();
@@ -955,7 +950,7 @@ void TSchMainForm::HelpExecute(int context) {
     const std::string file = context > 0 ? ctx_->Cfg().HelpFilePath(ctx_->ProgramFolder())
                                          : ctx_->Cfg().HelpSysPath(ctx_->ProgramFolder());
     if (!FileExists(file)) {
-        ctx_->Err().PutErr(2002, DisplayPath(file));
+        ctx_->Err().PutErr(kMsgFileOrFolderNotFound, DisplayPath(file));
         return;
     }
     const QUrl url = HelpUrl(file, context);
@@ -981,7 +976,7 @@ void TSchMainForm::ShowStartPicture() {
     picture_ = TPictForm::Open(path, problem);
     if (!picture_) {
         // The program goes on without it.
-        ctx_->Err().PutErr(2375,
+        ctx_->Err().PutErr(kMsgCannotRead,
                            DisplayPath(path) + std::string(1, ctx_->Err().Separator()) + problem);
         return;
     }
@@ -1092,9 +1087,10 @@ void TSchMainForm::PrintWithDialog(bool all) {
                 std::filesystem::rename(NativePath(FromQString(temp->fileName())),
                                         NativePath(FromQString(target)), ec);
                 if (ec)
-                    ctx_->Err().PutErr(2432, FromQString(target) +
-                                                 std::string(1, ctx_->Err().Separator()) +
-                                                 SystemErrorText(ec.value()));
+                    ctx_->Err().PutErr(kMsgCannotWriteReason,
+                                       FromQString(target) +
+                                           std::string(1, ctx_->Err().Separator()) +
+                                           SystemErrorText(ec.value()));
                 else
                     temp->setAutoRemove(false);
             }

@@ -211,6 +211,8 @@ class TSchMainForm : public QMainWindow {
     bool queryOk_ = false;  // the query window's last result was OK
     QFont designFont_;
     std::function<bool(const QUrl&)> helpViewer_;
+    // F1 in the main window and in the windows inside it that do not answer it themselves.
+    std::function<void(int)> help_ = [this](int context) { HelpExecute(context); };
     QString lastDirs_[3];                // by DirKind
     std::vector<QAction*> windowItems_;  // the list part of "Окно"
 };

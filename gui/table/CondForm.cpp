@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -89,9 +88,10 @@ TCondForm::TCondForm(VError* err, QWidget* parent, std::function<void(int)> help
     SB_OK = MakeSpeedButton(this, "SB_OK", "Включить в запрос", false);
     SB_Del = MakeSpeedButton(this, "SB_Del", "Исключить из выбранных", false);
     SB_Clear = MakeSpeedButton(this, "SB_Clear", "Очистить", false);
-    BT_OK = MakeButton(this, "BT_OK", "OK");
-    BT_Cancel = MakeButton(this, "BT_Cancel", "Отмена");
-    BT_Help = MakeButton(this, "BT_Help", "Справка");
+    const SDialogButtons dialogButtons = AddDialogButtons(this, nullptr, {.okDefault = false});
+    BT_OK = dialogButtons.ok;
+    BT_Cancel = dialogButtons.cancel;
+    BT_Help = dialogButtons.help;
 
     auto* top = new QHBoxLayout;
     top->addWidget(SB_SelAll);
@@ -102,11 +102,7 @@ TCondForm::TCondForm(VError* err, QWidget* parent, std::function<void(int)> help
     mid->addWidget(SB_Del);
     mid->addWidget(SB_Clear);
     mid->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BT_OK);
-    buttons->addWidget(BT_Cancel);
-    buttons->addWidget(BT_Help);
+    QHBoxLayout* buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QString::fromUtf8("Полный список колонок"), this));
     layout->addWidget(LB_Items, 2);
@@ -140,6 +136,7 @@ TCondForm::TCondForm(VError* err, QWidget* parent, std::function<void(int)> help
     connect(BT_Help, &QPushButton::clicked, this, [this] {
         if (help_) help_(kCondHelpTopic);
     });
+    InstallHelpKey(this, kCondHelpContext, help_);
 }
 
 void TCondForm::InitCom(VTabMemFile* tab, VTabMemQuery* query) {
@@ -201,14 +198,6 @@ void TCondForm::resizeEvent(QResizeEvent* e) {
     SG_Cond->setColumnWidth(0, w * 2 / 3);
     SG_Cond->setColumnWidth(2, 30);
     SG_Cond->setColumnWidth(1, std::max(w - w * 2 / 3 - 30 - 42, 40));
-}
-
-void TCondForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1 && help_) {
-        help_(kCondHelpContext);
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace korvat

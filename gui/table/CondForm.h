@@ -42,7 +42,6 @@ class TCondForm : public QDialog {
     QPushButton *BT_OK, *BT_Cancel, *BT_Help;
 
   protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
   private:

@@ -1,7 +1,9 @@
 #include "gui/widgets/Controls.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -28,15 +30,45 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* utf8Capti
     return b;
 }
 
-SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout) {
-    SDialogButtons b{MakeButton(dialog, "BT_OK", "OK"), MakeButton(dialog, "BT_Cancel", "Отмена"),
-                     MakeButton(dialog, "BT_Help", "Справка")};
-    b.ok->setDefault(true);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QPushButton* p : {b.ok, b.cancel, b.help}) row->addWidget(p);
-    layout->addLayout(row);
+SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout,
+                                const SDialogButtonNames& names) {
+    SDialogButtons b{MakeButton(dialog, names.ok, "OK"), MakeButton(dialog, names.cancel, "Отмена"),
+                     MakeButton(dialog, names.help, "Справка")};
+    if (names.okDefault) b.ok->setDefault(true);
+    b.row = new QHBoxLayout;
+    b.row->addStretch(1);
+    for (QPushButton* p : {b.ok, b.cancel, b.help}) b.row->addWidget(p);
+    if (layout) layout->addLayout(b.row);
     return b;
+}
+
+namespace {
+
+class VHelpKey : public QObject {
+  public:
+    VHelpKey(QWidget* window, int context, const std::function<void(int)>& help)
+        : QObject(window), context_(context), help_(help) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // Key events a control does not take climb to its window, where this sees them.
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 &&
+            help_) {
+            help_(context_);
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+  private:
+    int context_;
+    const std::function<void(int)>& help_;
+};
+
+}  // namespace
+
+void InstallHelpKey(QWidget* window, int context, const std::function<void(int)>& help) {
+    window->installEventFilter(new VHelpKey(window, context, help));
 }
 
 QIcon ProgramIcon() {

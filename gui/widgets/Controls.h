@@ -1,7 +1,10 @@
 // Small builders for the controls every dialog has, named and captioned the same way.
 #pragma once
 
+#include <functional>
+
 class QBoxLayout;
+class QHBoxLayout;
 class QIcon;
 class QPushButton;
 class QToolButton;
@@ -15,11 +18,26 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const char* utf8
 // A push button; the accessible name follows the caption.
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* utf8Caption);
 
-// "OK" (the default button), "Отмена" and "Справка" at the right of a new row of layout.
+// "OK" (the default button), "Отмена" and "Справка" at the right of a new row of layout;
+// without a layout the row is left in row for the caller to place. Windows whose buttons
+// were named otherwise keep their names (tests and the accessibility bus find them so).
 struct SDialogButtons {
     QPushButton *ok, *cancel, *help;
+    QHBoxLayout* row = nullptr;
 };
-SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout);
+struct SDialogButtonNames {
+    const char* ok = "BT_OK";
+    const char* cancel = "BT_Cancel";
+    const char* help = "BT_Help";
+    bool okDefault = true;
+};
+SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout,
+                                const SDialogButtonNames& names = {});
+
+// F1 in window, or in any control of it that lets the key pass, opens help at context
+// through help. help is read at each press (windows get their hooks after they are
+// built), so it is a member of window; while it is empty the key goes on as any other.
+void InstallHelpKey(QWidget* window, int context, const std::function<void(int)>& help);
 
 // The program's icon (res/korvat.svg, built into the program), for every window of it.
 QIcon ProgramIcon();

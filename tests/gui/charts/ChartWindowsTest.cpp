@@ -46,8 +46,6 @@ namespace fs = std::filesystem;
 namespace korvat {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 // A separated table of one key column (3 wide) and `values` value columns (5 wide).
 VTabMemFile Table(int values, const std::vector<std::vector<std::string>>& rows) {
     std::vector<STabFld> f{{"ST", 3, 0, 3, 0, 0, "Index"}};

@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 namespace korvat {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 // The demo's vector map: regions, lakes, rivers, towns (points).
 class LayerDialogsTest : public ::testing::Test {
   protected:

@@ -36,8 +36,6 @@ namespace fs = std::filesystem;
 namespace korvat {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 int32_t At(const QImage& img, int x, int y) {
     const QRgb c = img.pixel(x, y);
     return qRed(c) | qGreen(c) << 8 | qBlue(c) << 16;

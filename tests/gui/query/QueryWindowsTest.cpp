@@ -71,8 +71,6 @@ QStringList Texts(QListView* v) {
     return out;
 }
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
 class QueryWindowTest : public test::ProgramFolderTest {
   protected:
     void SetUp() override {

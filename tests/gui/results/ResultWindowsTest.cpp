@@ -54,8 +54,6 @@ namespace fs = std::filesystem;
 namespace korvat {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 using test::CancelWhenInProgress;
 using test::WhenModal;
 
@@ -196,6 +194,33 @@ TEST_F(ResultWindowTest, ASecondManualRunGivesTheSameResults) {
     const VTabMemFile& t = w->ResultWindow(2)->Table();
     ASSERT_EQ(t.Lines.Count(), first.size());
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(std::string(t.Lines[i]), first[i]);
+}
+
+// F1 in a result window opens help once, at the result window's place; the main
+// window's own place is for F1 that no window inside it answers.
+TEST_F(ResultWindowTest, HelpKeyInAResultWindowOpensItsOwnPlaceOnce) {
+    Manual();
+    ChooseRows({2, 0});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    TViewResForm* f = w->ResultWindow(2);
+    ASSERT_NE(f, nullptr);
+    std::vector<std::string> opened;
+    w->SetHelpViewer([&](const QUrl& u) {
+        opened.push_back(u.fragment().toStdString());
+        return true;
+    });
+    // Active, as on a desktop: a window shortcut of the main window would take the key
+    // before the result window.
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(f->RE_Body, Qt::Key_F1);
+    EXPECT_EQ(opened, std::vector<std::string>{"context70"});
+    opened.clear();
+    QTest::keyClick(w->MdiArea(), Qt::Key_F1);
+    EXPECT_EQ(opened, std::vector<std::string>{"context30"});
+    w->hide();
 }
 
 // "Отмена" in the run's progress window: no result window, nothing offered to save, and

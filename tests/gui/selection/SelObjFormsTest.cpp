@@ -38,8 +38,6 @@ namespace fs = std::filesystem;
 namespace korvat {
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class SelFormsTest : public ::testing::Test {
   protected:
     void CopyDemo() {

@@ -2,8 +2,10 @@
 // the About box, driven offscreen.
 #include <gtest/gtest.h>
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +20,7 @@
 #include "gui/shell/FontsForm.h"
 #include "gui/shell/Pict.h"
 #include "gui/shell/PrintParmForm.h"
+#include "gui/widgets/Controls.h"
 #include "platform/BmpFile.h"
 #include "platform/Cp1251.h"
 #include "platform/JpegImage.h"
@@ -69,6 +72,45 @@ void Type(QSpinBox* s, int value) {
 }
 
 // --- "Шрифты и интервалы" ---
+
+// The dialog buttons' row: names as each window had them (tests and the accessibility
+// bus find the buttons so), the captions, the order OK, Отмена, Справка at the right, OK the
+// default button only where asked, and the row placed in the layout or left to the caller.
+TEST(DialogButtons, NamesCaptionsOrderAndDefault) {
+    struct Case {
+        SDialogButtonNames names;
+        bool placed;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{.ok = "BB_OK"}, false},
+        {{.ok = "BT_Ok", .okDefault = false}, false},
+        {{.ok = "BB_OK", .cancel = "BB_Cancel", .help = "BB_Help", .okDefault = false}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.ok);
+        QDialog d;
+        auto* lay = new QVBoxLayout(&d);
+        const SDialogButtons b = AddDialogButtons(&d, c.placed ? lay : nullptr, c.names);
+        ASSERT_NE(b.row, nullptr);
+        if (!c.placed) lay->addLayout(b.row);
+        EXPECT_EQ(lay->indexOf(b.row), 0);
+        const QPushButton* want[] = {b.ok, b.cancel, b.help};
+        const char* names[] = {c.names.ok, c.names.cancel, c.names.help};
+        const char* captions[] = {"OK", "Отмена", "Справка"};
+        ASSERT_EQ(b.row->count(), 4);  // the stretch, then the buttons
+        EXPECT_NE(b.row->itemAt(0)->spacerItem(), nullptr);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(b.row->itemAt(i + 1)->widget(), want[i]);
+            EXPECT_EQ(want[i]->objectName(), QString::fromLatin1(names[i]));
+            EXPECT_EQ(want[i]->text(), U(captions[i]));
+            EXPECT_EQ(want[i]->accessibleName(), U(captions[i]));
+            EXPECT_EQ(d.findChild<QPushButton*>(QString::fromLatin1(names[i])), want[i]);
+        }
+        EXPECT_EQ(b.ok->isDefault(), c.names.okDefault);
+        EXPECT_FALSE(b.cancel->isDefault());
+    }
+}
 
 TEST(FontsForm, ControlsAndCaptions) {
     SVieParm v;
