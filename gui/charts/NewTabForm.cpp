@@ -35,7 +35,7 @@ TNewTabForm::TNewTabForm(const std::vector<std::string>& names, VError* err,
     BB_OK = dialogButtons.ok;
     BB_Cancel = dialogButtons.cancel;
     BB_Help = dialogButtons.help;
-    QHBoxLayout* buttons = dialogButtons.row;
+    QBoxLayout* buttons = dialogButtons.row;
     auto* v = new QVBoxLayout(this);
     v->addWidget(group);
     v->addLayout(buttons);

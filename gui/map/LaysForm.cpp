@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "gui/map/SetLayer.h"
+#include "gui/widgets/Controls.h"
 #include "map/VSMap.h"
 #include "platform/QtText.h"
 
@@ -36,20 +36,20 @@ TLaysForm::TLaysForm(QWidget* owner, VError* err, int scale, VSMap& map)
         CB_Layer.push_back(cb);
         SB_Layer.push_back(b);
     }
-    BB_OK = new QPushButton(U("OK"), this);
-    BB_OK->setObjectName("BB_OK");
-    BB_Cancel = new QPushButton(U("Отмена"), this);
-    BB_Cancel->setObjectName("BB_Cancel");
-    BB_Help = new QPushButton(U("Справка"), this);
-    BB_Help->setObjectName("BB_Help");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(BB_OK);
-    buttons->addWidget(BB_Cancel);
-    buttons->addWidget(BB_Help);
+    // The row has no default button, and its buttons take the width of the dialog.
+    const SDialogButtons buttons = AddDialogButtons(this, nullptr,
+                                                    {.ok = "BB_OK",
+                                                     .cancel = "BB_Cancel",
+                                                     .help = "BB_Help",
+                                                     .okDefault = false,
+                                                     .at = ButtonsAt::Spread});
+    BB_OK = buttons.ok;
+    BB_Cancel = buttons.cancel;
+    BB_Help = buttons.help;
     auto* v = new QVBoxLayout(this);
     v->addLayout(grid);
     v->addStretch(1);
-    v->addLayout(buttons);
+    v->addLayout(buttons.row);
     connect(BB_OK, &QPushButton::clicked, this, [this] {
         list_.Apply();
         accept();

@@ -122,7 +122,7 @@ TSetLayerForm::TSetLayerForm(QWidget* owner, VError* err, const VLayerSettings& 
     BB_OK = dialogButtons.ok;
     BB_Cancel = dialogButtons.cancel;
     BB_Help = dialogButtons.help;
-    QHBoxLayout* buttons = dialogButtons.row;
+    QBoxLayout* buttons = dialogButtons.row;
     auto* v2 = new QVBoxLayout(this);
     v2->addLayout(form);
     v2->addLayout(buttons);

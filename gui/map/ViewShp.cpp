@@ -42,7 +42,7 @@ TViewShpForm::TViewShpForm(TMF_MapFrame* frame) : QDialog(frame), frame_(frame) 
     BT_Ok = dialogButtons.ok;
     BT_Cancel = dialogButtons.cancel;
     BT_Help = dialogButtons.help;
-    QHBoxLayout* buttons = dialogButtons.row;
+    QBoxLayout* buttons = dialogButtons.row;
     auto* v = new QVBoxLayout(this);
     v->addWidget(files);
     v->addWidget(layer);

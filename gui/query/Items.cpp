@@ -71,7 +71,7 @@ TItemsForm::TItemsForm(VTabSet& set, QWidget* parent, std::function<void(int)> h
     right->addWidget(SB_Clear);
     grid->addLayout(left2, 2, 0);
     grid->addLayout(right, 2, 1);
-    QHBoxLayout* buttons = dialogButtons.row;
+    QBoxLayout* buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

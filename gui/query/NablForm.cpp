@@ -92,7 +92,7 @@ TNablForm::TNablForm(VTabSet& set, QWidget* parent, const SQueryHooks& hooks)
     auto* keys = new QHBoxLayout;
     keys->addWidget(LB_Keys, 1);
     keys->addWidget(BT_Keys);
-    QHBoxLayout* buttons = dialogButtons.row;
+    QBoxLayout* buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keys);
     layout->addWidget(Rows, 1);

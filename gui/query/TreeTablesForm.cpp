@@ -125,7 +125,7 @@ TTreeTablesForm::TTreeTablesForm(VTabSet& set, const MemIniFile& dbPart, QWidget
     counters->addStretch();
     counters->addWidget(new QLabel(QString::fromUtf8("Отобрано"), this));
     counters->addWidget(LB_Chs);
-    QHBoxLayout* buttons = dialogButtons.row;
+    QBoxLayout* buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keys);
     layout->addWidget(new QLabel(QString::fromUtf8("Дерево таблиц"), this));

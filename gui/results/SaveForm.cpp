@@ -114,20 +114,11 @@ TSaveForm::TSaveForm(int numTabs, SSaveEnv env, QWidget* parent)
     frame->addWidget(SC_Rows, 1);
     lay->addWidget(TFM_Save, 1);
 
-    auto* buttons = new QHBoxLayout;
-    BT_Save = new QPushButton(U("Сохранить"), this);
-    BT_Save->setObjectName("BT_Save");
-    BT_Save->setDefault(true);
-    BT_Cancel = new QPushButton(U("Отмена"), this);
-    BT_Cancel->setObjectName("BT_Cancel");
-    BT_Help = new QPushButton(U("Справка"), this);
-    BT_Help->setObjectName("BT_Help");
-    buttons->addStretch(1);
-    buttons->addWidget(BT_Save);
-    buttons->addWidget(BT_Cancel);
-    buttons->addWidget(BT_Help);
-    buttons->addStretch(1);
-    lay->addLayout(buttons);
+    const SDialogButtons buttons = AddDialogButtons(
+        this, lay, {.ok = "BT_Save", .okCaption = "Сохранить", .at = ButtonsAt::Centre});
+    BT_Save = buttons.ok;
+    BT_Cancel = buttons.cancel;
+    BT_Help = buttons.help;
 
     connect(RB_Text, &QRadioButton::clicked, this, [this] { FormatClicked(); });
     connect(RB_Html, &QRadioButton::clicked, this, [this] { FormatClicked(); });

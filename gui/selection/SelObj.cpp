@@ -90,23 +90,20 @@ TSelObjForm::TSelObjForm(QWidget* owner, VError* err, SelObjParm& parm, std::str
     BuildPeriod();
     PN_Buttons = new QWidget(this);
     PN_Buttons->setObjectName("PN_Buttons");
-    BB_OK = new QPushButton(U("OK"), PN_Buttons);
-    BB_OK->setObjectName("BB_OK");
-    BB_OK->setToolTip(U("Ваполнить выборку"));
-    BB_OK->setDefault(true);
-    BB_Cancel = new QPushButton(U("Отмена"), PN_Buttons);
-    BB_Cancel->setObjectName("BB_Cancel");
-    BB_Help = new QPushButton(U("Справка"), PN_Buttons);
-    BB_Help->setObjectName("BB_Help");
     // One row when no group is shown beside them under the map, else one column.
     const bool row = parm_.HasMap && !parm_.FWNDCOORD && !parm_.FWNDTIME;
-    auto* buttons =
-        new QBoxLayout(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, PN_Buttons);
-    buttons->setSpacing(row ? 20 : 8);
-    buttons->addWidget(BB_OK);
-    buttons->addWidget(BB_Cancel);
-    buttons->addWidget(BB_Help);
-    buttons->addStretch();
+    const SDialogButtons buttons = AddDialogButtons(PN_Buttons, nullptr,
+                                                    {.ok = "BB_OK",
+                                                     .cancel = "BB_Cancel",
+                                                     .help = "BB_Help",
+                                                     .at = ButtonsAt::Start,
+                                                     .column = !row});
+    BB_OK = buttons.ok;
+    BB_OK->setToolTip(U("Ваполнить выборку"));
+    BB_Cancel = buttons.cancel;
+    BB_Help = buttons.help;
+    buttons.row->setSpacing(row ? 20 : 8);
+    PN_Buttons->setLayout(buttons.row);
 
     GB_Raion->setVisible(parm_.FWNDCOORD);
     GB_Dates->setVisible(parm_.FWNDTIME);

@@ -102,7 +102,7 @@ TCondForm::TCondForm(VError* err, QWidget* parent, std::function<void(int)> help
     mid->addWidget(SB_Del);
     mid->addWidget(SB_Clear);
     mid->addStretch();
-    QHBoxLayout* buttons = dialogButtons.row;
+    QBoxLayout* buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QString::fromUtf8("Полный список колонок"), this));
     layout->addWidget(LB_Items, 2);

@@ -32,12 +32,14 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* utf8Capti
 
 SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout,
                                 const SDialogButtonNames& names) {
-    SDialogButtons b{MakeButton(dialog, names.ok, "OK"), MakeButton(dialog, names.cancel, "Отмена"),
+    SDialogButtons b{MakeButton(dialog, names.ok, names.okCaption),
+                     MakeButton(dialog, names.cancel, "Отмена"),
                      MakeButton(dialog, names.help, "Справка")};
     if (names.okDefault) b.ok->setDefault(true);
-    b.row = new QHBoxLayout;
-    b.row->addStretch(1);
+    b.row = new QBoxLayout(names.column ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    if (names.at == ButtonsAt::End || names.at == ButtonsAt::Centre) b.row->addStretch(1);
     for (QPushButton* p : {b.ok, b.cancel, b.help}) b.row->addWidget(p);
+    if (names.at == ButtonsAt::Start || names.at == ButtonsAt::Centre) b.row->addStretch(1);
     if (layout) layout->addLayout(b.row);
     return b;
 }

@@ -4,7 +4,6 @@
 #include <functional>
 
 class QBoxLayout;
-class QHBoxLayout;
 class QIcon;
 class QPushButton;
 class QToolButton;
@@ -18,18 +17,27 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const char* utf8
 // A push button; the accessible name follows the caption.
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* utf8Caption);
 
+// Where a row of dialog buttons keeps its spare room: the buttons at the end (right),
+// at the start (left, or top in a column), centred, or none (the buttons share the room).
+enum class ButtonsAt { End, Start, Centre, Spread };
+
 // "OK" (the default button), "Отмена" and "Справка" at the right of a new row of layout;
-// without a layout the row is left in row for the caller to place. Windows whose buttons
-// were named otherwise keep their names (tests and the accessibility bus find them so).
+// without a layout the row is left in row for the caller to place (or to set on a panel).
+// Windows whose buttons were named otherwise keep their names (tests and the accessibility
+// bus find them so), and those whose row looked otherwise keep its look: the first
+// button's caption, the place of the buttons, a column instead of a row.
 struct SDialogButtons {
     QPushButton *ok, *cancel, *help;
-    QHBoxLayout* row = nullptr;
+    QBoxLayout* row = nullptr;
 };
 struct SDialogButtonNames {
     const char* ok = "BT_OK";
     const char* cancel = "BT_Cancel";
     const char* help = "BT_Help";
     bool okDefault = true;
+    const char* okCaption = "OK";
+    ButtonsAt at = ButtonsAt::End;
+    bool column = false;
 };
 SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout,
                                 const SDialogButtonNames& names = {});

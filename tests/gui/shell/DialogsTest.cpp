@@ -74,34 +74,49 @@ void Type(QSpinBox* s, int value) {
 // --- "Шрифты и интервалы" ---
 
 // The dialog buttons' row: names as each window had them (tests and the accessibility
-// bus find the buttons so), the captions, the order OK, Отмена, Справка at the right, OK the
-// default button only where asked, and the row placed in the layout or left to the caller.
-TEST(DialogButtons, NamesCaptionsOrderAndDefault) {
+// bus find the buttons so), the captions, the order OK, Отмена, Справка, OK the default
+// button only where asked, the spare room where the window had it (so the buttons sit at
+// the right, the left or top, centred, or share the width), a row or a column, and the
+// row placed in the layout or left to the caller.
+TEST(DialogButtons, NamesCaptionsOrderDefaultAndPlace) {
     struct Case {
         SDialogButtonNames names;
         bool placed;
+        bool stretchBefore, stretchAfter;
     };
     const Case cases[] = {
-        {{}, true},
-        {{.ok = "BB_OK"}, false},
-        {{.ok = "BT_Ok", .okDefault = false}, false},
-        {{.ok = "BB_OK", .cancel = "BB_Cancel", .help = "BB_Help", .okDefault = false}, true},
+        {{}, true, true, false},
+        {{.ok = "BB_OK"}, false, true, false},
+        {{.ok = "BT_Ok", .okDefault = false}, false, true, false},
+        {{.ok = "BB_OK", .cancel = "BB_Cancel", .help = "BB_Help", .okDefault = false},
+         true,
+         true,
+         false},
+        {{.ok = "BB_OK", .okDefault = false, .at = ButtonsAt::Spread}, false, false, false},
+        {{.ok = "BT_Save", .okCaption = "Сохранить", .at = ButtonsAt::Centre}, true, true, true},
+        {{.ok = "BB_OK", .at = ButtonsAt::Start, .column = true}, false, false, true},
+        {{.ok = "BB_OK", .at = ButtonsAt::Start}, false, false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.names.ok);
+        SCOPED_TRACE(std::string(c.names.ok) + " " + std::to_string(int(c.names.at)) +
+                     (c.names.column ? " column" : ""));
         QDialog d;
         auto* lay = new QVBoxLayout(&d);
         const SDialogButtons b = AddDialogButtons(&d, c.placed ? lay : nullptr, c.names);
         ASSERT_NE(b.row, nullptr);
         if (!c.placed) lay->addLayout(b.row);
         EXPECT_EQ(lay->indexOf(b.row), 0);
+        EXPECT_EQ(b.row->direction(),
+                  c.names.column ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
         const QPushButton* want[] = {b.ok, b.cancel, b.help};
         const char* names[] = {c.names.ok, c.names.cancel, c.names.help};
-        const char* captions[] = {"OK", "Отмена", "Справка"};
-        ASSERT_EQ(b.row->count(), 4);  // the stretch, then the buttons
-        EXPECT_NE(b.row->itemAt(0)->spacerItem(), nullptr);
+        const char* captions[] = {c.names.okCaption, "Отмена", "Справка"};
+        const int first = c.stretchBefore ? 1 : 0;
+        ASSERT_EQ(b.row->count(), first + 3 + (c.stretchAfter ? 1 : 0));
+        if (c.stretchBefore) EXPECT_NE(b.row->itemAt(0)->spacerItem(), nullptr);
+        if (c.stretchAfter) EXPECT_NE(b.row->itemAt(first + 3)->spacerItem(), nullptr);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(b.row->itemAt(i + 1)->widget(), want[i]);
+            EXPECT_EQ(b.row->itemAt(first + i)->widget(), want[i]);
             EXPECT_EQ(want[i]->objectName(), QString::fromLatin1(names[i]));
             EXPECT_EQ(want[i]->text(), U(captions[i]));
             EXPECT_EQ(want[i]->accessibleName(), U(captions[i]));
@@ -109,6 +124,20 @@ TEST(DialogButtons, NamesCaptionsOrderAndDefault) {
         }
         EXPECT_EQ(b.ok->isDefault(), c.names.okDefault);
         EXPECT_FALSE(b.cancel->isDefault());
+        // Shown, the buttons lie where the spare room leaves them.
+        d.resize(c.names.column ? 300 : 600, c.names.column ? 300 : 120);
+        d.show();
+        QApplication::processEvents();
+        const QRect r = b.row->geometry();
+        const QRect okAt = b.ok->geometry(), helpAt = b.help->geometry();
+        if (c.names.column) {
+            EXPECT_LT(okAt.top(), helpAt.top());
+            EXPECT_LT(helpAt.bottom(), r.bottom() - 20);  // the room below them
+        } else {
+            EXPECT_LT(okAt.left(), helpAt.left());
+            EXPECT_EQ(okAt.left() > r.left() + 20, c.stretchBefore);
+            EXPECT_EQ(helpAt.right() < r.right() - 20, c.stretchAfter);
+        }
     }
 }
 
