@@ -21,7 +21,7 @@
 namespace korvat {
 namespace {
 
-TEST(SelDBPart, DisplayKinds) {
+TEST(VDbSection, DisplayKinds) {
     const struct {
         const char* text;
         int kind;

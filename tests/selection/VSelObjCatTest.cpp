@@ -33,7 +33,7 @@ const std::vector<std::string> kLines = {
     "20195 Echo      51.30  47.76 North ",  //
 };
 
-class CatModel : public ::testing::Test {
+class SelObjCatTest : public ::testing::Test {
   protected:
     std::string errText;
     VError err{"", &errText, '/'};
@@ -47,7 +47,7 @@ class CatModel : public ::testing::Test {
     }
 };
 
-TEST_F(CatModel, LoadsEveryLineAndCounts) {
+TEST_F(SelObjCatTest, LoadsEveryLineAndCounts) {
     EXPECT_EQ(m.Rows(VSelObjCat::kUpper), 5);
     EXPECT_EQ(m.Rows(VSelObjCat::kLower), 0);
     EXPECT_EQ(m.SelText(), "0/5");
@@ -57,7 +57,7 @@ TEST_F(CatModel, LoadsEveryLineAndCounts) {
     EXPECT_EQ(m.Cell(VSelObjCat::kUpper, 1, 2), " 52.15");  // leading ones stay
 }
 
-TEST_F(CatModel, SelectByValueInThreeRowsMarksThreeAndAgainUnmarks) {
+TEST_F(SelObjCatTest, SelectByValueInThreeRowsMarksThreeAndAgainUnmarks) {
     m.SelectByValue(VSelObjCat::kUpper, 4, " North ");
     EXPECT_EQ(MarkedRows(VSelObjCat::kUpper), (std::vector<int>{0, 2, 4}));
     EXPECT_EQ(m.SelText(), "3/5");
@@ -66,7 +66,7 @@ TEST_F(CatModel, SelectByValueInThreeRowsMarksThreeAndAgainUnmarks) {
     EXPECT_EQ(m.SelText(), "0/5");
 }
 
-TEST_F(CatModel, IncludeTwiceAddsOnceAndKeepsOrder) {
+TEST_F(SelObjCatTest, IncludeTwiceAddsOnceAndKeepsOrder) {
     m.SetMarked(VSelObjCat::kUpper, 3, true);
     m.SetMarked(VSelObjCat::kUpper, 1, true);
     EXPECT_EQ(m.SelText(), "2/5");
@@ -80,7 +80,7 @@ TEST_F(CatModel, IncludeTwiceAddsOnceAndKeepsOrder) {
     EXPECT_EQ(m.ChsText(), "3");
 }
 
-TEST_F(CatModel, DeleteAndClear) {
+TEST_F(SelObjCatTest, DeleteAndClear) {
     m.SelectAll();
     EXPECT_EQ(m.SelText(), "5/5");
     m.Include();
@@ -94,7 +94,7 @@ TEST_F(CatModel, DeleteAndClear) {
     EXPECT_EQ(m.ChsText(), "0");
 }
 
-TEST_F(CatModel, ValueListTogglesPerOccurrenceWhateverTheOrder) {
+TEST_F(SelObjCatTest, ValueListTogglesPerOccurrenceWhateverTheOrder) {
     // Sorted by name descending the keys no longer come in order; a one-pass walk over
     // the rows would miss them.
     m.Sort(VSelObjCat::kUpper, 1, true);
@@ -108,7 +108,7 @@ TEST_F(CatModel, ValueListTogglesPerOccurrenceWhateverTheOrder) {
     EXPECT_EQ(m.SelText(), "2/5");
 }
 
-TEST(CatModelKeys, LeadingBlankKeysAndShortLinesFoundByValueList) {
+TEST(SelObjCatKeys, LeadingBlankKeysAndShortLinesFoundByValueList) {
     std::string errText;
     VError err{"", &errText, '/'};
     // Right-aligned numeric keys with leading blanks, a duplicate key and a short line.
@@ -131,7 +131,7 @@ TEST(CatModelKeys, LeadingBlankKeysAndShortLinesFoundByValueList) {
     EXPECT_EQ(m.Cell(0, 2, 1), "Again");
 }
 
-TEST_F(CatModel, ColumnClickTogglesAscendingAndDescending) {
+TEST_F(SelObjCatTest, ColumnClickTogglesAscendingAndDescending) {
     m.ColumnClick(VSelObjCat::kUpper, 2);  // latitude ascending
     EXPECT_EQ(m.Cell(0, 0, 0), "20059");
     EXPECT_EQ(m.SortedAscBy(0), 2);
@@ -142,14 +142,14 @@ TEST_F(CatModel, ColumnClickTogglesAscendingAndDescending) {
     EXPECT_EQ(m.Cell(0, 0, 0), "20059");
 }
 
-TEST_F(CatModel, SortingTheUpperListUnmarksIt) {
+TEST_F(SelObjCatTest, SortingTheUpperListUnmarksIt) {
     m.SelectAll();
     m.Sort(VSelObjCat::kUpper, 1, false);
     EXPECT_EQ(m.SelText(), "0/5");
     EXPECT_TRUE(MarkedRows(0).empty());
 }
 
-TEST_F(CatModel, LowerSortDescendingGivesKeysInThatOrderAndMarksFollowRows) {
+TEST_F(SelObjCatTest, LowerSortDescendingGivesKeysInThatOrderAndMarksFollowRows) {
     m.SelectAll();
     m.Include();
     m.SetMarked(VSelObjCat::kLower, 0, true);  // 20011
@@ -159,7 +159,7 @@ TEST_F(CatModel, LowerSortDescendingGivesKeysInThatOrderAndMarksFollowRows) {
     EXPECT_EQ(MarkedRows(VSelObjCat::kLower), (std::vector<int>{3}));
 }
 
-TEST_F(CatModel, InvertBothLists) {
+TEST_F(SelObjCatTest, InvertBothLists) {
     m.SetMarked(0, 1, true);
     m.Invert(VSelObjCat::kUpper);
     EXPECT_EQ(MarkedRows(0), (std::vector<int>{0, 2, 3, 4}));
@@ -169,7 +169,7 @@ TEST_F(CatModel, InvertBothLists) {
     EXPECT_EQ(m.ChsText(), "4/4");
 }
 
-TEST_F(CatModel, SelectByConditions) {
+TEST_F(SelObjCatTest, SelectByConditions) {
     ASSERT_EQ(m.SelectByConds({STxtCond{2, ">=51?", '&'}, STxtCond{3, "<50?", ';'}}), 0);
     EXPECT_EQ(MarkedRows(0), (std::vector<int>{0, 4}));
     EXPECT_EQ(m.SelText(), "2/5");
@@ -182,7 +182,7 @@ TEST_F(CatModel, SelectByConditions) {
     EXPECT_EQ(MarkedRows(0), (std::vector<int>{0, 2, 4}));
 }
 
-TEST(CatModelNear, NeighbourhoodAndNonNumericCoordinates) {
+TEST(SelObjCatNear, NeighbourhoodAndNonNumericCoordinates) {
     std::string errText;
     VError err{"", &errText, '/'};
     SelObjParm parm(&err);
@@ -239,7 +239,7 @@ TEST(ValueList, LargeBinaryClipboardTextDoesNotCrash) {
     EXPECT_EQ(m.SelText(), "0/5");
 }
 
-TEST(CatModelFilter, KeepsOnlyObjectsWithDataFiles) {
+TEST(SelObjCatFilter, KeepsOnlyObjectsWithDataFiles) {
     test::TempDir dir;
     std::string errText;
     VError err{"", &errText, '/'};

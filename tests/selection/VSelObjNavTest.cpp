@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The daily demo section: stations in year and month folders below the catalogue's folder.
-class NavModel : public test::ProgramFolderTest {
+class SelObjNavTest : public test::ProgramFolderTest {
   protected:
     void SetUp() override {
         fs::copy(fs::path(KORVAT_BIN) / ".." / "demo", dir.Path() / "home",
@@ -40,7 +40,7 @@ class NavModel : public test::ProgramFolderTest {
     std::unique_ptr<VAppContext> ctx;
 };
 
-TEST_F(NavModel, WalksDownAndUpAndChoosesWithFolders) {
+TEST_F(SelObjNavTest, WalksDownAndUpAndChoosesWithFolders) {
     VMainSel sel(ctx->Section(), "", &ctx->Err());
     ASSERT_TRUE(sel.Navigation());
     VSelObjNav& nav = *sel.Nav();
@@ -125,7 +125,7 @@ TEST_F(NavModel, WalksDownAndUpAndChoosesWithFolders) {
     EXPECT_EQ(nav.ChosenFolders().Count(), 0u);
 }
 
-TEST_F(NavModel, UndescribedFolderComesLastUnderItsName) {
+TEST_F(SelObjNavTest, UndescribedFolderComesLastUnderItsName) {
     fs::create_directories(Data() / "1999x");
     VMainSel sel(ctx->Section(), "", &ctx->Err());
     EXPECT_EQ(sel.Nav()->EntryViews(),
@@ -136,7 +136,7 @@ TEST_F(NavModel, UndescribedFolderComesLastUnderItsName) {
     EXPECT_TRUE(sel.Nav()->EntryNames().empty());
 }
 
-TEST_F(NavModel, VanishedFolderIsReportedAndTheListingFails) {
+TEST_F(SelObjNavTest, VanishedFolderIsReportedAndTheListingFails) {
     VMainSel sel(ctx->Section(), "", &ctx->Err());
     fs::remove_all(Data() / "2001");
     messages.clear();
@@ -145,7 +145,7 @@ TEST_F(NavModel, VanishedFolderIsReportedAndTheListingFails) {
     EXPECT_EQ(ctx->Err().GetErr(), 13);
 }
 
-TEST_F(NavModel, MissingListFileStopsTheDescent) {
+TEST_F(SelObjNavTest, MissingListFileStopsTheDescent) {
     fs::remove(dir.Path() / "home" / "daily" / "months.txt");
     VMainSel sel(ctx->Section(), "", &ctx->Err());
     messages.clear();
@@ -154,7 +154,7 @@ TEST_F(NavModel, MissingListFileStopsTheDescent) {
     EXPECT_EQ(ctx->Err().GetErr(), 2002);
 }
 
-TEST_F(NavModel, CatalogueSectionGetsTheCatalogueModel) {
+TEST_F(SelObjNavTest, CatalogueSectionGetsTheCatalogueModel) {
     ASSERT_EQ(ctx->OpenSection(W("Метеостанции")), 0);
     VMainSel sel(ctx->Section(), "", &ctx->Err());
     EXPECT_FALSE(sel.Navigation());
@@ -162,7 +162,7 @@ TEST_F(NavModel, CatalogueSectionGetsTheCatalogueModel) {
     EXPECT_EQ(sel.StatusText(), W("Число станций в списке: 300"));
 }
 
-TEST_F(NavModel, KeepOnlyStationsWithDataAndCountTheDialogsList) {
+TEST_F(SelObjNavTest, KeepOnlyStationsWithDataAndCountTheDialogsList) {
     // The map-less section with a file-name picture: two of its stations have data files.
     const fs::path ini = dir.Path() / "home" / "actino" / "DB_Part.ini";
     std::string text = test::ReadAll(ini);
