@@ -22,7 +22,7 @@ int ReportTableFault(VError* err, int code, const std::string& file) {
     if (!denied.empty()) code = kMsgCannotRead;
     if (!err) return code;
     // The description codes are formats of their own.
-    if (code == 8 || code == 9) {
+    if (code == kMsgCannotOpenDescription || code == kMsgCannotReadCompiled) {
         err->SetErr(code, shown);
         err->MsgErr(code, shown.c_str());
         return code;
@@ -73,7 +73,7 @@ int VTabSet::LoadTab() {
         return report(ExistsAtAll(data) ? kMsgNotRegularFile : kMsgFileNotFound, data);
     if (!FileExists(desc))
         return report(ExistsAtAll(desc) ? kMsgNotRegularFile : kMsgFileNotFound, desc);
-    if (!DirectoryExists(Sec->PathDdl)) return report(13, Sec->PathDdl);
+    if (!DirectoryExists(Sec->PathDdl)) return report(kMsgFolderMissing, Sec->PathDdl);
     std::unique_ptr<VTabMemFile> t;
     try {
         // The catalogue is needed whole (the selection dialogs, the join); a chosen table's

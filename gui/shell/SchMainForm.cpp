@@ -876,7 +876,7 @@ int TSchMainForm::SaveResExecute() {
         env.Err = &ctx_->Err();
         env.Save = [this](const SSaveRequest& request, std::vector<std::string>& written) {
             written.clear();
-            if (!resultsValid_) return ctx_->Err().PutErr(2351, nullptr);
+            if (!resultsValid_) return ctx_->Err().PutErr(kMsgNoTableChosen, nullptr);
             std::vector<SSavedResult> saved;
             const int rc = SaveResultFiles(*ctx_, request, saved);
             for (const auto& f : saved) written.push_back(f.File);
