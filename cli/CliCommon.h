@@ -46,8 +46,8 @@ std::string ShowPath(std::string_view enginePath);
 std::unique_ptr<VAppContext> MakeContext(Env& env);
 
 // An output that is a file the command reads (by its name, a hard link or a symbolic link)
-// is refused before anything is written: 2381 for a file of the open section (ctx), 2384 for
-// another input. 0, or kFailed after the message.
+// is refused before anything is written: kMsgResultIsSectionFile for a file of the open section
+// (ctx), kMsgResultIsReadFile for another input. 0, or kFailed after the message.
 int RefuseOverInputs(VError& err, std::string_view out, const std::vector<std::string>& inputs,
                      const VAppContext* ctx = nullptr);
 

@@ -21,7 +21,7 @@ struct SMapPair {
     bool Edges(float& west, float& south, float& east, float& north) const;
 };
 
-// The maps of a description; one with neither section is reported (151).
+// The maps of a description; one with neither section is reported (kMsgMapSectionMissing).
 SMapPair OpenMaps(const MemIniFile& ini, VError* err);
 
 // Labels need fonts, and fonts need the program's Qt GUI application object (its main()
@@ -33,8 +33,8 @@ SMapPair OpenMaps(const MemIniFile& ini, VError* err);
 enum class MissingLayers { Fail, Draw };
 
 // Clears the picture to the map background and draws the raster, then the vector map.
-// 0 when drawn; a map that fails is reported as 2331 and its result returned, and so is
-// (with -1) no map at all, and with MissingLayers::Fail a vector map without its folder or
+// 0 when drawn; a map that fails is reported as kMsgMapPictureFailed and its result returned, and
+// so is (with -1) no map at all, and with MissingLayers::Fail a vector map without its folder or
 // with missing layers.
 int GetMapImg(SMapPair& maps, QImage* bmp, TRect r, float west, float south, float east,
               float north, VError* err, MissingLayers missing = MissingLayers::Fail);

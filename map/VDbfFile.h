@@ -31,7 +31,7 @@ class VDbfFile {
     static constexpr int kMaxConds = 100;
 
     // Opens the file and reads its header and field descriptors. A damaged header is
-    // reported (2361 with the path) and the reader then has no records.
+    // reported (kMsgDbfUnreadable with the path) and the reader then has no records.
     VDbfFile(std::string_view path, VError* err);
     // A reader over the bytes of a file (the name is used in messages).
     VDbfFile(std::string bytes, std::string_view name, VError* err);

@@ -37,7 +37,7 @@ class VLayerSettings {
     std::string Caption() const;
 
     // OK: 0 with out filled when anything was modified (changed set), 0 with changed
-    // false otherwise; 2440 when an integer field holds no integer (field named in
+    // false otherwise; kMsgNotInteger when an integer field holds no integer (field named in
     // badField, its text in badText; nothing filled).
     int Accept(const SLayerEdit& e, bool modified, SDscShape& out, bool& changed,
                std::string* badField = nullptr, std::string* badText = nullptr) const;

@@ -153,7 +153,8 @@ class VShape {
     int32_t canvasPen_ = 0, canvasBrush_ = 0xFFFFFF;
     bool reported_ = false;
     bool filesFound_ = false;
-    bool dscFault_ = false;  // the description was reported incomplete (151, 17, 2102)
+    bool dscFault_ = false;  // the description was reported incomplete (kMsgMapSectionMissing,
+                             // kMsgNoFileName, kMsgFileNotFound)
     std::vector<int32_t> partBuf_;
     std::vector<double> pointBuf_;
     std::vector<unsigned char> rawBuf_;

@@ -32,7 +32,7 @@ std::string ComparablePath(std::string_view path);
 // language, the system's own text for the rest.
 std::string SystemErrorText(int error);
 // A file that is there but may not be read (its permissions): "нет доступа на чтение"
-// (CP1251), the reason message 2375 gives. Empty when it can be opened for reading or is
+// (CP1251), the reason message kMsgCannotRead gives. Empty when it can be opened for reading or is
 // not there at all.
 std::string ReadDeniedReason(std::string_view path);
 

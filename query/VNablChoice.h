@@ -39,7 +39,7 @@ class VNablChoice {
     // one unchecked, an unchecked one checked; every enabled row then takes that state.
     // Returns the box's new state.
     AllState ClickAll(AllState shown);
-    // OK: NumUsed := the checked rows; false and message 2351 when none is.
+    // OK: NumUsed := the checked rows; false and message kMsgNoTableChosen when none is.
     bool Ok();
     // "Отмена": every checked row unchecked, its table and query freed.
     void Cancel();

@@ -19,9 +19,9 @@ class VTabMemFile;
 class VTabMemQuery;
 
 // Issues the fault of reading a table's file (data or description): the description codes
-// 8 and 9 are formats of their own; a file that is there but may not be read becomes 2375
-// with the reason; the others take the file as shown to a person. The code issued (the
-// code itself without a reporter).
+// kMsgCannotOpenDescription and kMsgCannotReadCompiled are formats of their own; a file that is
+// there but may not be read becomes kMsgCannotRead with the reason; the others take the file as
+// shown to a person. The code issued (the code itself without a reporter).
 int ReportTableFault(VError* err, int code, const std::string& file);
 
 class VTabSet {
@@ -30,10 +30,10 @@ class VTabSet {
     VTabSet(const VDbSection* sec, VError* err);
     ~VTabSet();
 
-    // Loads the table of slot CurIdx: 0, or the code of the message issued: 2102 / 13 a
-    // file or the folder is missing; 2383 the data file is not a regular file or cannot be
-    // read; 9 the description gives no layout (empty, cut short); 2382 no memory for it.
-    // The slot then has no table.
+    // Loads the table of slot CurIdx: 0, or the code of the message issued: kMsgFileNotFound /
+    // kMsgFolderMissing a file or the folder is missing; kMsgNotRegularFile the data file is not a
+    // regular file or cannot be read; kMsgCannotReadCompiled the description gives no layout
+    // (empty, cut short); kMsgNoMemory no memory for it. The slot then has no table.
     int LoadTab();
     // A fresh query for slot CurIdx: whole lines, condition 0 the key list, nothing else.
     void ResetQuery();
@@ -51,8 +51,8 @@ class VTabSet {
     void MarkResult(int slot);
     void DropResults();
     // Choosing a table as the query windows do: the slot is loaded with all its columns.
-    // 2370 for a table the section marks as not to be chosen; a table that cannot be
-    // loaded stays unchosen (the load's code is returned).
+    // kMsgTableNotInSection for a table the section marks as not to be chosen; a table that cannot
+    // be loaded stays unchosen (the load's code is returned).
     int Choose(int slot);
     void Unchoose(int slot);
     // "Включить в запрос": highlighted rows of the full list join the chosen list in the

@@ -89,10 +89,10 @@ class VTreeChoice {
     // Removing rows (highlighted, any order): each slot is freed, its node unchecked.
     void Remove(std::vector<int> rows);
     void Clear();
-    // 0 when a column or condition dialog may open for the highlighted rows; 2351 with an
-    // empty list, 2350 with none highlighted (the message is issued).
+    // 0 when a column or condition dialog may open for the highlighted rows; kMsgNoTableChosen with
+    // an empty list, kMsgHighlightTable with none highlighted (the message is issued).
     int CheckRows(const std::vector<int>& highlighted) const;
-    // OK: NumUsed := the slots in use; 0 and message 2351 when there are none.
+    // OK: NumUsed := the slots in use; 0 and message kMsgNoTableChosen when there are none.
     bool Ok();
     // "Отмена": every row removed.
     void Cancel();

@@ -68,12 +68,12 @@ bool SaveGpkg(const VTabMemFile& table, std::string_view file, std::string_view 
               const VStationPositions& positions, SGpkgReport& report,
               AtomicFileSet* set = nullptr);
 
-// The messages of a written file: 2438 for the lines left without a position and 2439 for
-// numbers that did not read (both only inform: the code is cleared).
+// The messages of a written file: kMsgRowsWithoutPosition for the lines left without a position and
+// kMsgValuesNotNumbers for numbers that did not read (both only inform: the code is cleared).
 void ReportGpkg(const SGpkgReport& report, std::string_view file, VError& err);
 
-// SaveGpkg with its messages: 2432 when the file cannot be written (the reason as the
-// second part), and after a written file those of ReportGpkg. 0 or 2432.
+// SaveGpkg with its messages: kMsgCannotWriteReason when the file cannot be written (the reason as
+// the second part), and after a written file those of ReportGpkg. 0 or kMsgCannotWriteReason.
 int SaveGpkg(const VTabMemFile& table, std::string_view file, const VStationPositions& positions,
              VError& err);
 

@@ -57,8 +57,8 @@ class VSaveModel {
     void AllClicked();
 
     // The targets of the checked rows in slot order. folder: an engine path; empty leaves
-    // the names relative. 0, or a code: 2434 a checked row without a name (param: its
-    // label).
+    // the names relative. 0, or a code: kMsgNoFileNameForTable a checked row without a name (param:
+    // its label).
     int Targets(const std::string& folder, std::vector<SSaveTarget>& out,
                 std::string* param = nullptr) const;
     // The indexes of targets whose file is that of an earlier one (ComparablePath: without
@@ -104,10 +104,10 @@ struct SSaveRequest {
 };
 
 // Writes the targets, all or none. The files the section reads are refused before anything
-// is written (2381). Every question about a file that exists is asked first (No skips it,
-// Cancel stops with nothing written). Each result goes to a temporary file of its own, and
-// the temporary files replace their targets only when all are complete; a table that
-// cannot be written (a folder in its file's place, a full disk) stops the saving with 2436
+// is written (kMsgResultIsSectionFile). Every question about a file that exists is asked first (No
+// skips it, Cancel stops with nothing written). Each result goes to a temporary file of its own,
+// and the temporary files replace their targets only when all are complete; a table that cannot be
+// written (a folder in its file's place, a full disk) stops the saving with kMsgResultsNotSaved
 // (its title, its file and the system's error) and leaves every target as it was.
 // Temporary files that a killed run left beside the targets are removed first. tableOf
 // gives the slot's result table. HTML goes out in the fonts of hooks.view, under the header

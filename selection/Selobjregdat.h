@@ -15,14 +15,15 @@ struct SRegion {
 };
 
 // Decimal form: ME_LaMin, ME_LaMax (6 characters, thousandths), ME_LoMin, ME_LoMax (7).
-// dLon is the map's longitude offset (0 without a map, 180 when it is turned). 0 or 2307.
+// dLon is the map's longitude offset (0 without a map, 180 when it is turned). 0 or
+// kMsgRegionInvalid.
 struct SRegionDec {
     std::string LaMin, LaMax, LoMin, LoMax;
 };
 int CheckRegionDec(const SRegionDec& t, float dLon, SRegion& out);
 
 // Degrees-and-minutes form: degree editors (3 for latitudes, 4 for longitudes, optional
-// sign) and minute editors (3 digits: minutes and tenths). 0 or 2307.
+// sign) and minute editors (3 digits: minutes and tenths). 0 or kMsgRegionInvalid.
 struct SRegionDegMin {
     std::string LaDgMin, LaMnMin, LaDgMax, LaMnMax;
     std::string LoDgMin, LoMnMin, LoDgMax, LoMnMax;
@@ -42,13 +43,13 @@ struct SPeriod {
 constexpr int32_t kOpenEndDate = 99991231;
 
 // Calendar form: fills a missing month and day (01 at the start, 12 and 31 at the end)
-// back into the texts. 0 or 2305.
+// back into the texts. 0 or kMsgPeriodInvalid.
 int CheckPeriodCal(SPeriodTexts& t, SPeriod& out);
-// Range form (lowest and highest year, month and day). 0 or 2306.
+// Range form (lowest and highest year, month and day). 0 or kMsgYearsInvalid.
 int CheckPeriodRange(const SPeriodTexts& t);
 
-// The order of the confirmation: no chosen object (2301) first, then the region, then the
-// period; 0 when the dialog may close with OK.
+// The order of the confirmation: no chosen object (kMsgNoObjectChosen) first, then the region, then
+// the period; 0 when the dialog may close with OK.
 struct SConfirmInput {
     size_t Chosen = 0;
     bool RegionShown = false, PeriodShown = false;

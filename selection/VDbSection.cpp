@@ -30,9 +30,9 @@ bool SomethingAt(std::string_view path) {
     return std::filesystem::exists(std::filesystem::symlink_status(NativePath(path), ec));
 }
 
-// A file that could not be read: 2102 when there is nothing of that name, otherwise 2375
-// with the file and why, so that a folder or a locked file is not taken for a missing one
-// (nor for an empty one).
+// A file that could not be read: kMsgFileNotFound when there is nothing of that name, otherwise
+// kMsgCannotRead with the file and why, so that a folder or a locked file is not taken for a
+// missing one (nor for an empty one).
 int FailUnreadable(VError* err, const std::string& path, ReadFault fault) {
     const std::string shown = DisplayPath(path);
     if ((fault == ReadFault::None || fault == ReadFault::CannotOpen) && !SomethingAt(path)) {

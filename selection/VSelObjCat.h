@@ -24,7 +24,7 @@ class VError;
 // lines skipped.
 std::vector<std::string> ValueListFromText(std::string_view text);
 // The lines of a value list file (CP1251 or UTF-8, with or without a byte-order mark) as
-// values; 0 or the code issued (2002 missing, 2383 not readable).
+// values; 0 or the code issued (kMsgFileOrFolderNotFound missing, kMsgNotRegularFile not readable).
 int ReadValueListFile(std::string_view path, std::vector<std::string>& values, VError& err);
 
 class VSelObjCat {
@@ -81,8 +81,8 @@ class VSelObjCat {
     void SelectByQuery(const VTabMemQuery& q);
 
     // The neighbourhood of a row (MI_Near): its latitude and longitude +- 0.3 degrees as a
-    // region. 0; -1 when the catalogue has no latitude or longitude column; 2420 when a
-    // cell is not a number (the caller reports it with the cell).
+    // region. 0; -1 when the catalogue has no latitude or longitude column;
+    // kMsgStationCoordNotNumber when a cell is not a number (the caller reports it with the cell).
     int NearRegion(int list, int row, SRegion& out, std::string* badCell = nullptr) const;
     int LatColumn() const { return latCol_; }
     int LonColumn() const { return lonCol_; }

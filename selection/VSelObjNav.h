@@ -33,8 +33,8 @@ class VSelObjNav : public VSelObjCat {
     // The caption of GB_View: the level's title, or "Список " + TXT1 at the file level.
     std::string ViewCaption() const;
 
-    // Enters an entry of the folder level shown (LB_ViewClick). 0; 2002 when the level's
-    // list file is missing (the walk stays where it was); kListingFailed.
+    // Enters an entry of the folder level shown (LB_ViewClick). 0; kMsgFileOrFolderNotFound when
+    // the level's list file is missing (the walk stays where it was); kListingFailed.
     int Enter(int entry);
     // One level up (SB_UpClick): 0 or kListingFailed.
     int Up();

@@ -13,18 +13,18 @@ class VError;
 
 enum class DataFault {
     None,        // every line as long as the first
-    Missing,     // no such file (message 2)
-    Unreadable,  // there, but cannot be read (2375)
-    Uneven,      // lines of different lengths (2355)
-    Empty,       // no lines, or only empty ones: no data (2355)
-    NoMemory,    // too large to read into memory (2382)
+    Missing,     // no such file (kMsgDataFileNotFound)
+    Unreadable,  // there, but cannot be read (kMsgCannotRead)
+    Uneven,      // lines of different lengths (kMsgLinesUneven)
+    Empty,       // no lines, or only empty ones: no data (kMsgLinesUneven)
+    NoMemory,    // too large to read into memory (kMsgNoMemory)
 };
 
 // One data file. Lines end at CR, LF or CR LF and a final end-of-file mark (0x1A) is no
 // part of the text, as the table reader takes them.
 DataFault CheckDataFile(std::string_view path);
 
-// The files in order: each faulty one reported with its message, then 2356 with the
+// The files in order: each faulty one reported with its message, then kMsgDataCheckDone with the
 // number of faulty files. Returns that number.
 int CheckDataFiles(const std::vector<std::string>& paths, VError& err);
 

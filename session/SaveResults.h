@@ -27,11 +27,12 @@ struct SSavedResult {
 std::vector<SSaveTarget> ResultTargets(const VAppContext& ctx, std::string_view folder,
                                        ResFormat format);
 
-// Writes the request's result tables of the last run: 2351 when there are none. Coinciding
-// files get their slot suffix (VSaveModel::MakeUnique); a file the section or the session
-// reads is refused with 2381 before anything is written (VAppContext::IsSectionFile: the
-// same name however spelt, or the same file through a link); HTML takes the session's view
-// fonts. 0, or the code issued; saved gets the files written, in slot order.
+// Writes the request's result tables of the last run: kMsgNoTableChosen when there are none.
+// Coinciding files get their slot suffix (VSaveModel::MakeUnique); a file the section or the
+// session reads is refused with kMsgResultIsSectionFile before anything is written
+// (VAppContext::IsSectionFile: the same name however spelt, or the same file through a link); HTML
+// takes the session's view fonts. 0, or the code issued; saved gets the files written, in slot
+// order.
 int SaveResultFiles(VAppContext& ctx, const SSaveRequest& request,
                     std::vector<SSavedResult>& saved);
 

@@ -23,14 +23,14 @@ struct SResTab {
 // keys: the selected objects in the user's order, each of the catalogue's key width.
 // noHideKey: hidden key columns stay. The table set's tables hold the results afterwards.
 // Returns 0, or the code of the fault, issued through the set's reporter, that stopped the
-// run before any table changed: 2301 no object selected (a key list of none would pass
-// every key); the load code of a used slot whose table could not be loaded (issued when it
-// was loaded); the code of a chosen table whose file could not be scanned to its end
-// (2400 it changed while it was read, 2383 it cannot be read, 2102 it is gone; issued here,
-// and no table has changed then). 2382: memory ran out during the run. res then holds no
-// used slot. progress: told how far the reading of the tables is; asked there whether to
-// stop (kJobCancelled, no table changed and nothing said); the tables are then replaced
-// by their results without a stop.
+// run before any table changed: kMsgNoObjectChosen no object selected (a key list of none would
+// pass every key); the load code of a used slot whose table could not be loaded (issued when it was
+// loaded); the code of a chosen table whose file could not be scanned to its end (kMsgFileChanged
+// it changed while it was read, kMsgNotRegularFile it cannot be read, kMsgFileNotFound it is gone;
+// issued here, and no table has changed then). kMsgNoMemory: memory ran out during the run. res
+// then holds no used slot. progress: told how far the reading of the tables is; asked there whether
+// to stop (kJobCancelled, no table changed and nothing said); the tables are then replaced by their
+// results without a stop.
 int RunSelection(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
                  std::vector<SResTab>& res, VProgress* progress = nullptr);
 // The same; a refused run gives slots that are all unused.

@@ -56,8 +56,8 @@ class VAppContext {
 
     // The main configuration file. A missing file gives defaults (Loaded() is false then);
     // every key is read from it (Cfg()). Relative section folders are taken from the
-    // configuration file's folder. 0, or 2383 when the name is a folder, a device or too
-    // large (the message has been issued; the file is then never written).
+    // configuration file's folder. 0, or kMsgNotRegularFile when the name is a folder, a device or
+    // too large (the message has been issued; the file is then never written).
     int LoadConfig(std::string_view path);
     // The program's own configuration: its file name with ".ini", in the program folder.
     int LoadMainConfig();
@@ -68,7 +68,7 @@ class VAppContext {
     // The database sections the configuration lists: its INI sections before [COM].
     std::vector<std::string> DbPartList() const;
     // Writes the keys the program changes back into the configuration file (at exit).
-    // False when it could not be written (reported once with 2380).
+    // False when it could not be written (reported once with kMsgCannotWrite).
     bool SaveMainConfig() { return cfg_->Save(err_.get()); }
 
   private:
@@ -122,13 +122,13 @@ class VAppContext {
     // each entry trimmed of surrounding blanks, resolved against the catalogue.
     SKeyList ResolveKeys(const std::vector<std::string>& entries) const;
     SKeyList AllKeys() const;
-    // The lines of a key file; 0, or 2 (the message has been issued) when it cannot be read.
+    // The lines of a key file; 0, or the code of the message issued when it cannot be read.
     int ReadKeyFile(std::string_view path, std::vector<std::string>& lines);
 
     // --- the run
-    // Runs the selection over the keys (refused with 2301 when there are none, with 2351
-    // when no table is chosen). The results stay in ResTabs until the next run or section.
-    // progress: see RunSelection (kJobCancelled when it stopped the reading).
+    // Runs the selection over the keys (refused with kMsgNoObjectChosen when there are none, with
+    // kMsgNoTableChosen when no table is chosen). The results stay in ResTabs until the next run or
+    // section. progress: see RunSelection (kJobCancelled when it stopped the reading).
     int Run(const std::vector<std::string>& keys, bool noHideKey, VProgress* progress = nullptr);
     std::vector<SResTab> ResTabs;
 

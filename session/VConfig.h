@@ -62,7 +62,8 @@ class VConfig {
 
     // Reads the file and every key. A missing file gives every default and is created by
     // Save. A name that is a folder, a device, a file too large or one that cannot be read
-    // gives the defaults too, but is reported (2383) and is never written over. 0 or 2383.
+    // gives the defaults too, but is reported (kMsgNotRegularFile) and is never written over. 0 or
+    // kMsgNotRegularFile.
     int Load(std::string_view path, VError* err);
     // Reads every key again from the file held in memory (after Ini() was changed).
     void ReadKeys();
@@ -71,7 +72,7 @@ class VConfig {
     // configuration (the same database sections among them), whatever it held before.
     void WriteKeys();
     // WriteKeys, then the file is replaced whole through a temporary file. False when it
-    // could not be written (message 2380 with the file name, once; the file on disk is
+    // could not be written (message kMsgCannotWrite with the file name, once; the file on disk is
     // left as it was) or when Load refused the file.
     bool Save(VError* err);
 

@@ -27,7 +27,7 @@ class VCondGrid {
     std::vector<SCondRow> Rows;
 
     // "Включить в запрос": one row per column index, in the order given. Columns beyond
-    // the limit are refused with message 2411; the number of rows added.
+    // the limit are refused with message kMsgTooManyConditions; the number of rows added.
     int AddColumns(const VTabMemFile& tab, const std::vector<int>& cols, VError* err);
     void Remove(int row);  // "Исключить из выбранных"
     void Clear();
@@ -36,8 +36,9 @@ class VCondGrid {
     // row, for the report of one that does not compile). A link cell left empty is ';'.
     std::vector<STxtCond> TextConds(std::vector<int>* rowOf = nullptr) const;
     // The query's row conditions become the grid's (condition 0, the key list, stays).
-    // -1 when done; otherwise the row whose condition or link is wrong, reported with 2410
-    // or 2412, and the query keeps the conditions it had.
+    // -1 when done; otherwise the row whose condition or link is wrong, reported with
+    // kMsgRowConditionInvalid or kMsgConditionLinkInvalid, and the query keeps the conditions it
+    // had.
     int Apply(VTabMemQuery& q, VError* err) const;
 };
 

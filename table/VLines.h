@@ -34,7 +34,7 @@ class VLines {
     // Reads a file; ok is false when it cannot be read (the list is empty then).
     static VLines LoadFile(std::string_view path, bool& ok);
     // Stands for a regular file without reading it (only its first line's length): fault
-    // 0, or 2102 no such file, 2383 not a regular file or not readable.
+    // 0, or kMsgFileNotFound no such file, kMsgNotRegularFile not a regular file or not readable.
     static VLines Defer(std::string_view path, int& fault);
 
     // The lines are still in their file (nothing asked for them yet).
@@ -44,7 +44,7 @@ class VLines {
     const SFileStamp* SourceStamp() const { return src_ ? &src_->Stamp : nullptr; }
     // The length of the first line (read from the file without loading it when deferred).
     size_t FirstLength() const;
-    // 2383 when a deferred file could not be read once it was needed (no lines then).
+    // kMsgNotRegularFile when a deferred file could not be read once it was needed (no lines then).
     int LoadFault() const { return loadFault_; }
 
     size_t Count() const {

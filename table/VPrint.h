@@ -81,10 +81,10 @@ class VPrintJob {
 // `title` (the table's Title when empty). y = -1: the trial pass, which checks widths and
 // heights and draws nothing; y = 0: the first table of the job; otherwise the position the
 // previous table returned. Returns 0, or the code reported through the table's reporter:
-// 3003 the header or a title is wider than the page, 2450 no row fits below the header on
-// an empty page, 2451 the device could not be painted on; kJobCancelled when the job's
-// progress asked to stop (after the page being drawn). The printer's header geometry is
-// its own: the table's HeadCells (the screen's) stay as they are.
+// kMsgTableWiderThanPage the header or a title is wider than the page, kMsgHeadTallerThanPage no
+// row fits below the header on an empty page, kMsgNoPrintDevice the device could not be painted on;
+// kJobCancelled when the job's progress asked to stop (after the page being drawn). The printer's
+// header geometry is its own: the table's HeadCells (the screen's) stay as they are.
 int Print(VTabMemFile& table, VPrintJob& job, int number, const std::string& title, int& y);
 
 // The printer's header drawn at (x, y); y moves below it. cells: the printer's geometry.
@@ -119,8 +119,8 @@ int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
 
 // The tables into an A4 PDF file at a resolution, in the orientation of the parameters, written
 // through a temporary file: a failed trial or write, or a cancelled job, leaves no file and an
-// existing one whole. 0, kJobCancelled, or the failure's code (the write reported with 2432
-// through err).
+// existing one whole. 0, kJobCancelled, or the failure's code (the write reported with
+// kMsgCannotWriteReason through err).
 int PrintTablesToPdf(const std::string& path, int dpi, const SPrintParm& parm,
                      const std::vector<SPrintItem>& items, VError& err,
                      VProgress* progress = nullptr);

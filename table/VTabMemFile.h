@@ -120,8 +120,8 @@ class VTabMemFile {
     int NFld() const { return static_cast<int>(Flds.size()); }
     int NHead() const { return static_cast<int>(Heads.size()); }
     int NLines() const { return static_cast<int>(Lines.Count()); }
-    // Why the last load failed: 0; 2102 no data file; 2383 not a regular file or not
-    // readable; 8 / 9 the description text / compiled description gives no layout. The
+    // Why the last load failed: 0; kMsgFileNotFound no data file; kMsgNotRegularFile not a regular
+    // file or not readable; 8 / 9 the description text / compiled description gives no layout. The
     // caller reports it (with LoadFaultFile); a table with a fault has no lines.
     int LoadFault() const { return fault_ ? fault_ : Lines.LoadFault(); }
     const std::string& LoadFaultFile() const { return faultFile_; }

@@ -28,9 +28,9 @@ struct SScanJob {
     VTabMemQuery* Query = nullptr;
     VLines Found;  // the output lines of the rows that passed, in file order
     int Count = 0;
-    // 0; or why nothing was found: 2102 the file is gone; 2383 it is not a regular file or
-    // cannot be read; 2400 it changed (shorter, longer, rewritten, replaced) while it was
-    // read; 2382 no memory for the lines kept. Found is empty then.
+    // 0; or why nothing was found: kMsgFileNotFound the file is gone; kMsgNotRegularFile it is not
+    // a regular file or cannot be read; kMsgFileChanged it changed (shorter, longer, rewritten,
+    // replaced) while it was read; kMsgNoMemory no memory for the lines kept. Found is empty then.
     int Fault = 0;
 };
 

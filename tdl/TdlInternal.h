@@ -27,7 +27,7 @@ void TdlFail(VTdl& t, int code, const A&... a) {
 void CopyName(char (&dst)[9], std::string_view src);
 
 // The compiled file counts records, segments and codes in int16 fields: false after
-// reporting 4021 when the model holds more.
+// reporting kMsgDdlTooLarge when the model holds more.
 bool FitsCompiledForm(VTdl& t);
 
 // State passed down while reading groups.

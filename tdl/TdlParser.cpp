@@ -216,7 +216,8 @@ int64_t TdlParser::LexValue() const {
     return neg ? -v : v;
 }
 
-// True when v lies in [lo, hi]; otherwise reports 4022 with the number as written.
+// True when v lies in [lo, hi]; otherwise reports kMsgDdlNumberOutOfRange with the number as
+// written.
 bool TdlParser::InRange(int64_t v, const std::string& text, int64_t lo, int64_t hi) {
     if (v >= lo && v <= hi) return true;
     Fail(kMsgDdlNumberOutOfRange, Line(), text, static_cast<long long>(lo),
@@ -224,7 +225,8 @@ bool TdlParser::InRange(int64_t v, const std::string& text, int64_t lo, int64_t 
     return false;
 }
 
-// True when a real truncates to an int32; otherwise reports 4022 with the number as written.
+// True when a real truncates to an int32; otherwise reports kMsgDdlNumberOutOfRange with the number
+// as written.
 bool TdlParser::InRealRange(double d, const std::string& text) {
     if (d > -2147483649.0 && d < 2147483648.0) return true;
     Fail(kMsgDdlNumberOutOfRange, Line(), text, static_cast<long long>(INT32_MIN),
@@ -232,7 +234,7 @@ bool TdlParser::InRealRange(double d, const std::string& text) {
     return false;
 }
 
-// The current integer lexeme when it fits [lo, hi], else nullopt after 4022.
+// The current integer lexeme when it fits [lo, hi], else nullopt after kMsgDdlNumberOutOfRange.
 std::optional<int32_t> TdlParser::LexInRange(int64_t lo, int64_t hi) {
     const int64_t v = LexValue();
     if (!InRange(v, std::string(lex_->LexView()), lo, hi)) return std::nullopt;

@@ -166,7 +166,8 @@ class VTdl {
 
     // The compiled file's bytes for this model (what SaveTdl writes).
     std::string CompiledBytes() const;
-    // Loads a model from compiled bytes; 0 or 9 (the path is used for the message).
+    // Loads a model from compiled bytes; 0 or kMsgCannotReadCompiled (the path is used for the
+    // message).
     int LoadCompiled(std::string_view bytes);
 
     std::string DdlPath, TdlPath;

@@ -129,8 +129,8 @@ class TChartForm : public QWidget {
     int SeriesAt(QPoint viewPos) const;
     QString HintText() const { return hint_; }
     bool HintShown() const { return hintShown_; }
-    // Saves what the window shows (the radial picture for a radial chart); reports 2460
-    // when the file cannot be written.
+    // Saves what the window shows (the radial picture for a radial chart); reports
+    // kMsgPictureNotWritten when the file cannot be written.
     bool SaveTo(const QString& file, PictureFormat f);
     // The picture of the chart as it is shown.
     QImage ChartImage();
@@ -176,7 +176,7 @@ class TChartForm : public QWidget {
 };
 
 // Makes the chart window of a table as a child of the MDI area and shows it; null after
-// reporting 2359 when the table has no rows.
+// reporting kMsgTableEmpty when the table has no rows.
 TChartForm* OpenChartWindow(QMdiArea* mdi, SChartSource src);
 
 }  // namespace korvat

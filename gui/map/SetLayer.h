@@ -20,7 +20,7 @@ class TSetLayerForm : public QDialog {
 
     // The values the controls hold now.
     SLayerEdit Edits() const;
-    // OK: 0 and the dialog accepted, or 2440 reported with the dialog left open.
+    // OK: 0 and the dialog accepted, or kMsgNotInteger reported with the dialog left open.
     int OkClick();
     bool Changed() const { return changed_; }
     const SDscShape& Dsc() const { return dsc_; }

@@ -35,7 +35,8 @@ class TMsgYNCForm : public QDialog {
 class VError;
 
 // Before a file is written under a name the user did not see in the save dialog (a suffix
-// was added to what was typed): true when it does not exist, else the question 2430
+// was added to what was typed): true when it does not exist, else the question
+// kMsgFileExistsReplace
 // ("Да", "Нет") decides.
 bool MayReplaceFile(QWidget* owner, VError* err, const std::string& file);
 

@@ -41,7 +41,7 @@ class TSelObjCatForm : public TSelObjForm {
     // MI_SelList after the open dialog: the file's lines as values.
     void SelListFile(const std::string& enginePath);
     void SelCondClick();
-    // MI_Near: 0, or 2420 reported when the row's coordinate is not a number.
+    // MI_Near: 0, or kMsgStationCoordNotNumber reported when the row's coordinate is not a number.
     int NearClick();
     void SelInvertClick();
     void SortClick(bool descending);
