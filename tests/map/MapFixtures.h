@@ -8,6 +8,27 @@
 
 namespace korvat::test {
 
+// A coordinate table as the map frame reads it: per point its key, latitude and longitude
+// (and, dated, its date), each four bytes in machine order.
+struct CoordRec {
+    int32_t key;
+    float lat, lon;
+    int32_t date;
+};
+
+inline std::string MakeCoordTable(const std::vector<CoordRec>& recs, bool dated) {
+    std::string b;
+    for (const auto& r : recs) {
+        char buf[16];
+        std::memcpy(buf, &r.key, 4);
+        std::memcpy(buf + 4, &r.lat, 4);
+        std::memcpy(buf + 8, &r.lon, 4);
+        std::memcpy(buf + 12, &r.date, 4);
+        b.append(buf, dated ? 16 : 12);
+    }
+    return b;
+}
+
 struct FieldDef {
     std::string name;
     char type;

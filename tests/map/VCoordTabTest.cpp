@@ -7,29 +7,14 @@
 #include <limits>
 
 #include "TestUtil.h"
+#include "map/MapFixtures.h"
 #include "messages/VError.h"
 
 namespace korvat {
 namespace {
 
-struct Rec {
-    int32_t key;
-    float lat, lon;
-    int32_t date;
-};
-
-std::string Table(const std::vector<Rec>& recs, bool dated) {
-    std::string b;
-    for (const auto& r : recs) {
-        char buf[16];
-        std::memcpy(buf, &r.key, 4);
-        std::memcpy(buf + 4, &r.lat, 4);
-        std::memcpy(buf + 8, &r.lon, 4);
-        std::memcpy(buf + 12, &r.date, 4);
-        b.append(buf, dated ? 16 : 12);
-    }
-    return b;
-}
+using test::CoordRec;
+using test::MakeCoordTable;
 
 class CoordTest : public test::ProgramFolderTest {
   protected:
@@ -44,12 +29,12 @@ class CoordTest : public test::ProgramFolderTest {
 
 TEST_F(CoordTest, UndatedPointsInsideTheEdges) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::string path = Write(Table({{10001, 55.0f, 37.0f, 0},
-                                          {10001, 80.0f, 37.0f, 0},
-                                          {10002, 10.0f, 10.0f, 0},
-                                          {10004, 56.0f, 38.0f, 0},
-                                          {10004, nan, 38.0f, 0}},
-                                         false));
+    const std::string path = Write(MakeCoordTable({{10001, 55.0f, 37.0f, 0},
+                                                   {10001, 80.0f, 37.0f, 0},
+                                                   {10002, 10.0f, 10.0f, 0},
+                                                   {10004, 56.0f, 38.0f, 0},
+                                                   {10004, nan, 38.0f, 0}},
+                                                  false));
     VCoordTab t(path, 5, false, false, 20.0f, 60.0f, &err);
     ASSERT_TRUE(t.Ok());
     EXPECT_EQ(t.NRec, 5);
@@ -69,14 +54,15 @@ TEST_F(CoordTest, UndatedPointsInsideTheEdges) {
 // A table written out of key order is put in order as it is read (records of one key keep
 // their file order, so a track stays a track): every object finds all its points.
 TEST_F(CoordTest, UnsortedTableIsSortedByKeyOnReading) {
-    std::vector<Rec> recs;
+    std::vector<CoordRec> recs;
     for (int k = 123; k >= 1; --k)
         recs.push_back({k, 50.0f, 30.0f + 0.1f * static_cast<float>(k), 19990101});
-    recs.insert(recs.begin() + 120, Rec{7, 51.0f, 31.0f, 20000101});  // later points of a track
+    recs.insert(recs.begin() + 120,
+                CoordRec{7, 51.0f, 31.0f, 20000101});  // later points of a track
     recs.push_back({7, 52.0f, 32.0f, 20010101});
     std::vector<std::string> list;
     for (int k = 1; k <= 123; ++k) list.push_back(std::to_string(k));
-    const std::string bytes = Table(recs, true);
+    const std::string bytes = MakeCoordTable(recs, true);
     VCoordTab fromFile(Write(bytes), 3, true, false, 0.0f, 90.0f, &err);
     VCoordTab fromBytes = VCoordTab::FromBytes(bytes, 3, true, false, 0.0f, 90.0f);
     for (VCoordTab* t : {&fromFile, &fromBytes}) {
@@ -97,10 +83,10 @@ TEST_F(CoordTest, UnsortedTableIsSortedByKeyOnReading) {
 
 TEST_F(CoordTest, DatedTrackAndDegreesMinutes) {
     // A moving station: three positions, one of them undated (year 9999).
-    const std::string path = Write(Table({{20001, 55.305f, 37.150f, 19500101},
-                                          {20001, 55.450f, 37.300f, 19700615},
-                                          {20001, 56.000f, 38.000f, 99990000}},
-                                         true));
+    const std::string path = Write(MakeCoordTable({{20001, 55.305f, 37.150f, 19500101},
+                                                   {20001, 55.450f, 37.300f, 19700615},
+                                                   {20001, 56.000f, 38.000f, 99990000}},
+                                                  true));
     VCoordTab t(path, 5, true, true, 20.0f, 60.0f, &err);
     std::vector<std::string> list = {"20001"};
     EXPECT_EQ(t.Create(list, 0, 40, 70, 20, 60), 0);
@@ -114,7 +100,7 @@ TEST_F(CoordTest, DatedTrackAndDegreesMinutes) {
 }
 
 TEST_F(CoordTest, ShiftAcrossTheMapEdgeAndDamagedSizes) {
-    const std::string path = Write(Table({{1, 60.0f, -170.0f, 0}}, false) + "xyz");
+    const std::string path = Write(MakeCoordTable({{1, 60.0f, -170.0f, 0}}, false) + "xyz");
     // A map whose edges span the whole circle; the window looks across 180 degrees.
     VCoordTab t(path, 5, false, false, 0.0f, 360.0f, &err);
     EXPECT_EQ(err.GetErr(), 2362);  // the partial record is reported and not read

@@ -16,31 +16,14 @@
 namespace korvat {
 namespace {
 
+using test::CoordRec;
+using test::MakeCoordTable;
 using test::MakeDbf;
 using test::MakeShapes;
 
 int32_t At(const QImage& img, int x, int y) {
     const uchar* p = img.constScanLine(y) + 3 * x;
     return p[2] | p[1] << 8 | p[0] << 16;
-}
-
-struct Rec {
-    int32_t key;
-    float lat, lon;
-    int32_t date;
-};
-
-std::string Table(const std::vector<Rec>& recs, bool dated) {
-    std::string b;
-    for (const auto& r : recs) {
-        char buf[16];
-        std::memcpy(buf, &r.key, 4);
-        std::memcpy(buf + 4, &r.lat, 4);
-        std::memcpy(buf + 8, &r.lon, 4);
-        std::memcpy(buf + 12, &r.date, 4);
-        b.append(buf, dated ? 16 : 12);
-    }
-    return b;
 }
 
 constexpr int32_t kRed = 0x0000FF, kNavy = 0x800000, kGreen = 0x008000, kAqua = 0xFFFF00;
@@ -59,7 +42,7 @@ class MapFrameTest : public test::ProgramFolderTest {
         test::WriteAll(lay / "lakes.dbf", MakeDbf({{"NAME", 'C', 16}}, {{"Lake"}}));
     }
     // A frame over a vector map with the edges W,S,E,N and a coordinate table.
-    void Frame(const std::string& edges, const std::vector<Rec>& recs, bool dated,
+    void Frame(const std::string& edges, const std::vector<CoordRec>& recs, bool dated,
                std::vector<std::string> list, TRect room = {0, 0, 200, 200}) {
         test::WriteAll(dir.Path() / "map.ini",
                        "[Com]\nEdges=" + edges +
@@ -72,7 +55,7 @@ class MapFrameTest : public test::ProgramFolderTest {
         f->cSel = kRed, f->cChs = kNavy, f->cVie = kGreen, f->cBack = kAqua;
         f->SetMaps(OpenMaps(*ini, &err));
         f->SetCoordTab(std::make_unique<VCoordTab>(
-            VCoordTab::FromBytes(Table(recs, dated), 5, dated, false, f->MapW, f->MapE)));
+            VCoordTab::FromBytes(MakeCoordTable(recs, dated), 5, dated, false, f->MapW, f->MapE)));
         objects = std::move(list);
         f->CreateObjects(objects);
         ASSERT_EQ(f->ShowMap(true), 0) << buf;
@@ -235,7 +218,7 @@ TEST_F(MapFrameTest, RegionPastTheWindowMarksOnlyPointsOnThePicture) {
 TEST_F(MapFrameTest, NoMarksBeforeADrawingSucceeds) {
     VMapFrame fresh(&err);
     fresh.SetCoordTab(std::make_unique<VCoordTab>(
-        VCoordTab::FromBytes(Table({{1, 5, 5, 0}}, false), 5, false, false, 0, 10)));
+        VCoordTab::FromBytes(MakeCoordTable({{1, 5, 5, 0}}, false), 5, false, false, 0, 10)));
     std::vector<std::string> l{"00001"};
     fresh.CreateObjects(l);
     EXPECT_EQ(fresh.MarkObj(0), 0);
@@ -447,7 +430,7 @@ TEST_F(MapFrameTest, MissingLayerIsReportedOnceAndTheRestIsDrawnAndUsable) {
         g.cSel = kRed, g.cBack = kAqua;
         g.SetMaps(OpenMaps(*ini, &log));
         g.SetCoordTab(std::make_unique<VCoordTab>(
-            VCoordTab::FromBytes(Table({{1, 5, 5, 0}}, false), 5, false, false, 0, 10)));
+            VCoordTab::FromBytes(MakeCoordTable({{1, 5, 5, 0}}, false), 5, false, false, 0, 10)));
         std::vector<std::string> l{"00001"};
         g.CreateObjects(l);
         const std::string built = all.str();
