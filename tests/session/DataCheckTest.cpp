@@ -7,6 +7,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "selection/VDbSection.h"
+#include "session/CapturedMessages.h"
 #include "tdl/VTdl.h"
 
 namespace korvat {
@@ -14,16 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Captured {
-    std::vector<int> codes;
-    std::vector<std::string> texts;
-    VError err{ProgramFolder() + "Pelnor.dll", kParmSep,
-               [this](int code, const std::string& text, const MsgLibrary*) {
-                   if (code == 0) return;
-                   codes.push_back(code);
-                   texts.push_back(text);
-               }};
-};
+using test::Captured;
 
 const struct DataCase {
     const char* name;

@@ -11,6 +11,7 @@
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/PathNormal.h"
+#include "session/CapturedMessages.h"
 #include "session/VAppContext.h"
 
 namespace korvat {
@@ -18,17 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A reporter whose window messages are collected (code 0, the library box, left out).
-struct Captured {
-    std::vector<int> codes;
-    std::vector<std::string> texts;
-    VError err{ProgramFolder() + "Pelnor.dll", kParmSep,
-               [this](int code, const std::string& text, const MsgLibrary*) {
-                   if (code == 0) return;
-                   codes.push_back(code);
-                   texts.push_back(text);
-               }};
-};
+using test::Captured;
 
 TEST(VConfig, MissingFileGivesDefaultsAndIsCreatedOnSave) {
     test::TempDir dir;
