@@ -7,8 +7,8 @@
 #include <QTranslator>
 
 #include <cstdlib>
-#include <optional>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "gui/messages/MsgErrForm.h"
@@ -16,10 +16,10 @@
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Translations.h"
 #include "messages/VError.h"
+#include "platform/Cp1251.h"
 #include "platform/FileIo.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
-#include "platform/Cp1251.h"
 #include "session/Language.h"
 #include "session/VConfig.h"
 
@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     std::optional<std::string> asked;
     if (args.isSet(lang)) asked = korvat::FromUtf8(args.value(lang).toStdString());
     const auto choice = korvat::ChooseLanguage(
-        asked, korvat::ConfiguredLanguage(korvat::MainConfigName(folder, korvat::ProgramFileName())));
+        asked,
+        korvat::ConfiguredLanguage(korvat::MainConfigName(folder, korvat::ProgramFileName())));
     {
         korvat::VError err(folder + "Pelnor.dll", korvat::kParmSep);
         korvat::ApplyLanguage(choice, &err);

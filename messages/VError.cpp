@@ -21,7 +21,8 @@ std::string g_shownLanguage;
 std::string LanguageLibName(std::string_view libName, const std::string& lang) {
     const size_t slash = libName.find_last_of("/\\");
     const size_t dot = libName.rfind('.');
-    const bool hasExt = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+    const bool hasExt =
+        dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
     const std::string_view base = hasExt ? libName.substr(0, dot) : libName;
     const std::string_view ext = hasExt ? libName.substr(dot) : std::string_view(".dll");
     return std::string(base) + "." + lang + std::string(ext);
