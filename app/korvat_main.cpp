@@ -93,7 +93,9 @@ int main(int argc, char** argv) {
         asked,
         korvat::ConfiguredLanguage(korvat::MainConfigName(folder, korvat::ProgramFileName())));
     {
-        korvat::VError err(folder + "Pelnor.dll", korvat::kParmSep);
+        const std::string lib =
+            folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "Pelnor.dll";
+        korvat::VError err(lib, korvat::kParmSep);
         korvat::ApplyLanguage(choice, &err);
     }
     const bool english = choice.lang == korvat::ELanguage::English;

@@ -32,7 +32,10 @@ TEST_F(LanguageCli, MessagesAreRussianUnlessEnglishIsAskedForWhateverTheLocale) 
     const std::string saved = old ? old : "";
     setenv("LANG", "en_US.UTF-8", 1);
     const auto ru = test::RunCliCaptured(missing);
-    if (old) setenv("LANG", saved.c_str(), 1); else unsetenv("LANG");
+    if (old)
+        setenv("LANG", saved.c_str(), 1);
+    else
+        unsetenv("LANG");
     EXPECT_EQ(ru.status, 1);
     EXPECT_NE(ru.err.find("[2002] Не найден файл или папка:"), std::string::npos) << ru.err;
 
@@ -54,13 +57,21 @@ TEST_F(LanguageCli, MessagesAreRussianUnlessEnglishIsAskedForWhateverTheLocale) 
 TEST_F(LanguageCli, StoredFilesAndProtocolsAreTheSameBytesInEitherLanguage) {
     for (const char* format : {"text", "html", "csv"}) {
         test::TempDir ru, en;
-        const std::vector<std::string> select{"select",  "--config", demo + "/Korvat.ini",
-                                              "--section", "Метеостанции", "--all",
-                                              "--table",   "2",        "--table",
-                                              "3",       "--format", format};
+        const std::vector<std::string> select{"select",
+                                              "--config",
+                                              demo + "/Korvat.ini",
+                                              "--section",
+                                              "Метеостанции",
+                                              "--all",
+                                              "--table",
+                                              "2",
+                                              "--table",
+                                              "3",
+                                              "--format",
+                                              format};
         const auto a = test::RunCliCaptured(With(select, {"--out", ru.Path().string()}));
-        const auto b =
-            test::RunCliCaptured(With({"--lang", "en"}, With(select, {"--out", en.Path().string()})));
+        const auto b = test::RunCliCaptured(
+            With({"--lang", "en"}, With(select, {"--out", en.Path().string()})));
         ASSERT_EQ(a.status, 0) << a.err;
         ASSERT_EQ(b.status, 0) << b.err;
         const auto names = test::FolderNames(ru.Path());

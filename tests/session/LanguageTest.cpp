@@ -42,8 +42,8 @@ TEST_F(LanguageTest, TheCommandLineWinsOverTheIniAndRussianIsTheDefault) {
     };
     for (const auto& c : cases) {
         const auto got = ChooseLanguage(c.cmd, c.ini);
-        const std::string what = (c.cmd ? "--lang '" + *c.cmd + "'" : "no --lang") +
-                                 ", ini '" + c.ini + "'";
+        const std::string what =
+            (c.cmd ? "--lang '" + *c.cmd + "'" : "no --lang") + ", ini '" + c.ini + "'";
         EXPECT_EQ(got.lang, c.lang) << what;
         EXPECT_EQ(got.known, c.known) << what;
         if (!c.known) EXPECT_EQ(got.unknown, c.cmd ? *c.cmd : c.ini) << what;
@@ -87,8 +87,9 @@ TEST_F(LanguageTest, EnglishIsShownWhileStoredTextsStayRussian) {
     VError::SetShownLanguage("");
     VError reporter(lib, kParmSep, hook);
     ApplyLanguage(ChooseLanguage(std::string("xx"), ""), &reporter);
-    EXPECT_EQ(shown, "Неизвестный язык интерфейса: \"xx\" (известны ru и en)\n"
-                     "Тексты программы показаны на русском языке");
+    EXPECT_EQ(shown,
+              "Неизвестный язык интерфейса: \"xx\" (известны ru и en)\n"
+              "Тексты программы показаны на русском языке");
     VError ru(lib, kParmSep, hook);
     ru.PutErr(kMsgFileNotFound, "a.txt");
     EXPECT_EQ(shown, "Файл не найден:\na.txt");
