@@ -15,3 +15,19 @@ else
     cmake --build --preset release --target "korvat_gui_${folder}_lupdate"
   done
 fi
+# lupdate of Qt 6.4 writes a message id as it is, so an id with "&" (an accelerator) or "<"
+# would make the file unreadable for lrelease: escape them.
+python3 - i18n/en/*.ts <<'PY'
+import re, sys
+entity = re.compile(r"&(?!(amp|lt|gt|quot|apos|#[0-9]+|#x[0-9a-fA-F]+);)")
+def fix(m):
+    text = entity.sub("&amp;", m.group(2)).replace("<", "&lt;").replace(">", "&gt;")
+    return m.group(1) + text + m.group(3)
+for name in sys.argv[1:]:
+    with open(name, encoding="utf-8") as f:
+        old = f.read()
+    new = re.sub(r'(<message id=")([^"]*)(">)', fix, old)
+    if new != old:
+        with open(name, "w", encoding="utf-8") as f:
+            f.write(new)
+PY

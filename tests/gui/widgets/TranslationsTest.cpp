@@ -21,9 +21,9 @@ namespace {
 // stay Russian under English without a word.
 TEST(Translations, EveryWindowFolderHasItsEnglishTranslation) {
     const QStringList files = QDir(QStringLiteral(":/i18n/en")).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(files, (QStringList{"gui_charts.qm", "gui_map.qm", "gui_messages.qm",
-                                  "gui_query.qm", "gui_results.qm", "gui_selection.qm",
-                                  "gui_shell.qm", "gui_table.qm", "gui_widgets.qm"}));
+    EXPECT_EQ(files, (QStringList{"gui_charts.qm", "gui_map.qm", "gui_messages.qm", "gui_query.qm",
+                                  "gui_results.qm", "gui_selection.qm", "gui_shell.qm",
+                                  "gui_table.qm", "gui_widgets.qm"}));
     EXPECT_EQ(InstallTranslations(""), 0);
     EXPECT_EQ(InstallTranslations("xx"), 0);
 }
@@ -38,9 +38,15 @@ SCaptions Build() {
     const SDialogButtons b = AddDialogButtons(&dialog, lay, {});
     TMsgYNCForm question(nullptr, false);
     TWaitMsgForm wait(nullptr);
-    return {b.ok->text(),           b.cancel->text(),         b.help->text(),
-            question.BT_Yes->text(), question.BT_All->text(), question.BT_No->text(),
-            question.BT_Cancel->text(), wait.windowTitle(),    wait.findChild<QLabel*>()->text()};
+    return {b.ok->text(),
+            b.cancel->text(),
+            b.help->text(),
+            question.BT_Yes->text(),
+            question.BT_All->text(),
+            question.BT_No->text(),
+            question.BT_Cancel->text(),
+            wait.windowTitle(),
+            wait.findChild<QLabel*>()->text()};
 }
 
 // The captions of the shared helpers and message windows: Russian as written without a
