@@ -17,17 +17,23 @@ namespace {
 
 const std::filesystem::path kSources = std::filesystem::path(KORVAT_FIXTURES) / "..";
 
-// Every named code is a message of the table: a constant whose message was renumbered or
-// dropped would show the "no text" form of the reporter instead of its text.
-TEST(MsgCodes, EveryNamedCodeHasItsTextInTheMessageTable) {
+// The texts of a table by code.
+std::map<int, std::string> ReadTable(const std::string& name) {
     std::map<int, std::string> table;
-    std::istringstream msg(test::ReadAll(kSources / "messages" / "Pelnor.utf8.msg"));
+    std::istringstream msg(test::ReadAll(kSources / "messages" / name));
     const std::regex entry(R"(^(\d+)=(.*)$)");
     for (std::string line; std::getline(msg, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::smatch m;
         if (std::regex_match(line, m, entry)) table[std::stoi(m[1])] = m[2];
     }
+    return table;
+}
+
+// Every named code is a message of the table: a constant whose message was renumbered or
+// dropped would show the "no text" form of the reporter instead of its text.
+TEST(MsgCodes, EveryNamedCodeHasItsTextInTheMessageTable) {
+    const auto table = ReadTable("Pelnor.utf8.msg");
     ASSERT_GT(table.size(), 50u);
 
     std::istringstream header(test::ReadAll(kSources / "messages" / "MsgCodes.h"));
@@ -52,19 +58,6 @@ TEST(MsgCodes, EveryNamedCodeHasItsTextInTheMessageTable) {
     // The parse reads the constants the code uses.
     EXPECT_TRUE(codes.count(kMsgRegionInvalid) && codes.count(kMsgDataFileNotFound) &&
                 codes.count(kMsgDdlOffsetOutOfRange));
-}
-
-// The texts of a table by code.
-std::map<int, std::string> ReadTable(const std::string& name) {
-    std::map<int, std::string> table;
-    std::istringstream msg(test::ReadAll(kSources / "messages" / name));
-    const std::regex entry(R"(^(\d+)=(.*)$)");
-    for (std::string line; std::getline(msg, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::smatch m;
-        if (std::regex_match(line, m, entry)) table[std::stoi(m[1])] = m[2];
-    }
-    return table;
 }
 
 // The parameter parts of a text in their order: #1..#3 and printf conversions with their
