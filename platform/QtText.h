@@ -24,4 +24,11 @@ inline std::string FromQString(const QString& s) { return FromUtf8(s.toUtf8().to
 // QT_TRID_NOOP("...") and shown through U(pointer). Never use U for what is stored in files.
 inline QString U(const char* utf8) { return qtTrId(utf8); }
 
+// A text of the engine (CP1251) shown in a window: translated when the engine wrote it as
+// W(QT_TRID_NOOP("...")) (its translation is in i18n/en/engine.ts), else shown as it is.
+inline QString UE(std::string_view cp1251) {
+    const std::string u = ToUtf8(cp1251);
+    return qtTrId(u.c_str());
+}
+
 }  // namespace korvat

@@ -5,6 +5,7 @@
 # elements of your folder's file (by hand or with Qt Linguist) and build.
 #   bash tools/update-translations.sh            # every folder
 #   bash tools/update-translations.sh results    # only gui/results
+#   bash tools/update-translations.sh engine     # the engine's shown texts (engine.ts)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
@@ -12,7 +13,8 @@ if [ $# -eq 0 ]; then
   cmake --build --preset release --target update_translations
 else
   for folder in "$@"; do
-    cmake --build --preset release --target "korvat_gui_${folder}_lupdate"
+    if [ "$folder" = engine ]; then target=korvat_session_lupdate; else target="korvat_gui_${folder}_lupdate"; fi
+    cmake --build --preset release --target "$target"
   done
 fi
 # lupdate of Qt 6.4 writes a message id as it is, so an id with "&" (an accelerator) or "<"

@@ -12,6 +12,7 @@
 #include "gui/messages/MsgYNC.h"
 #include "gui/messages/WaitMsg.h"
 #include "gui/widgets/Controls.h"
+#include "platform/Cp1251.h"
 #include "platform/QtText.h"
 
 namespace korvat {
@@ -21,9 +22,9 @@ namespace {
 // stay Russian under English without a word.
 TEST(Translations, EveryWindowFolderHasItsEnglishTranslation) {
     const QStringList files = QDir(QStringLiteral(":/i18n/en")).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(files, (QStringList{"gui_charts.qm", "gui_map.qm", "gui_messages.qm", "gui_query.qm",
-                                  "gui_results.qm", "gui_selection.qm", "gui_shell.qm",
-                                  "gui_table.qm", "gui_widgets.qm"}));
+    EXPECT_EQ(files, (QStringList{"engine.qm", "gui_charts.qm", "gui_map.qm", "gui_messages.qm",
+                                  "gui_query.qm", "gui_results.qm", "gui_selection.qm",
+                                  "gui_shell.qm", "gui_table.qm", "gui_widgets.qm"}));
     EXPECT_EQ(InstallTranslations(""), 0);
     EXPECT_EQ(InstallTranslations("xx"), 0);
 }
@@ -74,6 +75,9 @@ TEST(Translations, CaptionsAreEnglishUnderEnglishAndRussianWithout) {
         EXPECT_EQ(en.waitTitle, "Please wait");
         EXPECT_EQ(en.waitText, "The catalogue is being initialised");
         EXPECT_EQ(U("Текст без перевода"), QString::fromUtf8("Текст без перевода"));
+        // An engine text marked for translation, and one that is not (a user's own title).
+        EXPECT_EQ(UE(W("Trovik - Просмотр табличных данных")), "Trovik - Tabular data viewer");
+        EXPECT_EQ(UE(W("Мой заголовок")), QString::fromUtf8("Мой заголовок"));
     }
     const SCaptions again = Build();
     EXPECT_EQ(again.cancel, ru.cancel);
