@@ -8,14 +8,20 @@
 
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "gui/messages/MsgErrForm.h"
 #include "gui/shell/SchMainForm.h"
 #include "gui/widgets/Controls.h"
+#include "gui/widgets/Translations.h"
+#include "messages/VError.h"
+#include "platform/Cp1251.h"
 #include "platform/FileIo.h"
 #include "platform/NativeFile.h"
 #include "platform/QtFonts.h"
+#include "session/Language.h"
+#include "session/VConfig.h"
 
 namespace {
 
@@ -47,12 +53,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(KORVAT_VERSION);
     // Every window and dialog of the program shows its icon.
     QApplication::setWindowIcon(korvat::ProgramIcon());
-    // The standard dialogs (files, printing, message boxes) speak the program's language.
-    QTranslator qtbase;
-    if (qtbase.load(QLocale(QLocale::Russian), "qtbase", "_",
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtbase);
-
     QCommandLineParser args;
     args.setApplicationDescription(QString::fromUtf8("Korvat: выборка из таблиц"));
     args.addHelpOption();
@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
                           "или KORVAT_HOME)"),
         "DIR");
     args.addOption(home);
+    const QCommandLineOption lang(
+        "lang", QString::fromUtf8("Язык интерфейса: ru (по умолчанию) или en"), "LANG");
+    args.addOption(lang);
     args.process(app);
 
     // The program folder: --home, then KORVAT_HOME, then the executable's own folder.
@@ -82,6 +85,26 @@ int main(int argc, char** argv) {
 
     korvat::RegisterFontSubstitutions();
     korvat::InstallMessageWindows();
+    // The language: --lang, else [COM] Language of Korvat.ini, else Russian (never the
+    // machine's locale). The translations are installed before the first window.
+    std::optional<std::string> asked;
+    if (args.isSet(lang)) asked = korvat::FromUtf8(args.value(lang).toStdString());
+    const auto choice = korvat::ChooseLanguage(
+        asked,
+        korvat::ConfiguredLanguage(korvat::MainConfigName(folder, korvat::ProgramFileName())));
+    {
+        const std::string lib =
+            folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "Pelnor.dll";
+        korvat::VError err(lib, korvat::kParmSep);
+        korvat::ApplyLanguage(choice, &err);
+    }
+    const bool english = choice.lang == korvat::ELanguage::English;
+    // The standard dialogs (files, printing, message boxes) speak the program's language.
+    QTranslator qtbase;
+    if (!english && qtbase.load(QLocale(QLocale::Russian), "qtbase", "_",
+                                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtbase);
+    korvat::InstallTranslations(korvat::LanguageSuffix(choice.lang));
     int rc;
     {
         korvat::TSchMainForm main(folder);

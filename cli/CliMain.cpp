@@ -1,6 +1,10 @@
 #include "cli/CliMain.h"
 
 #include "cli/CliCommon.h"
+#include "messages/VError.h"
+#include "platform/Cp1251.h"
+#include "platform/NativeFile.h"
+#include "session/Language.h"
 
 namespace korvat {
 
@@ -14,6 +18,20 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.require_subcommand(1, 1);
     // A bad command line shows the usage of the command it was meant for.
     app.failure_message(CLI::FailureMessage::help);
+    // The language of the messages on the error stream; Russian when not given, whatever
+    // the locale. Main-program options are applied before the command runs.
+    app.add_option_function<std::string>(
+           "--lang",
+           [&env](const std::string& value) {
+               const auto choice = ChooseLanguage(FromUtf8(value), {});
+               VError err(ProgramFolder() + "Pelnor.dll", kParmSep,
+                          [&env](int code, const std::string& text, const MsgLibrary*) {
+                              env.err << "[" << code << "] " << ToUtf8(text) << "\n";
+                          });
+               ApplyLanguage(choice, &err);
+           },
+           "language of the messages: ru (default) or en")
+        ->type_name("LANG");
     cli::AddMessage(app, env);
     cli::AddTdl(app, env);
     cli::AddQuery(app, env);
@@ -37,6 +55,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             return cli::kUsage;
         }
     }
+    // Each run starts in Russian: an earlier in-process run's --lang does not carry over.
+    VError::SetShownLanguage("");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -47,6 +47,8 @@ inline constexpr int kMsgProgramTitle = 2000;
 inline constexpr int kMsgOk = 2001;
 // File or folder not found.
 inline constexpr int kMsgFileOrFolderNotFound = 2002;
+// The interface language asked for is not known: the texts stay Russian.
+inline constexpr int kMsgUnknownLanguage = 2003;
 // File not found.
 inline constexpr int kMsgFileNotFound = 2102;
 // No object chosen.

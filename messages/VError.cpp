@@ -15,6 +15,18 @@ namespace {
 
 std::mutex g_hookMutex;
 VError::WindowHook g_defaultWindow;
+std::string g_shownLanguage;
+
+// "dir/Pelnor.dll" and "en" give "dir/Pelnor.en.dll", whose text table is "dir/Pelnor.en.msg".
+std::string LanguageLibName(std::string_view libName, const std::string& lang) {
+    const size_t slash = libName.find_last_of("/\\");
+    const size_t dot = libName.rfind('.');
+    const bool hasExt =
+        dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+    const std::string_view base = hasExt ? libName.substr(0, dot) : libName;
+    const std::string_view ext = hasExt ? libName.substr(dot) : std::string_view(".dll");
+    return std::string(base) + "." + lang + std::string(ext);
+}
 
 constexpr int kMaxWidth = 1000;
 
@@ -209,11 +221,20 @@ void VError::SetDefaultWindowHook(WindowHook hook) {
     g_defaultWindow = std::move(hook);
 }
 
+void VError::SetShownLanguage(std::string_view lang) {
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    g_shownLanguage = std::string(lang);
+}
+
 void VError::Init(std::string_view libName) {
+    std::string lang;
     {
         std::lock_guard<std::mutex> lock(g_hookMutex);
         if (!window_) window_ = g_defaultWindow;
+        lang = g_shownLanguage;
     }
+    shown_.reset();
+    if (!lang.empty()) shown_ = MsgLibrary::Load(LanguageLibName(libName, lang));
     err_ = 0;
     parm_.clear();
     hasParm_ = false;
@@ -251,6 +272,16 @@ void VError::SetMsgFile(std::string* buffer) {
 const std::string& VError::GetStrZ(int id) {
     msg_ = lib_ && id >= 0 ? Limit(lib_->Get(static_cast<uint32_t>(id))) : std::string();
     return msg_;
+}
+
+// The text of a code for the window: the shown language's, or the library's own when that
+// table lacks the code.
+const std::string& VError::ShownStrZ(int id) {
+    if (shown_ && id >= 0 && shown_->Has(static_cast<uint32_t>(id))) {
+        msg_ = Limit(shown_->Get(static_cast<uint32_t>(id)));
+        return msg_;
+    }
+    return GetStrZ(id);
 }
 
 void VError::SetTit(int id) { title_ = GetStrZ(id); }
@@ -307,7 +338,7 @@ int VError::PutErr() {
     } else if (buffer_) {
         *buffer_ = "\n\n*** " + title_ + " " + output;
     } else {
-        ShowWindow(err_, output);
+        ShowWindow(err_, VarMsg(ShownStrZ(err_), GetParm()));
     }
     return err_;
 }
@@ -326,14 +357,14 @@ int VError::MsgErr(int code, const std::vector<MsgArg>& args) {
     } else if (buffer_) {
         *buffer_ = text;
     } else {
-        ShowWindow(code, text);
+        ShowWindow(code, FormatMsg(ShownStrZ(code), args));
     }
     return code;
 }
 
 void VError::ShowWindow(int code, const std::string& text) {
     if (window_) {
-        window_(code, text, lib_.get());
+        window_(code, text, ShownLibrary());
         return;
     }
     std::fprintf(stderr, "[%d] %s\n", code, ToUtf8(text).c_str());

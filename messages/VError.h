@@ -103,8 +103,19 @@ class VError {
     void SetWindowHook(WindowHook hook) { window_ = std::move(hook); }
     static void SetDefaultWindowHook(WindowHook hook);
 
+    // The language of the texts shown in the message window (or on standard error in its
+    // place): "" for the library's own (Russian) texts, or a language whose table of the
+    // same codes lies beside the library ("en": "Pelnor.en.msg" beside "Pelnor.dll").
+    // Protocol files, streams and text buffers always get the library's own texts, so
+    // stored files do not depend on the language. Reporters made after the call use it.
+    static void SetShownLanguage(std::string_view lang);
+    // The library of the shown texts: the language's table, or the library itself when
+    // no language is set or its table cannot be read.
+    const MsgLibrary* ShownLibrary() const { return shown_ ? shown_.get() : lib_.get(); }
+
   private:
     void ShowWindow(int code, const std::string& text);
+    const std::string& ShownStrZ(int id);
 
     int err_ = 0;
     std::string parm_;
@@ -116,6 +127,7 @@ class VError {
     std::string title_;
     std::string msg_;
     std::unique_ptr<MsgLibrary> lib_;
+    std::unique_ptr<MsgLibrary> shown_;
     WindowHook window_;
 };
 

@@ -1,5 +1,7 @@
 #include "session/VConfig.h"
 
+#include <QtGlobal>
+
 #include "messages/MsgCodes.h"
 #include "messages/VError.h"
 #include "platform/Cp1251.h"
@@ -110,7 +112,7 @@ int VConfig::Load(std::string_view path, VError* err) {
 
 void VConfig::ReadKeys() {
     const MemIniFile& ini = ini_;
-    Title = ini.ReadString(kCom, "Title", W("Trovik - Просмотр табличных данных"));
+    Title = ini.ReadString(kCom, "Title", W(QT_TRID_NOOP("Trovik - Просмотр табличных данных")));
     HelpFile = ini.ReadString(kCom, "HelpFile", "Korvat.hlp");
     HelpSys = ini.ReadString(kCom, "HelpSys", HelpFile);
     SaveDir = ini.ReadString(kCom, "SaveDir", "");

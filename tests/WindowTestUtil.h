@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "gui/shell/SchMainForm.h"
+#include "gui/widgets/Translations.h"
+#include "messages/VError.h"
 #include "platform/NativeFile.h"
 
 namespace korvat::test {
@@ -86,5 +89,25 @@ inline std::unique_ptr<TSchMainForm> OpenMainWindow(
     QApplication::processEvents();
     return w;
 }
+
+// The window texts and the shown messages in English for the life of the object, as
+// Korvat --lang en has them; Russian again after.
+class EnglishScope {
+  public:
+    EnglishScope() {
+        installed = InstallTranslations("en");
+        VError::SetShownLanguage("en");
+    }
+    ~EnglishScope() {
+        VError::SetShownLanguage("");
+        for (auto* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+    EnglishScope(const EnglishScope&) = delete;
+    EnglishScope& operator=(const EnglishScope&) = delete;
+    int installed = 0;
+};
 
 }  // namespace korvat::test

@@ -16,6 +16,7 @@ PACKAGES=(
   binutils-mingw-w64-x86-64
   python3
   qt6-qpa-plugins qt6-translations-l10n
+  qt6-l10n-tools qt6-tools-dev
 )
 
 missing=()

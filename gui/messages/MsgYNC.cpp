@@ -23,15 +23,15 @@ TMsgYNCForm::TMsgYNCForm(QWidget* owner, bool freeOnClose) : QDialog(owner) {
     LB_Msg->setTextFormat(Qt::PlainText);
     PN_Buttons = new QWidget(this);
     auto make = [&](const char* caption, int result) {
-        auto* b = new QPushButton(ToQString(W(caption)), PN_Buttons);
+        auto* b = new QPushButton(U(caption), PN_Buttons);
         b->resize(kButtonW, kButtonH);
         connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
         return b;
     };
-    BT_Yes = make("&Да", mrYes);
-    BT_All = make("Да для &всех", mrAll);
-    BT_No = make("&Нет", mrNo);
-    BT_Cancel = make("&Отказ", mrCancel);
+    BT_Yes = make(QT_TRID_NOOP("&Да"), mrYes);
+    BT_All = make(QT_TRID_NOOP("Да для &всех"), mrAll);
+    BT_No = make(QT_TRID_NOOP("&Нет"), mrNo);
+    BT_Cancel = make(QT_TRID_NOOP("&Отказ"), mrCancel);
 }
 
 SMsgLayout TMsgYNCForm::Prepare(const std::string& text, const std::string& letters) {

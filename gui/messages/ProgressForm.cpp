@@ -48,7 +48,7 @@ TProgressForm::TProgressForm(QWidget* owner, const QString& caption, int showAft
     PB_Progress->setObjectName(QStringLiteral("PB_Progress"));
     PB_Progress->setRange(0, kBarSteps);
     PB_Progress->setValue(0);
-    BT_Cancel = new QPushButton(QString::fromUtf8("Отмена"), dlg);
+    BT_Cancel = new QPushButton(U("Отмена"), dlg);
     BT_Cancel->setObjectName(QStringLiteral("BT_Cancel"));
     BT_Cancel->setAccessibleName(BT_Cancel->text());
     QObject::connect(BT_Cancel, &QPushButton::clicked, dlg, [this] { Cancel(); });

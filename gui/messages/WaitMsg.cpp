@@ -10,8 +10,8 @@
 namespace korvat {
 
 TWaitMsgForm::TWaitMsgForm(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(ToQString(W("Подождите, пожалуйста")));
-    LB_Msg = new QLabel(ToQString(W("Выполняется инициализация каталога")), this);
+    setWindowTitle(U("Подождите, пожалуйста"));
+    LB_Msg = new QLabel(U("Выполняется инициализация каталога"), this);
     QFont f = LB_Msg->font();
     f.setBold(true);
     LB_Msg->setFont(f);

@@ -115,7 +115,8 @@ TSaveForm::TSaveForm(int numTabs, SSaveEnv env, QWidget* parent)
     lay->addWidget(TFM_Save, 1);
 
     const SDialogButtons buttons = AddDialogButtons(
-        this, lay, {.ok = "BT_Save", .okCaption = "Сохранить", .at = ButtonsAt::Centre});
+        this, lay,
+        {.ok = "BT_Save", .okCaption = QT_TRID_NOOP("Сохранить"), .at = ButtonsAt::Centre});
     BT_Save = buttons.ok;
     BT_Cancel = buttons.cancel;
     BT_Help = buttons.help;

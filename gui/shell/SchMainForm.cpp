@@ -152,7 +152,7 @@ TSchMainForm::TSchMainForm(const std::string& programFolder, QWidget* parent,
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
-    setWindowTitle(ToQString(ctx_->Cfg().Title));
+    setWindowTitle(UE(ctx_->Cfg().Title));
 
     InstallHelpKey(this, 30, help_);
 
@@ -381,7 +381,7 @@ void TSchMainForm::showEvent(QShowEvent* e) {
 
 void TSchMainForm::FirstShow() {
     VConfig& cfg = ctx_->Cfg();
-    setWindowTitle(ToQString(cfg.Title));
+    setWindowTitle(UE(cfg.Title));
     // What is hidden (MI_Auto, Data and Nabl without Auto; the section menu with one
     // section) follows from the idle rule.
     const auto parts = cfg.DbPartList();

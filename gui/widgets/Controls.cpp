@@ -10,13 +10,15 @@
 #include <QSvgRenderer>
 #include <QToolButton>
 
+#include "platform/QtText.h"
+
 namespace korvat {
 
 QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const char* utf8Caption,
                              bool wide) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(utf8Caption));
+    b->setText(U(utf8Caption));
     b->setAccessibleName(b->text());
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     if (wide) b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -24,7 +26,7 @@ QToolButton* MakeSpeedButton(QWidget* parent, const char* name, const char* utf8
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* utf8Caption) {
-    auto* b = new QPushButton(QString::fromUtf8(utf8Caption), parent);
+    auto* b = new QPushButton(U(utf8Caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAccessibleName(b->text());
     return b;
@@ -33,8 +35,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* utf8Capti
 SDialogButtons AddDialogButtons(QWidget* dialog, QBoxLayout* layout,
                                 const SDialogButtonNames& names) {
     SDialogButtons b{MakeButton(dialog, names.ok, names.okCaption),
-                     MakeButton(dialog, names.cancel, "Отмена"),
-                     MakeButton(dialog, names.help, "Справка")};
+                     MakeButton(dialog, names.cancel, QT_TRID_NOOP("Отмена")),
+                     MakeButton(dialog, names.help, QT_TRID_NOOP("Справка"))};
     if (names.okDefault) b.ok->setDefault(true);
     b.row = new QBoxLayout(names.column ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     if (names.at == ButtonsAt::End || names.at == ButtonsAt::Centre) b.row->addStretch(1);

@@ -1,6 +1,7 @@
 // Small builders for the controls every dialog has, named and captioned the same way.
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
 
 class QBoxLayout;
@@ -35,7 +36,7 @@ struct SDialogButtonNames {
     const char* cancel = "BT_Cancel";
     const char* help = "BT_Help";
     bool okDefault = true;
-    const char* okCaption = "OK";
+    const char* okCaption = QT_TRID_NOOP("OK");
     ButtonsAt at = ButtonsAt::End;
     bool column = false;
 };

@@ -627,6 +627,34 @@ TEST_F(ResultWindowTest, TheWholeFlowInTheWindowWritesWhatTheCommandLineWrites) 
     }
 }
 
+// The window's save writes the same bytes with its texts in English.
+TEST_F(ResultWindowTest, TheWindowSavesTheSameBytesUnderEnglish) {
+    Manual();
+    ChooseKeys({"22877", "27932", "23826"});
+    ASSERT_EQ(w->Context().ChooseTable(2), 0);
+    ASSERT_EQ(w->Context().ChooseTable(3), 0);
+    ASSERT_EQ(w->ChsExeExecute(), 0);
+    for (QRadioButton* TSaveForm::*format :
+         {&TSaveForm::RB_Text, &TSaveForm::RB_Html, &TSaveForm::RB_Csv}) {
+        test::TempDir ru, en;
+        const auto a = SaveThroughWindow(*w, QString::fromStdString(ru.Path().string()), format);
+        std::vector<std::string> b;
+        {
+            test::EnglishScope english;
+            ASSERT_GT(english.installed, 0);
+            b = SaveThroughWindow(*w, QString::fromStdString(en.Path().string()), format);
+        }
+        ASSERT_EQ(a.size(), 2u) << (messages.empty() ? "" : messages.back());
+        ASSERT_EQ(test::FolderNames(ru.Path()), test::FolderNames(en.Path()));
+        for (const auto& name : test::FolderNames(ru.Path())) {
+            const std::string bytes = test::ReadAll(ru.Path() / name);
+            EXPECT_GT(bytes.size(), 100u) << name;
+            EXPECT_TRUE(bytes == test::ReadAll(en.Path() / name)) << name;
+        }
+        EXPECT_EQ(b.size(), a.size());
+    }
+}
+
 TEST_F(ResultWindowTest, TheWindowsGeoPackageHoldsWhatTheCommandLinesHolds) {
     Manual();
     const std::vector<std::string> keys{"22877", "27932", "23826"};

@@ -1,0 +1,12 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name></name>
+    <message id="Trovik - Просмотр табличных данных">
+        <location filename="../../session/VConfig.cpp" line="115"/>
+        <source></source>
+        <translation>Trovik - Tabular data viewer</translation>
+    </message>
+</context>
+</TS>
