@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/QtText.h"
+
 namespace korvat {
 
 TAboutForm::TAboutForm(QWidget* parent, const QString& version, const QString& webPage)
@@ -14,7 +16,7 @@ TAboutForm::TAboutForm(QWidget* parent, const QString& version, const QString& w
       UrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
       webPage_(webPage) {
     setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(U("О программе"));
     setModal(true);
     auto* top = new QVBoxLayout(this);
     top->setSizeConstraint(QLayout::SetFixedSize);
@@ -26,9 +28,9 @@ TAboutForm::TAboutForm(QWidget* parent, const QString& version, const QString& w
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     LB_Name->setFont(big);
-    LB_Version = new QLabel(QStringLiteral("Версия ") + version, this);
+    LB_Version = new QLabel(U("Версия %1").arg(version), this);
     LB_Version->setObjectName(QStringLiteral("LB_Version"));
-    LB_System = new QLabel(QStringLiteral("Trovik - Просмотр табличных данных"), this);
+    LB_System = new QLabel(U("Trovik - Просмотр табличных данных"), this);
     LB_System->setObjectName(QStringLiteral("LB_System"));
     LB_Web = new QLabel(this);
     LB_Web->setObjectName(QStringLiteral("LB_Web"));

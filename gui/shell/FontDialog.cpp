@@ -10,13 +10,15 @@
 #include <algorithm>
 
 #include "gui/shell/FontsRules.h"
+#include "platform/QtText.h"
 
 namespace korvat {
 
 namespace {
 
 // Style rows in the order of the style codes: 0 normal, 1 italic, 2 bold, 3 bold italic.
-const char* const kStyles[] = {"Обычный", "Курсив", "Полужирный", "Полужирный курсив"};
+const char* const kStyles[] = {QT_TRID_NOOP("Обычный"), QT_TRID_NOOP("Курсив"),
+                               QT_TRID_NOOP("Полужирный"), QT_TRID_NOOP("Полужирный курсив")};
 
 QListWidget* List(const char* name, QWidget* parent) {
     auto* l = new QListWidget(parent);
@@ -36,15 +38,16 @@ void SelectRow(QListWidget* l, int row) {
 TFontDialog::TFontDialog(const QFont& initial, bool fixedPitchOnly, QWidget* parent)
     : QDialog(parent), fixedPitchOnly_(fixedPitchOnly) {
     setObjectName(QStringLiteral("FontDialog"));
-    setWindowTitle(QStringLiteral("Шрифт"));
+    setWindowTitle(U("Шрифт"));
     LB_Family = List("LB_Family", this);
     LB_Family->addItems(FamiliesOffered(fixedPitchOnly));
     LB_Style = List("LB_Style", this);
-    for (const char* s : kStyles) LB_Style->addItem(QString::fromUtf8(s));
+    for (const char* s : kStyles) LB_Style->addItem(U(s));
     LB_Size = List("LB_Size", this);
     for (int s : SizesOffered()) LB_Size->addItem(QString::number(s));
     LB_Size->setMaximumWidth(72);
     LB_Style->setMaximumWidth(180);
+    // The sample shows both alphabets in either language: the tables are in Russian.
     LB_Sample = new QLabel(QStringLiteral("АаБбЯя AaBbYy 0123"), this);
     LB_Sample->setObjectName(QStringLiteral("LB_Sample"));
     LB_Sample->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -53,12 +56,11 @@ TFontDialog::TFontDialog(const QFont& initial, bool fixedPitchOnly, QWidget* par
     BT_OK = new QPushButton(QStringLiteral("OK"), this);
     BT_OK->setObjectName(QStringLiteral("BT_OK"));
     BT_OK->setDefault(true);
-    BT_Cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    BT_Cancel = new QPushButton(U("Отмена"), this);
     BT_Cancel->setObjectName(QStringLiteral("BT_Cancel"));
 
     auto* grid = new QGridLayout;
-    const QString heads[] = {QStringLiteral("Шрифт:"), QStringLiteral("Начертание:"),
-                             QStringLiteral("Размер:")};
+    const QString heads[] = {U("Шрифт:"), U("Начертание:"), U("Размер:")};
     QListWidget* lists[] = {LB_Family, LB_Style, LB_Size};
     for (int i = 0; i < 3; ++i) {
         auto* head = new QLabel(heads[i], this);

@@ -33,16 +33,15 @@ TFontsForm::TFontsForm(SVieParm& parm, QWidget* parent, std::function<void(int)>
     : QDialog(parent), parm_(parm), edit_(FontsEditFrom(parm)), help_(std::move(help)) {
     RegisterFontSubstitutions();
     setObjectName(QStringLiteral("FontsForm"));
-    setWindowTitle(QStringLiteral("Шрифты и интервалы"));
+    setWindowTitle(U("Шрифты и интервалы"));
     auto* top = new QVBoxLayout(this);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
     static const char* const groupNames[3] = {"GB_TitFont", "GB_HeadFont", "GB_TabFont"};
     static const char* const labelNames[3] = {"LB_TitFont", "LB_HeadFont", "LB_TabFont"};
     static const char* const buttonNames[3] = {"BT_TitFont", "BT_HeadFont", "BT_TabFont"};
-    const QString captions[3] = {QStringLiteral("Шрифт заголовка таблицы"),
-                                 QStringLiteral("Шрифт шапки таблицы"),
-                                 QStringLiteral("Шрифт тела таблицы")};
+    const QString captions[3] = {U("Шрифт заголовка таблицы"), U("Шрифт шапки таблицы"),
+                                 U("Шрифт тела таблицы")};
     for (int i = 0; i < 3; ++i) {
         GB_Font[i] = new QGroupBox(captions[i], this);
         GB_Font[i]->setObjectName(QString::fromLatin1(groupNames[i]));
@@ -53,9 +52,9 @@ TFontsForm::TFontsForm(SVieParm& parm, QWidget* parent, std::function<void(int)>
         LB_Font[i]->setTextFormat(Qt::PlainText);
         LB_Font[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         LB_Font[i]->setMinimumWidth(220);
-        BT_Font[i] = new QPushButton(QStringLiteral("Изменить"), GB_Font[i]);
+        BT_Font[i] = new QPushButton(U("Изменить"), GB_Font[i]);
         BT_Font[i]->setObjectName(QString::fromLatin1(buttonNames[i]));
-        BT_Font[i]->setAccessibleName(QStringLiteral("Изменить: ") + captions[i]);
+        BT_Font[i]->setAccessibleName(U("Изменить: %1").arg(captions[i]));
         row->addWidget(LB_Font[i], 1);
         row->addWidget(BT_Font[i]);
         top->addWidget(GB_Font[i]);
@@ -63,15 +62,15 @@ TFontsForm::TFontsForm(SVieParm& parm, QWidget* parent, std::function<void(int)>
                 [this, i] { ChangeFont(static_cast<FontSlot>(i)); });
     }
 
-    auto* ints = new QGroupBox(QStringLiteral("Интервалы"), this);
+    auto* ints = new QGroupBox(U("Интервалы"), this);
     ints->setObjectName(QStringLiteral("GB_Intervals"));
     auto* grid = new QGridLayout(ints);
-    UD_1 = NewSpin("UD_1", kRangeIntTL, QStringLiteral("Между горизонтальными линиями и текстом"),
+    UD_1 = NewSpin("UD_1", kRangeIntTL, U("Между горизонтальными линиями и текстом"),
                    ints);
     UD_2 = NewSpin("UD_2", kRangeIntTT,
-                   QStringLiteral("Между строками текста (только для принтера)"), ints);
-    auto* l1 = new QLabel(QStringLiteral("Между горизонтальными\nлиниями и текстом"), ints);
-    auto* l2 = new QLabel(QStringLiteral("Между строками текста\n(только для принтера)"), ints);
+                   U("Между строками текста (только для принтера)"), ints);
+    auto* l1 = new QLabel(U("Между горизонтальными\nлиниями и текстом"), ints);
+    auto* l2 = new QLabel(U("Между строками текста\n(только для принтера)"), ints);
     l1->setObjectName(QStringLiteral("LB_1"));
     l2->setObjectName(QStringLiteral("LB_2"));
     l1->setBuddy(UD_1);
@@ -85,9 +84,9 @@ TFontsForm::TFontsForm(SVieParm& parm, QWidget* parent, std::function<void(int)>
     UD_1->setValue(edit_.IntTL);
     UD_2->setValue(edit_.IntTT);
 
-    CK_FntDefault = new QCheckBox(QStringLiteral("Установить шрифты по умолчанию"), this);
+    CK_FntDefault = new QCheckBox(U("Установить шрифты по умолчанию"), this);
     CK_FntDefault->setObjectName(QStringLiteral("CK_FntDefault"));
-    CK_IntDefault = new QCheckBox(QStringLiteral("Установить интервалы по умолчанию"), this);
+    CK_IntDefault = new QCheckBox(U("Установить интервалы по умолчанию"), this);
     CK_IntDefault->setObjectName(QStringLiteral("CK_IntDefault"));
     for (QCheckBox* c : {CK_FntDefault, CK_IntDefault}) {
         c->setAccessibleName(c->text());

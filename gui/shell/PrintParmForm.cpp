@@ -15,6 +15,7 @@
 
 #include "gui/shell/FontsRules.h"
 #include "gui/widgets/Controls.h"
+#include "platform/QtText.h"
 
 namespace korvat {
 
@@ -60,30 +61,30 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     : QDialog(parent), parm_(parm), help_(std::move(help)) {
     const SPrintParm p = PrintParmShown(parm);
     setObjectName(QStringLiteral("PrintParmForm"));
-    setWindowTitle(QStringLiteral("Параметры печати"));
+    setWindowTitle(U("Параметры печати"));
     auto* top = new QVBoxLayout(this);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    CK_NewPage = NewCheck("CK_NewPage", QStringLiteral("Начинать таблицу с новой страницы"),
+    CK_NewPage = NewCheck("CK_NewPage", U("Начинать таблицу с новой страницы"),
                           p.fNewPage, this);
     // The trailing blank belongs to the caption as the program has always shown it.
     CK_Center =
-        NewCheck("CK_Center", QStringLiteral("Выравнивать таблицы по центру "), p.fCenter, this);
-    CK_NumTab = NewCheck("CK_NumTab", QStringLiteral("Печатать номер таблицы"), p.fTabNum, this);
+        NewCheck("CK_Center", U("Выравнивать таблицы по центру "), p.fCenter, this);
+    CK_NumTab = NewCheck("CK_NumTab", U("Печатать номер таблицы"), p.fTabNum, this);
     top->addWidget(CK_NewPage);
     top->addWidget(CK_Center);
     top->addWidget(CK_NumTab);
 
     auto* middle = new QHBoxLayout;
-    RG_Head = new QGroupBox(QStringLiteral("Шапка на следующих страницах"), this);
+    RG_Head = new QGroupBox(U("Шапка на следующих страницах"), this);
     RG_Head->setObjectName(QStringLiteral("RG_Head"));
     RG_Head->setAccessibleName(RG_Head->title());
     headGroup_ = new QButtonGroup(this);
     auto* headRows = new QVBoxLayout(RG_Head);
     static const char* const headNames[3] = {"RB_FullHead", "RB_ShortHead", "RB_NoHead"};
-    const QString headCaptions[3] = {QStringLiteral("Печатать полную шапку"),
-                                     QStringLiteral("Печатать сокращенную шапку"),
-                                     QStringLiteral("Не печатать шапку")};
+    const QString headCaptions[3] = {U("Печатать полную шапку"),
+                                     U("Печатать сокращенную шапку"),
+                                     U("Не печатать шапку")};
     for (int i = 0; i < 3; ++i) {
         RB_Head[i] = NewRadio(headNames[i], headCaptions[i], headGroup_, i, RG_Head);
         headRows->addWidget(RB_Head[i]);
@@ -91,14 +92,14 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     RB_Head[p.iPrtHead]->setChecked(true);
     middle->addWidget(RG_Head, 1);
 
-    GB_Orient = new QGroupBox(QStringLiteral("Ориентация"), this);
+    GB_Orient = new QGroupBox(U("Ориентация"), this);
     GB_Orient->setObjectName(QStringLiteral("GB_Orient"));
     GB_Orient->setAccessibleName(GB_Orient->title());
     orientGroup_ = new QButtonGroup(this);
     auto* orientRows = new QVBoxLayout(GB_Orient);
-    RB_Portrait = NewRadio("RB_Portrait", QStringLiteral("Книжная"), orientGroup_, 0, GB_Orient);
+    RB_Portrait = NewRadio("RB_Portrait", U("Книжная"), orientGroup_, 0, GB_Orient);
     RB_Landscape =
-        NewRadio("RB_Landscape", QStringLiteral("Альбомная"), orientGroup_, 1, GB_Orient);
+        NewRadio("RB_Landscape", U("Альбомная"), orientGroup_, 1, GB_Orient);
     orientRows->addWidget(RB_Portrait);
     orientRows->addWidget(RB_Landscape);
     orientRows->addStretch(1);
@@ -107,22 +108,22 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     top->addLayout(middle);
 
     auto* numbers = new QHBoxLayout;
-    auto* lines = new QGroupBox(QStringLiteral("Линии, 0,1 мм"), this);
+    auto* lines = new QGroupBox(U("Линии, 0,1 мм"), this);
     lines->setObjectName(QStringLiteral("GB_Lines"));
     auto* linesForm = new QFormLayout(lines);
-    const QString frameCaption = QStringLiteral("Рамка таблицы");
-    const QString headCaption = QStringLiteral("Линии шапки");
+    const QString frameCaption = U("Рамка таблицы");
+    const QString headCaption = U("Линии шапки");
     UD_dFrame = NewSpin("UD_dFrame", kRangeFrame, p.dFrame, frameCaption, lines);
     UD_dHead = NewSpin("UD_dHead", kRangeHeadRule, p.dHead, headCaption, lines);
     linesForm->addRow(frameCaption, UD_dFrame);
     linesForm->addRow(headCaption, UD_dHead);
     numbers->addWidget(lines, 1);
 
-    auto* margins = new QGroupBox(QStringLiteral("Поля страницы, мм"), this);
+    auto* margins = new QGroupBox(U("Поля страницы, мм"), this);
     margins->setObjectName(QStringLiteral("GB_Margins"));
     auto* marginGrid = new QGridLayout(margins);
-    const QString left = QStringLiteral("Левое"), topC = QStringLiteral("Верхнее"),
-                  right = QStringLiteral("Правое"), bottom = QStringLiteral("Нижнее");
+    const QString left = U("Левое"), topC = U("Верхнее"),
+                  right = U("Правое"), bottom = U("Нижнее");
     UD_Left = NewSpin("UD_Left", kRangeMargin, p.mLeft, left, margins);
     UD_Top = NewSpin("UD_Top", kRangeMargin, p.mTop, topC, margins);
     UD_Right = NewSpin("UD_Right", kRangeMargin, p.mRight, right, margins);
@@ -139,14 +140,14 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     top->addLayout(numbers);
 
     auto* pageRow = new QHBoxLayout;
-    const QString pageCaption = QStringLiteral("Номер страницы");
+    const QString pageCaption = U("Номер страницы");
     auto* pageLabel = new QLabel(pageCaption, this);
     CB_NumPage = new QComboBox(this);
     CB_NumPage->setObjectName(QStringLiteral("CB_NumPage"));
     CB_NumPage->setAccessibleName(pageCaption);
-    CB_NumPage->addItems({QStringLiteral("Не выводить"), QStringLiteral("Слева вверху"),
-                          QStringLiteral("Слева внизу"), QStringLiteral("Справа вверху"),
-                          QStringLiteral("Справа внизу")});
+    CB_NumPage->addItems({U("Не выводить"), U("Слева вверху"),
+                          U("Слева внизу"), U("Справа вверху"),
+                          U("Справа внизу")});
     CB_NumPage->setCurrentIndex(p.iPrtNumPg);
     pageLabel->setBuddy(CB_NumPage);
     pageRow->addWidget(pageLabel);

@@ -12,18 +12,18 @@ namespace korvat {
 
 TSelPartForm::TSelPartForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TSelPartForm");
-    setWindowTitle(QString::fromUtf8("Открыть раздел"));
+    setWindowTitle(U("Открыть раздел"));
     model_ = new QStringListModel(this);
     LB_DB_Parts = new QListView(this);
     LB_DB_Parts->setObjectName("LB_DB_Parts");
-    LB_DB_Parts->setAccessibleName(QString::fromUtf8("Разделы базы данных"));
+    LB_DB_Parts->setAccessibleName(U("Разделы базы данных"));
     LB_DB_Parts->setModel(model_);
     LB_DB_Parts->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LB_DB_Parts->setSelectionMode(QAbstractItemView::SingleSelection);
     BT_OK = new QPushButton(QString::fromUtf8("OK"), this);
     BT_OK->setObjectName("BT_OK");
     BT_OK->setDefault(true);
-    BT_Cancel = new QPushButton(QString::fromUtf8("Отмена"), this);
+    BT_Cancel = new QPushButton(U("Отмена"), this);
     BT_Cancel->setObjectName("BT_Cancel");
 
     auto* buttons = new QHBoxLayout;

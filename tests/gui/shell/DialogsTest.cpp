@@ -15,11 +15,15 @@
 #include <QTest>
 #include <tuple>
 
+#include "OwnTexts.h"
 #include "TestUtil.h"
+#include "WindowTestUtil.h"
 #include "gui/shell/About.h"
+#include "gui/shell/FontDialog.h"
 #include "gui/shell/FontsForm.h"
 #include "gui/shell/Pict.h"
 #include "gui/shell/PrintParmForm.h"
+#include "gui/shell/SelPartForm.h"
 #include "gui/widgets/Controls.h"
 #include "platform/BmpFile.h"
 #include "platform/Cp1251.h"
@@ -659,6 +663,59 @@ TEST(AboutForm, ShowsNameVersionSystemAndOpensThePage) {
     form.UrlOpener = nullptr;
     EXPECT_FALSE(form.OpenWebPage());
     EXPECT_EQ(TAboutForm().WebPage(), QStringLiteral("https://trovik.example/korvat"));
+}
+
+// --- the English interface ---
+
+// The shell's dialogs built afresh: each one, with the controls that show data (the font
+// names offered, the sample of both alphabets) left out of the language check.
+struct SShellDialogs {
+    SVieParm vie;
+    SPrintParm print;
+    TFontsForm fonts{vie};
+    TFontDialog font{QFont(QStringLiteral("Courier New"), 9), false};
+    TPrintParmForm printParm{print};
+    TAboutForm about{nullptr, QStringLiteral("0.1"), QStringLiteral("https://maker.example/x")};
+    TSelPartForm parts{nullptr};
+    std::vector<std::pair<const QWidget*, QSet<QString>>> All() const {
+        return {{&fonts, {}},
+                {&font, {QStringLiteral("LB_Family"), QStringLiteral("LB_Sample")}},
+                {&printParm, {}},
+                {&about, {}},
+                {&parts, {}}};
+    }
+};
+
+// Under English no caption, title, tip or list item of the shell's dialogs is left in
+// Russian; without English they are the Russian texts they always were.
+TEST(ShellDialogs, EnglishUnderEnglishRussianWithout) {
+    {
+        SShellDialogs ru;
+        EXPECT_EQ(ru.printParm.windowTitle(), QString::fromUtf8("Параметры печати"));
+        EXPECT_EQ(ru.printParm.CB_NumPage->itemText(4), QString::fromUtf8("Справа внизу"));
+        EXPECT_EQ(ru.fonts.findChild<QLabel*>("LB_1")->text(),
+                  QString::fromUtf8("Между горизонтальными\nлиниями и текстом"));
+        EXPECT_EQ(ru.font.LB_Style->item(3)->text(), QString::fromUtf8("Полужирный курсив"));
+        EXPECT_EQ(ru.about.LB_Version->text(), QString::fromUtf8("Версия 0.1"));
+        EXPECT_EQ(ru.parts.windowTitle(), QString::fromUtf8("Открыть раздел"));
+        EXPECT_EQ(ru.parts.BT_Cancel->text(), QString::fromUtf8("Отмена"));
+    }
+    test::EnglishScope english;
+    SShellDialogs en;
+    for (const auto& [w, skip] : en.All()) {
+        const QStringList texts = test::OwnTexts(*w, skip);
+        EXPECT_GE(texts.size(), 4) << w->objectName().toStdString();
+        EXPECT_EQ(test::RussianTexts(*w, skip).join('\n').toStdString(), "") << w->objectName().toStdString();
+    }
+    EXPECT_EQ(en.printParm.windowTitle(), "Print parameters");
+    EXPECT_EQ(en.printParm.CB_NumPage->itemText(4), "Bottom right");
+    EXPECT_EQ(en.printParm.CK_Center->text(), "Centre the tables on the page ");
+    EXPECT_EQ(en.fonts.findChild<QLabel*>("LB_1")->text(), "Between horizontal\nlines and text");
+    EXPECT_EQ(en.fonts.UD_1->accessibleName(), "Between horizontal lines and text");
+    EXPECT_EQ(en.fonts.BT_Font[0]->accessibleName(), "Change: Table title font");
+    EXPECT_EQ(en.font.LB_Style->item(3)->text(), "Bold italic");
+    EXPECT_EQ(en.about.LB_Version->text(), "Version 0.1");
+    EXPECT_EQ(en.parts.BT_Cancel->text(), "Cancel");
 }
 
 }  // namespace

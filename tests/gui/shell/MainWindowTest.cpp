@@ -20,6 +20,7 @@
 
 #include <filesystem>
 
+#include "OwnTexts.h"
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
 #include "gui/map/MapFrame.h"
@@ -110,6 +111,34 @@ TEST_F(MainWindowTest, MenusToolBarAndCaptions) {
     EXPECT_EQ(w->ChsExe->text(), QString::fromUtf8("Выборка из таблиц"));
     w->MI_Auto->setChecked(true);
     EXPECT_EQ(w->ChsExe->text(), QString::fromUtf8("Выборка из таблиц ..."));
+    EXPECT_EQ(w->windowTitle(),
+              QString::fromUtf8("Trovik - Просмотр табличных данных (демонстрация)"));
+}
+
+// Under English the menus, their items, the tool bar's tips and the status tips are
+// English, the accelerator and the Alt+X of the exit kept; the title is the configuration's
+// own (the demo names itself in Russian) and stays as written.
+TEST_F(MainWindowTest, MenusAndToolTipsAreEnglishUnderEnglish) {
+    test::EnglishScope english;
+    auto w = Make();
+    // The shell's own parts: the menus and the tool bar (the status panels and the section's
+    // dialogs are drawn by the selection windows).
+    const QStringList texts = test::OwnTexts(*w->menuBar()) + test::OwnTexts(*w->TB_Main);
+    EXPECT_GE(texts.size(), 60);
+    const QStringList russian =
+        test::RussianTexts(*w->menuBar()) + test::RussianTexts(*w->TB_Main);
+    EXPECT_EQ(russian.join('\n').toStdString(), "");
+    QStringList menus;
+    for (QAction* a : w->menuBar()->actions()) menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"Section", "Selection", "Print", "Settings", "Window", "Help"}));
+    EXPECT_EQ(w->Exit->text(), "E&xit");
+    EXPECT_EQ(w->Exit->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    EXPECT_EQ(w->Data->text(), "Station selection ...");
+    EXPECT_EQ(w->Data->toolTip(), "Station selection");
+    EXPECT_EQ(w->ChsExe->text(), "Run selection ...");
+    w->MI_Auto->setChecked(false);
+    EXPECT_EQ(w->ChsExe->text(), "Run selection");
+    EXPECT_EQ(w->TB_Main->windowTitle(), "Toolbar");
     EXPECT_EQ(w->windowTitle(),
               QString::fromUtf8("Trovik - Просмотр табличных данных (демонстрация)"));
 }
