@@ -12,6 +12,7 @@
 #include <string>
 
 #include "gui/messages/MsgErrForm.h"
+#include "gui/shell/CommandLine.h"
 #include "gui/shell/SchMainForm.h"
 #include "gui/widgets/Controls.h"
 #include "gui/widgets/Translations.h"
@@ -37,7 +38,7 @@ class TApplication : public QApplication {
                                   QString::fromUtf8(e.what()));
         } catch (...) {
             QMessageBox::critical(activeWindow(), applicationDisplayName(),
-                                  QString::fromUtf8("Непредвиденная ошибка"));
+                                  korvat::UnexpectedErrorText());
         }
         return false;
     }
@@ -53,58 +54,54 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(KORVAT_VERSION);
     // Every window and dialog of the program shows its icon.
     QApplication::setWindowIcon(korvat::ProgramIcon());
-    QCommandLineParser args;
-    args.setApplicationDescription(QString::fromUtf8("Korvat: выборка из таблиц"));
-    args.addHelpOption();
-    args.addVersionOption();
-    const QCommandLineOption home(
-        "home",
-        QString::fromUtf8("Папка программы: Korvat.ini, библиотека сообщений, "
-                          "журнал сеанса, справка (по умолчанию папка программы "
-                          "или KORVAT_HOME)"),
-        "DIR");
-    args.addOption(home);
-    const QCommandLineOption lang(
-        "lang", QString::fromUtf8("Язык интерфейса: ru (по умолчанию) или en"), "LANG");
-    args.addOption(lang);
-    args.process(app);
+    // The language is known before the help text is made, so that --help speaks it too: a
+    // first look at the command line finds --home and --lang; errors and --help are left to
+    // the second.
+    QCommandLineParser scan;
+    const korvat::SProgramOptions early = korvat::AddProgramOptions(scan);
+    scan.parse(QCoreApplication::arguments());
 
     // The program folder: --home, then KORVAT_HOME, then the executable's own folder.
     std::string folder = korvat::ProgramFolder();
-    if (args.isSet(home)) {
-        folder = korvat::EnginePath(std::filesystem::absolute(args.value(home).toStdString()));
+    if (scan.isSet(early.home)) {
+        folder =
+            korvat::EnginePath(std::filesystem::absolute(scan.value(early.home).toStdString()));
     } else if (const char* env = std::getenv("KORVAT_HOME"); env && *env) {
         folder = korvat::EnginePath(std::filesystem::absolute(env));
     }
+    // The language: --lang, else [COM] Language of Korvat.ini, else Russian (never the
+    // machine's locale). The translations are installed before the first window.
+    std::optional<std::string> asked;
+    if (scan.isSet(early.lang)) asked = korvat::FromUtf8(scan.value(early.lang).toStdString());
+    const auto choice = korvat::ChooseLanguage(
+        asked,
+        korvat::ConfiguredLanguage(korvat::MainConfigName(folder, korvat::ProgramFileName())));
+    const bool english = choice.lang == korvat::ELanguage::English;
+    korvat::InstallTranslations(korvat::LanguageSuffix(choice.lang));
+
+    QCommandLineParser args;
+    korvat::AddProgramOptions(args);
+    args.process(app);
     if (!korvat::DirectoryExists(folder)) {
         QMessageBox::critical(nullptr, "Korvat",
-                              QString::fromUtf8("Папка программы не найдена:\n") +
-                                  QString::fromStdString(korvat::NativePath(folder).string()));
+                              korvat::NoProgramFolderText(
+                                  QString::fromStdString(korvat::NativePath(folder).string())));
         return 1;
     }
 
     korvat::RegisterFontSubstitutions();
     korvat::InstallMessageWindows();
-    // The language: --lang, else [COM] Language of Korvat.ini, else Russian (never the
-    // machine's locale). The translations are installed before the first window.
-    std::optional<std::string> asked;
-    if (args.isSet(lang)) asked = korvat::FromUtf8(args.value(lang).toStdString());
-    const auto choice = korvat::ChooseLanguage(
-        asked,
-        korvat::ConfiguredLanguage(korvat::MainConfigName(folder, korvat::ProgramFileName())));
     {
         const std::string lib =
             folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "Pelnor.dll";
         korvat::VError err(lib, korvat::kParmSep);
         korvat::ApplyLanguage(choice, &err);
     }
-    const bool english = choice.lang == korvat::ELanguage::English;
     // The standard dialogs (files, printing, message boxes) speak the program's language.
     QTranslator qtbase;
     if (!english && qtbase.load(QLocale(QLocale::Russian), "qtbase", "_",
                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtbase);
-    korvat::InstallTranslations(korvat::LanguageSuffix(choice.lang));
     int rc;
     {
         korvat::TSchMainForm main(folder);

@@ -65,10 +65,8 @@ TFontsForm::TFontsForm(SVieParm& parm, QWidget* parent, std::function<void(int)>
     auto* ints = new QGroupBox(U("Интервалы"), this);
     ints->setObjectName(QStringLiteral("GB_Intervals"));
     auto* grid = new QGridLayout(ints);
-    UD_1 = NewSpin("UD_1", kRangeIntTL, U("Между горизонтальными линиями и текстом"),
-                   ints);
-    UD_2 = NewSpin("UD_2", kRangeIntTT,
-                   U("Между строками текста (только для принтера)"), ints);
+    UD_1 = NewSpin("UD_1", kRangeIntTL, U("Между горизонтальными линиями и текстом"), ints);
+    UD_2 = NewSpin("UD_2", kRangeIntTT, U("Между строками текста (только для принтера)"), ints);
     auto* l1 = new QLabel(U("Между горизонтальными\nлиниями и текстом"), ints);
     auto* l2 = new QLabel(U("Между строками текста\n(только для принтера)"), ints);
     l1->setObjectName(QStringLiteral("LB_1"));

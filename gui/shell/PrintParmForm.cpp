@@ -65,11 +65,9 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     auto* top = new QVBoxLayout(this);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    CK_NewPage = NewCheck("CK_NewPage", U("Начинать таблицу с новой страницы"),
-                          p.fNewPage, this);
+    CK_NewPage = NewCheck("CK_NewPage", U("Начинать таблицу с новой страницы"), p.fNewPage, this);
     // The trailing blank belongs to the caption as the program has always shown it.
-    CK_Center =
-        NewCheck("CK_Center", U("Выравнивать таблицы по центру "), p.fCenter, this);
+    CK_Center = NewCheck("CK_Center", U("Выравнивать таблицы по центру "), p.fCenter, this);
     CK_NumTab = NewCheck("CK_NumTab", U("Печатать номер таблицы"), p.fTabNum, this);
     top->addWidget(CK_NewPage);
     top->addWidget(CK_Center);
@@ -82,8 +80,7 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     headGroup_ = new QButtonGroup(this);
     auto* headRows = new QVBoxLayout(RG_Head);
     static const char* const headNames[3] = {"RB_FullHead", "RB_ShortHead", "RB_NoHead"};
-    const QString headCaptions[3] = {U("Печатать полную шапку"),
-                                     U("Печатать сокращенную шапку"),
+    const QString headCaptions[3] = {U("Печатать полную шапку"), U("Печатать сокращенную шапку"),
                                      U("Не печатать шапку")};
     for (int i = 0; i < 3; ++i) {
         RB_Head[i] = NewRadio(headNames[i], headCaptions[i], headGroup_, i, RG_Head);
@@ -98,8 +95,7 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     orientGroup_ = new QButtonGroup(this);
     auto* orientRows = new QVBoxLayout(GB_Orient);
     RB_Portrait = NewRadio("RB_Portrait", U("Книжная"), orientGroup_, 0, GB_Orient);
-    RB_Landscape =
-        NewRadio("RB_Landscape", U("Альбомная"), orientGroup_, 1, GB_Orient);
+    RB_Landscape = NewRadio("RB_Landscape", U("Альбомная"), orientGroup_, 1, GB_Orient);
     orientRows->addWidget(RB_Portrait);
     orientRows->addWidget(RB_Landscape);
     orientRows->addStretch(1);
@@ -122,8 +118,7 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     auto* margins = new QGroupBox(U("Поля страницы, мм"), this);
     margins->setObjectName(QStringLiteral("GB_Margins"));
     auto* marginGrid = new QGridLayout(margins);
-    const QString left = U("Левое"), topC = U("Верхнее"),
-                  right = U("Правое"), bottom = U("Нижнее");
+    const QString left = U("Левое"), topC = U("Верхнее"), right = U("Правое"), bottom = U("Нижнее");
     UD_Left = NewSpin("UD_Left", kRangeMargin, p.mLeft, left, margins);
     UD_Top = NewSpin("UD_Top", kRangeMargin, p.mTop, topC, margins);
     UD_Right = NewSpin("UD_Right", kRangeMargin, p.mRight, right, margins);
@@ -145,8 +140,7 @@ TPrintParmForm::TPrintParmForm(SPrintParm& parm, QWidget* parent, std::function<
     CB_NumPage = new QComboBox(this);
     CB_NumPage->setObjectName(QStringLiteral("CB_NumPage"));
     CB_NumPage->setAccessibleName(pageCaption);
-    CB_NumPage->addItems({U("Не выводить"), U("Слева вверху"),
-                          U("Слева внизу"), U("Справа вверху"),
+    CB_NumPage->addItems({U("Не выводить"), U("Слева вверху"), U("Слева внизу"), U("Справа вверху"),
                           U("Справа внизу")});
     CB_NumPage->setCurrentIndex(p.iPrtNumPg);
     pageLabel->setBuddy(CB_NumPage);

@@ -209,38 +209,53 @@ void TSchMainForm::BuildActions() {
         if (icon) a->setIcon(ToolIcon(icon));
         return a;
     };
-    OpenDB = make("OpenDB", QT_TRID_NOOP("Открыть раздел БД"), QT_TRID_NOOP("Открыть раздел БД"), "open-section");
-    Data = make("Data", QT_TRID_NOOP("Отбор станций ..."), QT_TRID_NOOP("Отбор станций"), "choose-stations");
-    Nabl = make("Nabl", QT_TRID_NOOP("Подготовка запроса ..."), QT_TRID_NOOP("Подготовка запроса"), "prepare-query");
-    ChsExe = make("ChsExe", QT_TRID_NOOP("Выборка из таблиц ..."), QT_TRID_NOOP("Выборка из таблиц"), "run");
-    VieRes = make("VieRes", QT_TRID_NOOP("Просмотр результатов"), QT_TRID_NOOP("Просмотр результатов"), "results");
-    SaveRes = make("SaveRes", QT_TRID_NOOP("Сохранение результатов ..."), QT_TRID_NOOP("Сохранение результатов"), "save");
+    OpenDB = make("OpenDB", QT_TRID_NOOP("Открыть раздел БД"), QT_TRID_NOOP("Открыть раздел БД"),
+                  "open-section");
+    Data = make("Data", QT_TRID_NOOP("Отбор станций ..."), QT_TRID_NOOP("Отбор станций"),
+                "choose-stations");
+    Nabl = make("Nabl", QT_TRID_NOOP("Подготовка запроса ..."), QT_TRID_NOOP("Подготовка запроса"),
+                "prepare-query");
+    ChsExe = make("ChsExe", QT_TRID_NOOP("Выборка из таблиц ..."),
+                  QT_TRID_NOOP("Выборка из таблиц"), "run");
+    VieRes = make("VieRes", QT_TRID_NOOP("Просмотр результатов"),
+                  QT_TRID_NOOP("Просмотр результатов"), "results");
+    SaveRes = make("SaveRes", QT_TRID_NOOP("Сохранение результатов ..."),
+                   QT_TRID_NOOP("Сохранение результатов"), "save");
     Exit = make("Exit", QT_TRID_NOOP("В&ыход"), QT_TRID_NOOP("Выход"), "exit");
     Exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
-    PrintAct = make("PrintAct", QT_TRID_NOOP("Печать активной таблицы"), QT_TRID_NOOP("Печать активной таблицы"), "print");
-    PrintAll = make("PrintAll", QT_TRID_NOOP("Печать всех таблиц"), QT_TRID_NOOP("Печать всех таблиц"), "print-all");
+    PrintAct = make("PrintAct", QT_TRID_NOOP("Печать активной таблицы"),
+                    QT_TRID_NOOP("Печать активной таблицы"), "print");
+    PrintAll = make("PrintAll", QT_TRID_NOOP("Печать всех таблиц"),
+                    QT_TRID_NOOP("Печать всех таблиц"), "print-all");
     Cascade = make("Cascade", QT_TRID_NOOP("Каскад"), QT_TRID_NOOP("Каскад"), "cascade");
-    TileH = make("TileH", QT_TRID_NOOP("Мозаика по горизонтали"), QT_TRID_NOOP("Мозаика по горизонтали"), "tile-horizontal");
-    TileV = make("TileV", QT_TRID_NOOP("Мозаика по вертикали"), QT_TRID_NOOP("Мозаика по вертикали"), "tile-vertical");
-    DelAll = make("DelAll", QT_TRID_NOOP("Удалить все окна"), QT_TRID_NOOP("Удалить все окна"), "close-all");
-    AC_Help = make("AC_Help", QT_TRID_NOOP("Программа выборки"), QT_TRID_NOOP("Программа выборки"), "help");
-    Visual = make("Visual", QT_TRID_NOOP("Визуализировать"), QT_TRID_NOOP("Визуализировать"), "visualise");
-    TB_Check = make("TB_Check", QT_TRID_NOOP("Проверка данных раздела"), QT_TRID_NOOP("Проверка данных раздела"), "data-check");
+    TileH = make("TileH", QT_TRID_NOOP("Мозаика по горизонтали"),
+                 QT_TRID_NOOP("Мозаика по горизонтали"), "tile-horizontal");
+    TileV = make("TileV", QT_TRID_NOOP("Мозаика по вертикали"),
+                 QT_TRID_NOOP("Мозаика по вертикали"), "tile-vertical");
+    DelAll = make("DelAll", QT_TRID_NOOP("Удалить все окна"), QT_TRID_NOOP("Удалить все окна"),
+                  "close-all");
+    AC_Help = make("AC_Help", QT_TRID_NOOP("Программа выборки"), QT_TRID_NOOP("Программа выборки"),
+                   "help");
+    Visual = make("Visual", QT_TRID_NOOP("Визуализировать"), QT_TRID_NOOP("Визуализировать"),
+                  "visualise");
+    TB_Check = make("TB_Check", QT_TRID_NOOP("Проверка данных раздела"),
+                    QT_TRID_NOOP("Проверка данных раздела"), "data-check");
     MI_Auto = make("MI_Auto", QT_TRID_NOOP("Автоматическое управление"), nullptr, nullptr);
     MI_Auto->setCheckable(true);
     MI_Auto->setChecked(true);
     MI_NoHideKey = make("MI_NoHideKey", QT_TRID_NOOP("Показывать скрытые ключи"), nullptr, nullptr);
     MI_NoHideKey->setCheckable(true);
-    MI_BlankKey =
-        make("MI_BlankKey", QT_TRID_NOOP("Не повторять идентичные ключи в HTML-формате"), nullptr, nullptr);
+    MI_BlankKey = make("MI_BlankKey", QT_TRID_NOOP("Не повторять идентичные ключи в HTML-формате"),
+                       nullptr, nullptr);
     MI_BlankKey->setCheckable(true);
     MI_BlankKey->setChecked(true);
     MI_Font = make("MI_Font", QT_TRID_NOOP("Шрифты и интервалы"), nullptr, nullptr);
     MI_SetPrint = make("MI_SetPrint", QT_TRID_NOOP("Настройка печати"), nullptr, nullptr);
     MI_About = make("MI_About", QT_TRID_NOOP("О программе"), nullptr, nullptr);
-    MI_PreviewAct =
-        make("MI_PreviewAct", QT_TRID_NOOP("Предварительный просмотр активной таблицы"), nullptr, nullptr);
-    MI_PreviewAll = make("MI_PreviewAll", QT_TRID_NOOP("Предварительный просмотр всех таблиц"), nullptr, nullptr);
+    MI_PreviewAct = make("MI_PreviewAct", QT_TRID_NOOP("Предварительный просмотр активной таблицы"),
+                         nullptr, nullptr);
+    MI_PreviewAll = make("MI_PreviewAll", QT_TRID_NOOP("Предварительный просмотр всех таблиц"),
+                         nullptr, nullptr);
     MI_PrintPdf = make("MI_PrintPdf", QT_TRID_NOOP("Печать в PDF..."), nullptr, nullptr);
 
     // Through the child windows, as MDI programs do; the shortcuts work wherever the focus

@@ -509,5 +509,31 @@ lines and text</translation>
         <source></source>
         <translation>Database sections</translation>
     </message>
+    <message id="Korvat: выборка из таблиц">
+        <location filename="../../gui/shell/CommandLine.h" line="20"/>
+        <source></source>
+        <translation>Korvat: selection from tables</translation>
+    </message>
+    <message id="Папка программы: Korvat.ini, библиотека сообщений, журнал сеанса, справка (по умолчанию папка программы или KORVAT_HOME)">
+        <location filename="../../gui/shell/CommandLine.h" line="25"/>
+        <source></source>
+        <translation>Program folder: Korvat.ini, message library, session log, help (by default the program's own folder or KORVAT_HOME)</translation>
+    </message>
+    <message id="Язык интерфейса: ru (по умолчанию) или en">
+        <location filename="../../gui/shell/CommandLine.h" line="28"/>
+        <source></source>
+        <translation>Interface language: ru (the default) or en</translation>
+    </message>
+    <message id="Папка программы не найдена:&#10;%1">
+        <location filename="../../gui/shell/CommandLine.h" line="36"/>
+        <source></source>
+        <translation>Program folder not found:
+%1</translation>
+    </message>
+    <message id="Непредвиденная ошибка">
+        <location filename="../../gui/shell/CommandLine.h" line="40"/>
+        <source></source>
+        <translation>Unexpected error</translation>
+    </message>
 </context>
 </TS>

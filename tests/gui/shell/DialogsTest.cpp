@@ -19,6 +19,7 @@
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
 #include "gui/shell/About.h"
+#include "gui/shell/CommandLine.h"
 #include "gui/shell/FontDialog.h"
 #include "gui/shell/FontsForm.h"
 #include "gui/shell/Pict.h"
@@ -705,7 +706,8 @@ TEST(ShellDialogs, EnglishUnderEnglishRussianWithout) {
     for (const auto& [w, skip] : en.All()) {
         const QStringList texts = test::OwnTexts(*w, skip);
         EXPECT_GE(texts.size(), 4) << w->objectName().toStdString();
-        EXPECT_EQ(test::RussianTexts(*w, skip).join('\n').toStdString(), "") << w->objectName().toStdString();
+        EXPECT_EQ(test::RussianTexts(*w, skip).join('\n').toStdString(), "")
+            << w->objectName().toStdString();
     }
     EXPECT_EQ(en.printParm.windowTitle(), "Print parameters");
     EXPECT_EQ(en.printParm.CB_NumPage->itemText(4), "Bottom right");
@@ -716,6 +718,27 @@ TEST(ShellDialogs, EnglishUnderEnglishRussianWithout) {
     EXPECT_EQ(en.font.LB_Style->item(3)->text(), "Bold italic");
     EXPECT_EQ(en.about.LB_Version->text(), "Version 0.1");
     EXPECT_EQ(en.parts.BT_Cancel->text(), "Cancel");
+}
+
+// Korvat's --help and its start-up texts: Russian as before without English, English with it.
+TEST(ShellDialogs, CommandLineHelpSpeaksTheProgramsLanguage) {
+    const auto help = [] {
+        QCommandLineParser args;
+        AddProgramOptions(args);
+        return args.helpText();
+    };
+    const QString ru = help();
+    for (const char* text :
+         {"Korvat: выборка из таблиц", "Язык интерфейса: ru (по умолчанию) или en", "--home <DIR>"})
+        EXPECT_NE(ru.indexOf(QString::fromUtf8(text)), -1) << text;
+    EXPECT_EQ(NoProgramFolderText("x"), QString::fromUtf8("Папка программы не найдена:\nx"));
+    test::EnglishScope english;
+    const QString en = help();
+    EXPECT_FALSE(test::HasCyrillic(en)) << en.toStdString();
+    EXPECT_NE(en.indexOf("Interface language: ru (the default) or en"), -1) << en.toStdString();
+    EXPECT_NE(en.indexOf("--lang <LANG>"), -1);
+    EXPECT_EQ(NoProgramFolderText("x"), "Program folder not found:\nx");
+    EXPECT_EQ(UnexpectedErrorText(), "Unexpected error");
 }
 
 }  // namespace
