@@ -51,7 +51,7 @@ class TCondGridModel : public QAbstractTableModel {
     QVariant headerData(int s, Qt::Orientation o, int role) const override {
         if (o != Qt::Horizontal || role != Qt::DisplayRole || s < 0 || s > 2) return {};
         static const char* const kCaps[] = {QT_TRID_NOOP("     Имя колонки"),
-                                             QT_TRID_NOOP("     Условие"), " &/|"};
+                                            QT_TRID_NOOP("     Условие"), " &/|"};
         return U(kCaps[s]);
     }
     void Reset() {
