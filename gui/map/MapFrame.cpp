@@ -132,22 +132,22 @@ TMF_MapFrame::TMF_MapFrame(QWidget* parent, VError* err) : QWidget(parent), fram
     PN_Tools->setObjectName("PN_Tools");
     QWidget* bar = panel->Tools();
     auto* h = static_cast<QHBoxLayout*>(bar->layout());
-    SB_1_1 = ToolButton("SB_1_1", "1:1", "Исходная карта", bar);
-    SB_Zoom = ToolButton("SB_Zoom", "Район", "Показать район", bar);
-    SB_Rotate = ToolButton("SB_Rotate", "180°", "Повернуть карту на 180", bar);
-    SB_Teles = ToolButton("SB_Teles", "+", "Увеличить", bar);
-    SB_ClearRM = ToolButton("SB_ClearRM", "×", "Снять выделение района", bar);
-    SB_Tools = ToolButton("SB_Tools", "…", "Инструменты", bar);
+    SB_1_1 = ToolButton("SB_1_1", "1:1", QT_TRID_NOOP("Исходная карта"), bar);
+    SB_Zoom = ToolButton("SB_Zoom", QT_TRID_NOOP("Район"), QT_TRID_NOOP("Показать район"), bar);
+    SB_Rotate = ToolButton("SB_Rotate", "180°", QT_TRID_NOOP("Повернуть карту на 180"), bar);
+    SB_Teles = ToolButton("SB_Teles", "+", QT_TRID_NOOP("Увеличить"), bar);
+    SB_ClearRM = ToolButton("SB_ClearRM", "×", QT_TRID_NOOP("Снять выделение района"), bar);
+    SB_Tools = ToolButton("SB_Tools", "…", QT_TRID_NOOP("Инструменты"), bar);
     for (QToolButton* b : {SB_1_1, SB_Zoom, SB_Rotate, SB_Teles, SB_ClearRM, SB_Tools})
         h->addWidget(b);
     bar = panel->Place();
     h = static_cast<QHBoxLayout*>(bar->layout());
-    LB_Lat = Label("LB_Lat", "Широта", bar);
+    LB_Lat = Label("LB_Lat", QT_TRID_NOOP("Широта"), bar);
     ME_LatDgC = Box("ME_LatDgC", 3, bar);
     ME_LatMnC = Box("ME_LatMnC", 4, bar);
     LB_LatMn = Label("LB_LatMn", "'", bar);
     ME_LatC = Box("ME_LatC", 7, bar);
-    LB_Lon = Label("LB_Lon", "Долгота", bar);
+    LB_Lon = Label("LB_Lon", QT_TRID_NOOP("Долгота"), bar);
     ME_LonDgC = Box("ME_LonDgC", 4, bar);
     ME_LonMnC = Box("ME_LonMnC", 4, bar);
     LB_LonMn = Label("LB_LonMn", "'", bar);
@@ -157,7 +157,7 @@ TMF_MapFrame::TMF_MapFrame(QWidget* parent, VError* err) : QWidget(parent), fram
                                          ME_LonDgC, ME_LonMnC, LB_LonMn, ME_LonC})
         h->addWidget(w);
     h->addSpacing(8);
-    LB_Points = Label("LB_Points", "Станций", bar);
+    LB_Points = Label("LB_Points", QT_TRID_NOOP("Станций"), bar);
     LB_nPnt = Label("LB_nPnt", "0", bar);
     h->addWidget(LB_Points);
     h->addWidget(LB_nPnt);

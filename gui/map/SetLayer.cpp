@@ -32,12 +32,27 @@ QToolButton* Small(const char* name, const char* text, QWidget* p) {
     return b;
 }
 
+// The kind of the layer's shapes as the type box shows it (blank for a kind not drawn).
+QString TypeCaption(int shapeType) {
+    switch (shapeType) {
+        case 1:
+            return U("Точки");
+        case 3:
+            return U("Линии");
+        case 5:
+            return U("Контуры");
+        default:
+            return QStringLiteral(" ");
+    }
+}
+
 }  // namespace
 
 TSetLayerForm::TSetLayerForm(QWidget* owner, VError* err, const VLayerSettings& settings)
     : QDialog(owner), err_(err), settings_(settings) {
     setObjectName("TSetLayerForm");
-    setWindowTitle(ToQString(settings_.Caption()));
+    // The layer's name in double quotes (outside the text: a translation id holds no quote).
+    setWindowTitle(U("Настройка слоя %1").arg('"' + ToQString(settings_.Current().Name) + '"'));
     const SLayerEdit& v = settings_.Initial();
     const bool point = settings_.IsPoint();
     auto* form = new QFormLayout;
@@ -45,7 +60,8 @@ TSetLayerForm::TSetLayerForm(QWidget* owner, VError* err, const VLayerSettings& 
     ED_Scale->setReadOnly(true);
     ED_FileName = Edit("ED_FileName", v.FileName, this);
     ED_ObjName = Edit("ED_ObjName", v.ObjName, this);
-    ED_Type = Edit("ED_Type", VLayerSettings::TypeText(settings_.ShapeType()), this);
+    ED_Type = new QLineEdit(TypeCaption(settings_.ShapeType()), this);
+    ED_Type->setObjectName("ED_Type");
     ED_Type->setReadOnly(true);
     ED_Filter = Edit("ED_Filter", v.Filter, this);
     ED_DrawScale = Edit("ED_DrawScale", v.DrawScale, this);
@@ -91,9 +107,9 @@ TSetLayerForm::TSetLayerForm(QWidget* owner, VError* err, const VLayerSettings& 
     auto* styles = new QWidget(this);
     auto* sh = new QHBoxLayout(styles);
     sh->setContentsMargins(0, 0, 0, 0);
-    SB_Bold = Small("SB_Bold", "Ж", styles);
-    SB_Italic = Small("SB_Italic", "К", styles);
-    SB_Underline = Small("SB_Underline", "Ч", styles);
+    SB_Bold = Small("SB_Bold", QT_TRID_NOOP("Ж"), styles);
+    SB_Italic = Small("SB_Italic", QT_TRID_NOOP("К"), styles);
+    SB_Underline = Small("SB_Underline", QT_TRID_NOOP("Ч"), styles);
     for (QToolButton* b : {SB_Bold, SB_Italic, SB_Underline}) {
         b->setCheckable(true);
         b->setAutoRaise(false);

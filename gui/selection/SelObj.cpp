@@ -248,7 +248,7 @@ void TSelObjForm::BuildRegion() {
     ME_LaMax = new TMaskEdit(EditorKind::DecLat, "ME_LaMax", GB_Raion, dec);
     ME_LoMin = new TMaskEdit(EditorKind::DecLon, "ME_LoMin", GB_Raion, dec);
     ME_LoMax = new TMaskEdit(EditorKind::DecLon, "ME_LoMax", GB_Raion, dec);
-    SB_ClearR = SelSpeedButton("SB_ClearR", "Очистить координаты", GB_Raion);
+    SB_ClearR = SelSpeedButton("SB_ClearR", QT_TRID_NOOP("Очистить координаты"), GB_Raion);
     auto* g = new QGridLayout(GB_Raion);
     g->addWidget(new QLabel(U("мин."), GB_Raion), 0, 1);
     g->addWidget(new QLabel(U("макс."), GB_Raion), 0, 3);
@@ -302,7 +302,7 @@ void TSelObjForm::BuildPeriod() {
     TB_Year = new QSlider(Qt::Horizontal, GB_Dates);
     TB_Year->setObjectName("TB_Year");
     TB_Year->setRange(parm_.Y0, std::max(parm_.Y0, parm_.Y1));
-    SB_ClearD = SelSpeedButton("SB_ClearD", "Очистить даты", GB_Dates);
+    SB_ClearD = SelSpeedButton("SB_ClearD", QT_TRID_NOOP("Очистить даты"), GB_Dates);
     auto* g = new QGridLayout(GB_Dates);
     g->addWidget(new QLabel(U("Год"), GB_Dates), 0, 1);
     g->addWidget(new QLabel(U("Мес"), GB_Dates), 0, 2);

@@ -129,7 +129,7 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     QFont listFont(QStringLiteral("Courier New"));
     listFont.setPointSize(std::max(parm.ListFont.Size, 6));
 
-    GB_View = new QGroupBox(ToQString(W("Список ") + parm.TXT1), SP_Hor);
+    GB_View = new QGroupBox(U("Список %1").arg(ToQString(parm.TXT1)), SP_Hor);
     GB_View->setObjectName("GB_View");
     viewHost_ = GB_View;
     LV_View = ListView("LV_View", GB_View, listFont);
@@ -145,11 +145,11 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     auto* ctrlPanel = new TCtrlPanel(SP_Hor);
     PN_Ctrl = ctrlPanel;
     PN_Ctrl->setObjectName("PN_Ctrl");
-    SB_SelAll = SelSpeedButton("SB_SelAll", "Выделить все", PN_Ctrl);
-    SB_UnSelAll = SelSpeedButton("SB_UnSelAll", "Отменить выделение", PN_Ctrl);
-    SB_OK = SelSpeedButton("SB_OK", "Включить в выбранные ", PN_Ctrl);
-    SB_Del = SelSpeedButton("SB_Del", "Исключить из выбранных", PN_Ctrl);
-    SB_Clear = SelSpeedButton("SB_Clear", "Очистить выбранное", PN_Ctrl);
+    SB_SelAll = SelSpeedButton("SB_SelAll", QT_TRID_NOOP("Выделить все"), PN_Ctrl);
+    SB_UnSelAll = SelSpeedButton("SB_UnSelAll", QT_TRID_NOOP("Отменить выделение"), PN_Ctrl);
+    SB_OK = SelSpeedButton("SB_OK", QT_TRID_NOOP("Включить в выбранные "), PN_Ctrl);
+    SB_Del = SelSpeedButton("SB_Del", QT_TRID_NOOP("Исключить из выбранных"), PN_Ctrl);
+    SB_Clear = SelSpeedButton("SB_Clear", QT_TRID_NOOP("Очистить выбранное"), PN_Ctrl);
     LB_Sel = new QLabel(PN_Ctrl);
     LB_Sel->setObjectName("LB_Sel");
     LB_Sel->setStyleSheet("color: red");
@@ -164,7 +164,7 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
     }
     LB_Sel->setMinimumWidth(QFontMetrics(LB_Sel->font()).horizontalAdvance("00000/00000"));
 
-    GB_Res = new QGroupBox(ToQString(W("Отобранные ") + parm.TXT2), SP_Hor);
+    GB_Res = new QGroupBox(U("Отобранные %1").arg(ToQString(parm.TXT2)), SP_Hor);
     GB_Res->setObjectName("GB_Res");
     LV_Res = ListView("LV_Res", GB_Res, listFont);
     lower_ = new TSelListModel(model_, VSelObjCat::kLower, this);
@@ -192,16 +192,16 @@ TSelObjCatForm::TSelObjCatForm(QWidget* owner, VError* err, SelObjParm& parm, VS
         a->setObjectName(name);
         return a;
     };
-    MI_SelVal = item("MI_SelVal", "Выделить по значению в текущем поле");
-    MI_SelClipb = item("MI_SelClipb", "Выделить по списку значений из кармана");
-    MI_SelList = item("MI_SelList", "Выделить по списку значений из файла ...");
-    MI_Near = item("MI_Near", "Выделить окрестность");
-    MI_SelCond = item("MI_SelCond", "Выделить по условиям ...");
-    MI_SelInvert = item("MI_SelInvert", "Обратить выделение");
+    MI_SelVal = item("MI_SelVal", QT_TRID_NOOP("Выделить по значению в текущем поле"));
+    MI_SelClipb = item("MI_SelClipb", QT_TRID_NOOP("Выделить по списку значений из кармана"));
+    MI_SelList = item("MI_SelList", QT_TRID_NOOP("Выделить по списку значений из файла ..."));
+    MI_Near = item("MI_Near", QT_TRID_NOOP("Выделить окрестность"));
+    MI_SelCond = item("MI_SelCond", QT_TRID_NOOP("Выделить по условиям ..."));
+    MI_SelInvert = item("MI_SelInvert", QT_TRID_NOOP("Обратить выделение"));
     PM_View->addSeparator();
-    N5 = item("N5", "Сортировать ...");
-    MI_SortA = item("MI_SortA", "Сортировать по возрастанию значений в колонке");
-    MI_SortD = item("MI_SortD", "Сортировать по убыванию значений в колонке");
+    N5 = item("N5", QT_TRID_NOOP("Сортировать ..."));
+    MI_SortA = item("MI_SortA", QT_TRID_NOOP("Сортировать по возрастанию значений в колонке"));
+    MI_SortD = item("MI_SortD", QT_TRID_NOOP("Сортировать по убыванию значений в колонке"));
     // The neighbourhood is a region for the map frame.
     MI_Near->setEnabled(parm.HasMap && model_.LatColumn() >= 0 && model_.LonColumn() >= 0);
 

@@ -24,7 +24,7 @@ TSelObjNavForm::TSelObjNavForm(QWidget* owner, VError* err, SelObjParm& parm, VS
                                std::string dataFolder)
     : TSelObjCatForm(owner, err, parm, model, std::move(dataFolder)), nav_(model) {
     setObjectName("TSelObjNavForm");
-    setWindowTitle(QString::fromUtf8("Отбор файлов (навигация)"));
+    setWindowTitle(U("Отбор файлов (навигация)"));
     // The entries keep the model's order (described ones first); a row is an entry index.
     entries_ = new QStringListModel(this);
     LB_View = new QListView(GB_View);
@@ -39,16 +39,16 @@ TSelObjNavForm::TSelObjNavForm(QWidget* owner, VError* err, SelObjParm& parm, VS
 
     SB_Up = new QToolButton(PN_Ctrl);
     SB_Up->setObjectName("SB_Up");
-    SB_Up->setText(QString::fromUtf8("Вверх"));
-    SB_Up->setToolTip(QString::fromUtf8("Включить в выбранные "));
+    SB_Up->setText(U("Вверх"));
+    SB_Up->setToolTip(U("Включить в выбранные "));
     SB_Up->setArrowType(Qt::UpArrow);
-    SB_Up->setAccessibleName(QString::fromUtf8("Вверх"));
+    SB_Up->setAccessibleName(U("Вверх"));
     AddCtrlButton(SB_Up);
     STB_Main = new QStatusBar(this);
     STB_Main->setObjectName("STB_Main");
     STB_Main->setSizeGripEnabled(false);
     layout()->addWidget(STB_Main);
-    GB_Res->setTitle(ToQString(W("Отобранные ") + parm.TXT2));
+    GB_Res->setTitle(U("Отобранные %1").arg(ToQString(parm.TXT2)));
     const bool single = nav_.Levels() <= 1;
     SB_Up->setVisible(!single);
     STB_Main->setVisible(!single && parm.HasMap);
@@ -77,10 +77,15 @@ void TSelObjNavForm::ShowLevel() {
     LB_View->setVisible(!files);
     LV_View->setVisible(files);
     if (listFocus) (files ? static_cast<QWidget*>(LV_View) : LB_View)->setFocus();
-    GB_View->setTitle(ToQString(nav_.ViewCaption()));
+    // The captions are put together here from the section's nouns, which stay as the
+    // section writes them; a folder level's title is the section's own text.
+    const QString noun = ToQString(parm_.TXT1);
+    GB_View->setTitle(files ? U("Список %1").arg(noun) : ToQString(nav_.ViewCaption()));
     SB_Up->setEnabled(nav_.UpEnabled());
     SB_OK->setEnabled(nav_.IncludeEnabled());
-    STB_Main->showMessage(ToQString(nav_.StatusText()));
+    STB_Main->showMessage(U("Количество %1: %2 / %3")
+                              .arg(noun, QString::number(files ? nav_.Rows(VSelObjCat::kUpper) : 0),
+                                   QString::number(nav_.DataFileTotal())));
     Refresh();
 }
 

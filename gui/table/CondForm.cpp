@@ -50,8 +50,9 @@ class TCondGridModel : public QAbstractTableModel {
     }
     QVariant headerData(int s, Qt::Orientation o, int role) const override {
         if (o != Qt::Horizontal || role != Qt::DisplayRole || s < 0 || s > 2) return {};
-        static const char* const kCaps[] = {"     Имя колонки", "     Условие", " &/|"};
-        return QString::fromUtf8(kCaps[s]);
+        static const char* const kCaps[] = {QT_TRID_NOOP("     Имя колонки"),
+                                            QT_TRID_NOOP("     Условие"), " &/|"};
+        return U(kCaps[s]);
     }
     void Reset() {
         beginResetModel();
@@ -65,29 +66,29 @@ class TCondGridModel : public QAbstractTableModel {
 TCondForm::TCondForm(VError* err, QWidget* parent, std::function<void(int)> help)
     : QDialog(parent), err_(err), help_(std::move(help)) {
     setObjectName("TCondForm");
-    setWindowTitle(QString::fromUtf8("Установка условий отбора строк"));
+    setWindowTitle(U("Установка условий отбора строк"));
     cols_ = new QStringListModel(this);
     model_ = new TCondGridModel(Grid, this);
     LB_Items = new QListView(this);
     LB_Items->setObjectName("LB_Items");
-    LB_Items->setAccessibleName(QString::fromUtf8("Полный список колонок"));
+    LB_Items->setAccessibleName(U("Полный список колонок"));
     LB_Items->setModel(cols_);
     LB_Items->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LB_Items->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LB_Items->setUniformItemSizes(true);
     SG_Cond = new QTableView(this);
     SG_Cond->setObjectName("SG_Cond");
-    SG_Cond->setAccessibleName(QString::fromUtf8("Условия на значения колонок"));
+    SG_Cond->setAccessibleName(U("Условия на значения колонок"));
     SG_Cond->setModel(model_);
     SG_Cond->setSelectionBehavior(QAbstractItemView::SelectItems);
     SG_Cond->setSelectionMode(QAbstractItemView::SingleSelection);
     SG_Cond->setEditTriggers(QAbstractItemView::AllEditTriggers);
     SG_Cond->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    SB_SelAll = MakeSpeedButton(this, "SB_SelAll", "Выделить все", false);
-    SB_UnSelAll = MakeSpeedButton(this, "SB_UnSelAll", "Отменить выделение", false);
-    SB_OK = MakeSpeedButton(this, "SB_OK", "Включить в запрос", false);
-    SB_Del = MakeSpeedButton(this, "SB_Del", "Исключить из выбранных", false);
-    SB_Clear = MakeSpeedButton(this, "SB_Clear", "Очистить", false);
+    SB_SelAll = MakeSpeedButton(this, "SB_SelAll", QT_TRID_NOOP("Выделить все"), false);
+    SB_UnSelAll = MakeSpeedButton(this, "SB_UnSelAll", QT_TRID_NOOP("Отменить выделение"), false);
+    SB_OK = MakeSpeedButton(this, "SB_OK", QT_TRID_NOOP("Включить в запрос"), false);
+    SB_Del = MakeSpeedButton(this, "SB_Del", QT_TRID_NOOP("Исключить из выбранных"), false);
+    SB_Clear = MakeSpeedButton(this, "SB_Clear", QT_TRID_NOOP("Очистить"), false);
     const SDialogButtons dialogButtons = AddDialogButtons(this, nullptr, {.okDefault = false});
     BT_OK = dialogButtons.ok;
     BT_Cancel = dialogButtons.cancel;
@@ -104,10 +105,10 @@ TCondForm::TCondForm(VError* err, QWidget* parent, std::function<void(int)> help
     mid->addStretch();
     QBoxLayout* buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QString::fromUtf8("Полный список колонок"), this));
+    layout->addWidget(new QLabel(U("Полный список колонок"), this));
     layout->addWidget(LB_Items, 2);
     layout->addLayout(top);
-    layout->addWidget(new QLabel(QString::fromUtf8("Условия на значения колонок"), this));
+    layout->addWidget(new QLabel(U("Условия на значения колонок"), this));
     layout->addWidget(SG_Cond, 3);
     layout->addLayout(mid);
     layout->addLayout(buttons);

@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "TestUtil.h"
+#include "WindowTestUtil.h"
+#include "gui/OwnTexts.h"
 #include "gui/map/LaysForm.h"
 #include "gui/map/MapFrame.h"
 #include "gui/map/SetLayer.h"
@@ -170,6 +172,59 @@ TEST_F(LayerDialogsTest, ShapeViewerDrawsTheNamedPointsOnTheViewedOverlay) {
     EXPECT_EQ(v.OkClick(), 1) << buf;
     const int px = (f.Width() - 1) / 2, py = (f.Height() - 1) / 2;
     EXPECT_EQ(mf.IM_Map->Composed().pixel(px, py), qRgb(255, 255, 0));  // the yellow fill
+}
+
+// The layer list, a layer's settings (an area and a point layer), the map frame's bar and the
+// shape viewer: English under English but for the layers' names, which are the map's own,
+// and Russian as before without it.
+TEST_F(LayerDialogsTest, DialogsAreEnglishUnderEnglishAndRussianWithout) {
+    const auto name = [](TLaysForm& f, int i) { return ToQString(f.List().Name(i)); };
+    {
+        test::EnglishScope english;
+        TLaysForm f(nullptr, &err, 40, *map);
+        EXPECT_EQ(f.windowTitle(), " Map layer settings ");
+        EXPECT_EQ(f.BB_Cancel->text(), "Cancel");
+        QStringList names;
+        for (int i = 0; i < map->NLayers(); ++i) names << name(f, i);
+        QStringList russian = test::CyrillicOwnTexts(&f, names);
+        EXPECT_TRUE(russian.isEmpty()) << russian.join("\n").toStdString();
+        const struct {
+            int layer;
+            const char* type;
+        } layers[] = {{0, "Areas"}, {2, "Lines"}, {3, "Points"}};
+        for (const auto& l : layers) {
+            TSetLayerForm s(&f, &err, f.List().Settings(l.layer));
+            EXPECT_EQ(s.windowTitle(), "Layer settings \"" + name(f, l.layer) + "\"");
+            EXPECT_EQ(s.ED_Type->text(), l.type);
+            EXPECT_EQ(s.SB_Bold->text(), "B");
+            russian = test::CyrillicOwnTexts(&s, {name(f, l.layer)});
+            EXPECT_TRUE(russian.isEmpty()) << l.layer << "\n" << russian.join("\n").toStdString();
+        }
+        TMF_MapFrame mf(nullptr, &err);
+        EXPECT_EQ(mf.LB_Points->text(), "Stations");
+        EXPECT_EQ(mf.SB_1_1->toolTip(), "Whole map");
+        EXPECT_EQ(mf.MI_ViewShp->text(), "View a shapefile...");
+        russian = test::CyrillicOwnTexts(&mf);
+        EXPECT_TRUE(russian.isEmpty()) << russian.join("\n").toStdString();
+        TViewShpForm v(&mf);
+        EXPECT_EQ(v.windowTitle(), "Shapefile viewer");
+        russian = test::CyrillicOwnTexts(&v);
+        EXPECT_TRUE(russian.isEmpty()) << russian.join("\n").toStdString();
+    }
+    TLaysForm f(nullptr, &err, 40, *map);
+    EXPECT_EQ(f.windowTitle(), QString::fromUtf8(" Настройка слоев карты "));
+    const VLayerSettings& points = f.List().Settings(3);
+    TSetLayerForm s(&f, &err, points);
+    // The title put together in the window reads as the settings' own caption.
+    EXPECT_EQ(s.windowTitle(), ToQString(points.Caption()));
+    EXPECT_EQ(s.windowTitle(), QString::fromUtf8("Настройка слоя \"") + name(f, 3) + "\"");
+    EXPECT_EQ(s.ED_Type->text(), QString::fromUtf8("Точки"));
+    EXPECT_EQ(s.SB_Bold->text(), QString::fromUtf8("Ж"));
+    TMF_MapFrame mf(nullptr, &err);
+    EXPECT_EQ(mf.LB_Points->text(), QString::fromUtf8("Станций"));
+    EXPECT_EQ(mf.SB_Zoom->text(), QString::fromUtf8("Район"));
+    TViewShpForm v(&mf);
+    EXPECT_EQ(v.windowTitle(), QString::fromUtf8("Просмотр шейпа"));
 }
 
 }  // namespace

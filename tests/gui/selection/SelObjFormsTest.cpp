@@ -20,6 +20,8 @@
 #include <sstream>
 
 #include "TestUtil.h"
+#include "WindowTestUtil.h"
+#include "gui/OwnTexts.h"
 #include "gui/map/MapFrame.h"
 #include "gui/selection/MaskEdit.h"
 #include "gui/selection/SelObjCat.h"
@@ -31,6 +33,7 @@
 #include "platform/Text.h"
 #include "selection/SelObjParm.h"
 #include "selection/VDbSection.h"
+#include "selection/VSelObjNav.h"
 #include "session/VAppContext.h"
 
 namespace fs = std::filesystem;
@@ -672,6 +675,135 @@ TEST_F(SelFormsTest, NavigationListingFailureReportsAndEndsTheProgram) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(ctx->Err().GetErr(), 13);
     EXPECT_EQ(form->GB_View->title(), U("Год"));  // the level shown is unchanged
+}
+
+// The section's nouns as the dialogs show them: they stay as the section writes them.
+QStringList SectionNouns(const SelObjParm& p) {
+    QStringList nouns = {ToQString(p.TXT1), ToQString(p.TXT2), ToQString(p.TXT3)};
+    if (!nouns[2].isEmpty()) nouns << nouns[2].left(1).toUpper() + nouns[2].mid(1);
+    return nouns;
+}
+
+// Under English the selection dialogs, with the map frame in them, show none of their own
+// texts in Russian, whatever kind of section they open: the raster map with decimal editors
+// and a range period, the vector map, the side panel with degree editors and a calendar
+// period, and the navigation dialog at its file level.
+TEST_F(SelFormsTest, DialogsShowTheirOwnTextsInEnglishUnderEnglish) {
+    test::EnglishScope english;
+    const struct {
+        const char* name;
+        const char* folder;
+        const char* section;
+        const char* keys;
+    } kinds[] = {
+        {"raster map", "meteo", "Метеостанции", ""},
+        {"vector map", "hydro", "Гидрологические посты", ""},
+        {"side panel", "actino", "Актинометрические станции",
+         "FWNDTIME=1\r\nFCONDDATE=1\r\nCOORDMIN=1\r\n"},
+        {"navigation", "daily", "Суточные наблюдения", ""},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        NextHome();
+        AddComKeys(k.folder, k.keys);
+        Open(k.section);
+        const SelObjParm& parm = *ctx->Section().Parm;
+        const QString noun = ToQString(parm.TXT1);
+        if (auto* nav = dynamic_cast<TSelObjNavForm*>(form)) {
+            EXPECT_EQ(form->windowTitle(), "File selection (navigation)");
+            EXPECT_EQ(nav->SB_Up->text(), "Up");
+            // Down to the files of March (a folder level's title is the section's own).
+            nav->EnterEntry(0);
+            int march = -1;
+            for (int r = 0; r < nav->LB_View->model()->rowCount(); ++r)
+                if (nav->LB_View->model()->index(r, 0).data().toString() == U("03 Март")) march = r;
+            ASSERT_GE(march, 0);
+            nav->EnterEntry(march);
+            ASSERT_TRUE(nav->Model().Rows(VSelObjCat::kUpper) > 0);
+            EXPECT_TRUE(nav->STB_Main->currentMessage().startsWith("Number of " + noun + ": 3 / "))
+                << nav->STB_Main->currentMessage().toStdString();
+        } else {
+            EXPECT_EQ(form->windowTitle(), "Selection from the catalogue");
+        }
+        EXPECT_EQ(form->GB_View->title(), "List of " + noun);
+        EXPECT_EQ(form->GB_Res->title(), "Chosen " + ToQString(parm.TXT2));
+        EXPECT_EQ(form->SB_SelAll->text(), "Mark all");
+        EXPECT_EQ(form->GB_Raion->title(), "Region");
+        EXPECT_EQ(form->GB_Dates->title(), parm.FCONDDATE ? "Period" : "Time");
+        EXPECT_EQ(form->BB_Cancel->text(), "Cancel");
+        EXPECT_EQ(form->BB_OK->toolTip(), "Run the selection");
+        EXPECT_EQ(Item("MI_SortA")->text(), "Sort by the column's values, ascending");
+        if (auto* map = form->findChild<TMF_MapFrame*>("TMF_MapFrame"))
+            EXPECT_EQ(map->SB_Zoom->toolTip(), "Show the region");
+        const QStringList russian = test::CyrillicOwnTexts(form, SectionNouns(parm));
+        EXPECT_TRUE(russian.isEmpty()) << russian.join("\n").toStdString();
+    }
+}
+
+// The condition dialog opened from the catalogue: English under English, its own column
+// headers too, and Russian as before without it.
+TEST_F(SelFormsTest, ConditionDialogIsEnglishUnderEnglishAndRussianWithout) {
+    const auto open = [this] {
+        NextHome();
+        Open("Метеостанции");
+        Item("MI_SelCond")->trigger();
+        auto* cond = form->findChild<TCondForm*>("TCondForm");
+        EXPECT_NE(cond, nullptr);
+        return cond;
+    };
+    const auto headers = [](TCondForm* c) {
+        QStringList h;
+        for (int i = 0; i < 3; ++i)
+            h << c->SG_Cond->model()->headerData(i, Qt::Horizontal).toString();
+        return h;
+    };
+    {
+        test::EnglishScope english;
+        TCondForm* cond = open();
+        ASSERT_NE(cond, nullptr);
+        EXPECT_EQ(cond->windowTitle(), "Row selection conditions");
+        EXPECT_EQ(cond->SB_OK->text(), "Add to the query");
+        EXPECT_EQ(cond->BT_Cancel->text(), "Cancel");
+        EXPECT_EQ(headers(cond), (QStringList{"     Column name", "     Condition", " &/|"}));
+        const QStringList russian = test::CyrillicOwnTexts(cond);
+        EXPECT_TRUE(russian.isEmpty()) << russian.join("\n").toStdString();
+        cond->reject();
+    }
+    TCondForm* cond = open();
+    ASSERT_NE(cond, nullptr);
+    EXPECT_EQ(cond->windowTitle(), QString::fromUtf8("Установка условий отбора строк"));
+    EXPECT_EQ(cond->SB_OK->text(), QString::fromUtf8("Включить в запрос"));
+    EXPECT_EQ(cond->SB_Clear->text(), QString::fromUtf8("Очистить"));
+    EXPECT_EQ(headers(cond), (QStringList{QString::fromUtf8("     Имя колонки"),
+                                          QString::fromUtf8("     Условие"), " &/|"}));
+    cond->reject();
+}
+
+// Without English the dialogs read exactly as they always have.
+TEST_F(SelFormsTest, DialogsStayRussianWithoutEnglish) {
+    Open("Метеостанции");
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Отбор по каталогу"));
+    EXPECT_EQ(form->GB_View->title(), QString::fromUtf8("Список станций"));
+    EXPECT_EQ(form->GB_Res->title(), QString::fromUtf8("Отобранные станции"));
+    EXPECT_EQ(form->SB_OK->text(), QString::fromUtf8("Включить в выбранные "));
+    EXPECT_EQ(form->GB_Raion->title(), QString::fromUtf8("Район"));
+    EXPECT_EQ(form->LB_Beg->text(), QString::fromUtf8("Миним-ый"));
+    EXPECT_EQ(Item("MI_SelClipb")->text(),
+              QString::fromUtf8("Выделить по списку значений из кармана"));
+    auto* map = form->findChild<TMF_MapFrame*>("TMF_MapFrame");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->SB_1_1->toolTip(), QString::fromUtf8("Исходная карта"));
+    EXPECT_EQ(map->LB_Lat->text(), QString::fromUtf8("Широта"));
+    NextHome();
+    Open("Суточные наблюдения");
+    auto* nav = dynamic_cast<TSelObjNavForm*>(form);
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Отбор файлов (навигация)"));
+    EXPECT_EQ(nav->SB_Up->text(), QString::fromUtf8("Вверх"));
+    const auto& walk = static_cast<const VSelObjNav&>(nav->Model());
+    EXPECT_EQ(nav->STB_Main->currentMessage(),
+              QString::fromUtf8("Количество станций: 0 / %1").arg(walk.DataFileTotal()));
+    EXPECT_EQ(nav->STB_Main->currentMessage(), ToQString(walk.StatusText()));
 }
 
 }  // namespace
