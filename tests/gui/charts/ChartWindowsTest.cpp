@@ -567,11 +567,12 @@ TEST_F(ChartWindowTest, OwnTextsAreEnglishUnderEnglishAndRussianWithout) {
     const VTabMemFile main = Table(2, {{"001", "1", "2"}, {"002", "3", "4"}});
     struct SSeen {
         QStringList cyrillic;
-        QString drawAll, legend, legendTitle, picture, tables, saveAs;
+        QString drawAll, legend, legendTitle, picture, unitless, tables, saveAs;
     };
     const auto look = [&] {
         SSeen seen;
-        SChartSource src = Source(main, "L \"Month\" 1:2 \"mm\"", 2, "Main");
+        // A main table without a unit: its legend row says so in the program's words.
+        SChartSource src = Source(main, "L \"Month\" 1:2 \"\"", 2, "Main");
         src.Others = [&] {
             return std::vector<SChartTable>{
                 CopyChartTable(main, 3, "Second unit", "L \"Month\" 1:2 \"cm\"")};
@@ -594,6 +595,10 @@ TEST_F(ChartWindowTest, OwnTextsAreEnglishUnderEnglishAndRussianWithout) {
                        legend->Labels.end();
             });
             seen.legendTitle = legend->windowTitle();
+            EXPECT_EQ(legend->Labels.size(), 2u);
+            if (!legend->Labels.empty()) seen.unitless = legend->Labels[0]->text();
+            if (legend->Labels.size() > 1)
+                EXPECT_EQ(legend->Labels[1]->text(), "(1) - Second unit (cm)");
             for (QLabel* l : legend->findChildren<QLabel*>())
                 if (l->text().trimmed() == "Symbol" ||
                     l->text().trimmed() == QString::fromUtf8("Изображение"))
@@ -621,6 +626,7 @@ TEST_F(ChartWindowTest, OwnTextsAreEnglishUnderEnglishAndRussianWithout) {
     EXPECT_EQ(en.legend, "Legend");
     EXPECT_EQ(en.legendTitle, "Legend");
     EXPECT_EQ(en.picture, "Symbol");
+    EXPECT_EQ(en.unitless, "(0) - Main (no unit)");
     EXPECT_EQ(en.tables, " Choose more tables for charts and diagrams  (at most 5)");
     EXPECT_EQ(en.saveAs, "Save the chart as a BMP file");
 
@@ -630,6 +636,7 @@ TEST_F(ChartWindowTest, OwnTextsAreEnglishUnderEnglishAndRussianWithout) {
     EXPECT_EQ(ru.legend, QString::fromUtf8("Обозначения"));
     EXPECT_EQ(ru.legendTitle, QString::fromUtf8("Легенда"));
     EXPECT_EQ(ru.picture, QString::fromUtf8("Изображение"));
+    EXPECT_EQ(ru.unitless, QString::fromUtf8("(0) - Main (Без размерности)"));
     EXPECT_EQ(ru.tables,
               QString::fromUtf8(
                   " Выберите ещё таблицу(ы) для построения графиков, диаграмм  (не более 5-и)"));
