@@ -1,5 +1,7 @@
 #include "charts/VChartModel.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -318,8 +320,10 @@ std::vector<SLegendRow> VChartModel::Legend() const {
         SLegendRow row;
         const SChartTable& tab = tabs_[t];
         const std::string unit(TrimBlanks(tab.Disp.YTitle));
-        row.Label = "(" + std::to_string(rows.size()) + ") - " + tab.Short + " (" +
-                    (unit.empty() ? W("Без размерности") : unit) + ")";
+        row.Name = "(" + std::to_string(rows.size()) + ") - " + tab.Short;
+        row.Unitless = unit.empty();
+        row.Unit = row.Unitless ? W(QT_TRID_NOOP("Без размерности")) : unit;
+        row.Label = row.Name + " (" + row.Unit + ")";
         row.Kind = KindOfStyle(tab.Disp.Style);
         row.Style = t == 0 ? 0 : style_[t];
         row.Width = t == 0 ? 2 : 1;

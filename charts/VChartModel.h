@@ -76,7 +76,12 @@ struct SChartSeries {
 };
 
 struct SLegendRow {
-    std::string Label;
+    std::string Label;  // Name + " (" + Unit + ")"
+    std::string Name;   // "(n) - " + the table's short name
+    // The table's unit, or for a table without one the engine's own text, which a window
+    // shows translated (Unitless).
+    std::string Unit;
+    bool Unitless = false;
     ChartKind Kind = ChartKind::Line;
     int Style = 0, Width = 2;
 };

@@ -8,15 +8,16 @@
 #include <algorithm>
 
 #include "charts/FulGapPicture.h"
+#include "platform/QtText.h"
 
 namespace korvat {
 
 TColLegendForm::TColLegendForm(QWidget* parent) : QDialog(parent) {
     setObjectName("TColLegendForm");
-    setWindowTitle(QStringLiteral("Цветовая легенда"));
+    setWindowTitle(U("Цветовая легенда"));
     setModal(false);
     auto* v = new QVBoxLayout(this);
-    LB_Caption = new QLabel(QStringLiteral("Процент отсутствующих данных"), this);
+    LB_Caption = new QLabel(U("Процент отсутствующих данных"), this);
     LB_Caption->setObjectName("LB_Caption");
     LB_Caption->setAlignment(Qt::AlignHCenter);
     v->addWidget(LB_Caption);

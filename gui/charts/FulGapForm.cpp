@@ -95,13 +95,13 @@ TFulGapForm::TFulGapForm(SFulGapTable periods, SFulGapTable gaps, std::string di
         connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
         return a;
     };
-    GetColLeg = act("GetColLeg", QStringLiteral("Показать цветовую легенду"),
+    GetColLeg = act("GetColLeg", U("Показать цветовую легенду"),
                     &TFulGapForm::GetColLegExecute);
-    Opts = act("Opts", QStringLiteral("Настройка"), &TFulGapForm::OptsExecute);
-    Save = act("Save", QStringLiteral("Сохранить"), &TFulGapForm::SaveExecute);
+    Opts = act("Opts", U("Настройка"), &TFulGapForm::OptsExecute);
+    Save = act("Save", U("Сохранить"), &TFulGapForm::SaveExecute);
     TB_Main->addSeparator();
     SelStations =
-        act("SelStations", QStringLiteral("Отобрать станции..."), &TFulGapForm::SelStationsExecute);
+        act("SelStations", U("Отобрать станции..."), &TFulGapForm::SelStationsExecute);
     LB_Kept = new QLabel(this);
     LB_Kept->setObjectName("LB_Kept");
     LB_Kept->setContentsMargins(8, 0, 8, 0);
@@ -189,7 +189,7 @@ TFulGapForm::~TFulGapForm() = default;
 
 void TFulGapForm::Build(bool first) {
     {
-        TProgressForm progress(window(), QString::fromUtf8("Диаграмма полноты данных"),
+        TProgressForm progress(window(), U("Диаграмма полноты данных"),
                                progressDelay_);
         fg_->Build(opts_->Opts(), &progress);
     }
@@ -276,19 +276,19 @@ void TFulGapForm::OptsExecute() {
 }
 
 void TFulGapForm::SaveExecute() {
-    const QString bmp = QStringLiteral("24-разрядный рисунок (*.bmp)");
+    const QString bmp = U("24-разрядный рисунок (*.bmp)");
     const QString jpg = QStringLiteral("JPEG (*.jpg)");
     const QString png = QStringLiteral("PNG (*.png)");
-    QFileDialog sd(this, QStringLiteral("Сохранить"));
+    QFileDialog sd(this, U("Сохранить"));
     sd.setObjectName("SD");
     sd.setAcceptMode(QFileDialog::AcceptSave);
     sd.setNameFilters({bmp, jpg, png});
     sd.setDefaultSuffix("bmp");
-    sd.setLabelText(QFileDialog::LookIn, QStringLiteral("Папка:"));
-    sd.setLabelText(QFileDialog::FileName, QStringLiteral("Имя файла:"));
-    sd.setLabelText(QFileDialog::FileType, QStringLiteral("Тип файла:"));
-    sd.setLabelText(QFileDialog::Accept, QStringLiteral("Сохранить"));
-    sd.setLabelText(QFileDialog::Reject, QStringLiteral("Отмена"));
+    sd.setLabelText(QFileDialog::LookIn, U("Папка:"));
+    sd.setLabelText(QFileDialog::FileName, U("Имя файла:"));
+    sd.setLabelText(QFileDialog::FileType, U("Тип файла:"));
+    sd.setLabelText(QFileDialog::Accept, U("Сохранить"));
+    sd.setLabelText(QFileDialog::Reject, U("Отмена"));
     // The folder of the last diagram picture, else the result folder, else the user's home;
     // never the process's current folder (the section's data).
     QString dir = LastDir ? LastDir() : QString();
@@ -335,9 +335,9 @@ bool TFulGapForm::SaveTo(const QString& path) {
 void TFulGapForm::SelStationsExecute() {
     QDialog d(this);
     d.setObjectName("TSelStations");
-    d.setWindowTitle(QStringLiteral("Отобрать станции"));
+    d.setWindowTitle(U("Отобрать станции"));
     auto* grid = new QGridLayout(&d);
-    auto* label = new QLabel(QStringLiteral("Полнота данных не менее, %"), &d);
+    auto* label = new QLabel(U("Полнота данных не менее, %"), &d);
     grid->addWidget(label, 0, 0);
     auto* ed = new QSpinBox(&d);
     ed->setObjectName("ED_Percent");
@@ -347,13 +347,13 @@ void TFulGapForm::SelStationsExecute() {
     grid->addWidget(ed, 0, 1);
     const VFulGap& g = *fg_;
     auto* years = new QLabel(
-        g.Years() > 0 ? QStringLiteral("в %1–%2 годах").arg(g.Y0()).arg(g.Y1()) : QString(), &d);
+        g.Years() > 0 ? U("в %1–%2 годах").arg(g.Y0()).arg(g.Y1()) : QString(), &d);
     grid->addWidget(years, 1, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), &d);
     ok->setObjectName("BT_Ok");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Отмена"), &d);
+    auto* cancel = new QPushButton(U("Отмена"), &d);
     cancel->setObjectName("BT_Cancel");
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -371,7 +371,7 @@ void TFulGapForm::SelStationsExecute() {
 
 int TFulGapForm::KeepStations(int pc) {
     const int n = MarkComplete(*fg_, pc);
-    LB_Kept->setText(QStringLiteral("Отобрано станций: %1 (не менее %2%)").arg(n).arg(pc));
+    LB_Kept->setText(U("Отобрано станций: %1 (не менее %2%)").arg(n).arg(pc));
     IM_Stn->update();
     return n;
 }

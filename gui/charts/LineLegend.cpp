@@ -69,7 +69,10 @@ TLineLegendForm::TLineLegendForm(std::vector<SLegendRow> rows, QWidget* parent)
     names->setObjectName(QStringLiteral("PN_Lab"));
     int labelW = 0;
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
-        auto* l = new QLabel(ToQString(rows_[static_cast<size_t>(i)].Label), names);
+        const SLegendRow& row = rows_[static_cast<size_t>(i)];
+        // The name and unit are the section's; only "no unit" is the program's own text.
+        const QString unit = row.Unitless ? UE(row.Unit) : ToQString(row.Unit);
+        auto* l = new QLabel(QStringLiteral("%1 (%2)").arg(ToQString(row.Name), unit), names);
         l->setObjectName(QStringLiteral("LB_Row%1").arg(i));
         l->setFont(LB_Hide->font());
         l->adjustSize();

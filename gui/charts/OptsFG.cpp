@@ -20,33 +20,33 @@ namespace korvat {
 TOptsFGForm::TOptsFGForm(VConfig& cfg, VError* err, QWidget* parent)
     : QDialog(parent), cfg_(cfg), err_(err) {
     setObjectName("TOptsFGForm");
-    setWindowTitle(QStringLiteral("Настройка"));
+    setWindowTitle(U("Настройка"));
     opts_.DMes = kRangeDMes.Clamp(cfg_.dMes);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Число пикселей на месяц"), this), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(U("Число пикселей на месяц"), this), 0, 0, 1, 2);
     UD_DMes = new QSpinBox(this);
     UD_DMes->setObjectName("UD_DMes");
     UD_DMes->setRange(kRangeDMes.Min, kRangeDMes.Max);
     // Chosen with the arrows only.
     if (auto* e = UD_DMes->findChild<QLineEdit*>()) e->setReadOnly(true);
     grid->addWidget(UD_DMes, 0, 2);
-    CK_Limit = new QCheckBox(QStringLiteral("Ограничить интервал лет"), this);
+    CK_Limit = new QCheckBox(U("Ограничить интервал лет"), this);
     CK_Limit->setObjectName("CK_Limit");
     grid->addWidget(CK_Limit, 1, 0, 1, 3);
     ED_First = new QLineEdit(this);
     ED_First->setObjectName("ED_First");
     ED_Last = new QLineEdit(this);
     ED_Last->setObjectName("ED_Last");
-    grid->addWidget(new QLabel(QStringLiteral("Начало "), this), 2, 0);
+    grid->addWidget(new QLabel(U("Начало "), this), 2, 0);
     grid->addWidget(ED_First, 2, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Конец"), this), 3, 0);
+    grid->addWidget(new QLabel(U("Конец"), this), 3, 0);
     grid->addWidget(ED_Last, 3, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     BT_Ok = new QPushButton(QStringLiteral("OK"), this);
     BT_Ok->setObjectName("BT_Ok");
     BT_Ok->setDefault(true);
-    BT_Cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    BT_Cancel = new QPushButton(U("Отмена"), this);
     BT_Cancel->setObjectName("BT_Cancel");
     buttons->addStretch();
     buttons->addWidget(BT_Ok);

@@ -20,7 +20,7 @@ namespace {
 QListView* List(QWidget* parent, const char* name, const char* caption, QStringListModel* m) {
     auto* v = new QListView(parent);
     v->setObjectName(QString::fromLatin1(name));
-    v->setAccessibleName(QString::fromUtf8(caption));
+    v->setAccessibleName(U(caption));
     v->setModel(m);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -40,24 +40,24 @@ std::vector<int> SelectedRows(const QListView* v) {
 TItemsForm::TItemsForm(VTabSet& set, QWidget* parent, std::function<void(int)> help)
     : QDialog(parent), Choice(set), help_(std::move(help)) {
     setObjectName("TItemsForm");
-    setWindowTitle(QString::fromUtf8("Включение элементов в запрос"));
+    setWindowTitle(U("Включение элементов в запрос"));
     items_ = new QStringListModel(this);
     chosen_ = new QStringListModel(this);
-    LB_Items = List(this, "LB_Items", "Полный список элементов", items_);
-    LB_SelItems = List(this, "LB_SelItems", "Элементы, включенные в запрос", chosen_);
-    SB_SelAll = MakeSpeedButton(this, "SB_SelAll", "Выделить все");
-    SB_UnSelAll = MakeSpeedButton(this, "SB_UnSelAll", "Отменить выделение");
-    SB_OK = MakeSpeedButton(this, "SB_OK", "Включить в запрос");
-    SB_Del = MakeSpeedButton(this, "SB_Del", "Исключить из выбранных");
-    SB_Clear = MakeSpeedButton(this, "SB_Clear", "Очистить");
+    LB_Items = List(this, "LB_Items", QT_TRID_NOOP("Полный список элементов"), items_);
+    LB_SelItems = List(this, "LB_SelItems", QT_TRID_NOOP("Элементы, включенные в запрос"), chosen_);
+    SB_SelAll = MakeSpeedButton(this, "SB_SelAll", QT_TRID_NOOP("Выделить все"));
+    SB_UnSelAll = MakeSpeedButton(this, "SB_UnSelAll", QT_TRID_NOOP("Отменить выделение"));
+    SB_OK = MakeSpeedButton(this, "SB_OK", QT_TRID_NOOP("Включить в запрос"));
+    SB_Del = MakeSpeedButton(this, "SB_Del", QT_TRID_NOOP("Исключить из выбранных"));
+    SB_Clear = MakeSpeedButton(this, "SB_Clear", QT_TRID_NOOP("Очистить"));
     const SDialogButtons dialogButtons = AddDialogButtons(this, nullptr);
     BT_OK = dialogButtons.ok;
     BT_Cancel = dialogButtons.cancel;
     BT_Help = dialogButtons.help;
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QString::fromUtf8("Полный список элементов"), this), 0, 0);
-    grid->addWidget(new QLabel(QString::fromUtf8("Элементы, включенные в запрос"), this), 0, 1);
+    grid->addWidget(new QLabel(U("Полный список элементов"), this), 0, 0);
+    grid->addWidget(new QLabel(U("Элементы, включенные в запрос"), this), 0, 1);
     grid->addWidget(LB_Items, 1, 0);
     grid->addWidget(LB_SelItems, 1, 1);
     auto* left = new QHBoxLayout;

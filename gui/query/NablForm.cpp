@@ -34,14 +34,14 @@ void TAllTabBox::nextCheckState() {
 TNablForm::TNablForm(VTabSet& set, QWidget* parent, const SQueryHooks& hooks)
     : QDialog(parent), Choice(set), hooks_(hooks) {
     setObjectName("TNablForm");
-    setWindowTitle(QString::fromUtf8("Подготовка запроса"));
+    setWindowTitle(U("Подготовка запроса"));
     Items = new TItemsForm(set, this, hooks.help);
 
-    LB_Keys = new QLabel(QString::fromUtf8("Нестандартный набор признаков"), this);
+    LB_Keys = new QLabel(U("Нестандартный набор признаков"), this);
     LB_Keys->setObjectName("LB_Keys");
     BT_Keys = new QPushButton(QString::fromUtf8("..."), this);
     BT_Keys->setObjectName("BT_Keys");
-    BT_Keys->setToolTip(QString::fromUtf8("Уточнить набор признаков"));
+    BT_Keys->setToolTip(U("Уточнить набор признаков"));
     BT_Keys->setAccessibleName(BT_Keys->toolTip());
     BT_Keys->setFixedWidth(32);
 
@@ -80,12 +80,12 @@ TNablForm::TNablForm(VTabSet& set, QWidget* parent, const SQueryHooks& hooks)
     Rows->setWidgetResizable(true);
     Rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    CK_AllTab = new TAllTabBox(QString::fromUtf8("Все таблицы"), this);
+    CK_AllTab = new TAllTabBox(U("Все таблицы"), this);
     CK_AllTab->setObjectName("CK_AllTab");
     CK_AllTab->setTristate(true);
     const SDialogButtons dialogButtons = AddDialogButtons(this, nullptr, {.ok = "BB_OK"});
     BB_OK = dialogButtons.ok;
-    BB_OK->setToolTip(QString::fromUtf8("Ваполнить выборку"));
+    BB_OK->setToolTip(U("Ваполнить выборку"));
     BT_Cancel = dialogButtons.cancel;
     BT_Help = dialogButtons.help;
 
@@ -117,7 +117,7 @@ TNablForm::TNablForm(VTabSet& set, QWidget* parent, const SQueryHooks& hooks)
         if (hooks_.help) hooks_.help(kQueryHelpContext);
     });
     InstallHelpKey(this, kQueryHelpContext, hooks_.help);
-    if (hooks_.status) hooks_.status(ToQString(Choice.StatusText()));
+    if (hooks_.status) hooks_.status(U("Число таблиц в базе данных: %1").arg(Choice.Usable()));
     Sync();
 }
 

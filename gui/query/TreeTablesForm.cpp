@@ -42,13 +42,13 @@ TTreeTablesForm::TTreeTablesForm(VTabSet& set, const MemIniFile& dbPart, QWidget
                                  const SQueryHooks& hooks)
     : QDialog(parent), Choice(set, dbPart), hooks_(hooks) {
     setObjectName("TTreeTablesForm");
-    setWindowTitle(QString::fromUtf8("Выбор таблиц"));
+    setWindowTitle(U("Выбор таблиц"));
     Items = new TItemsForm(set, this, hooks.help);
     Cond = new TCondForm(set.Err, this, hooks.help);
 
     TV_Tree = new QTreeWidget(this);
     TV_Tree->setObjectName("TV_Tree");
-    TV_Tree->setAccessibleName(QString::fromUtf8("Дерево таблиц"));
+    TV_Tree->setAccessibleName(U("Дерево таблиц"));
     TV_Tree->setHeaderHidden(true);
     TV_Tree->setColumnCount(1);
     TV_Tree->setUniformRowHeights(true);
@@ -58,7 +58,7 @@ TTreeTablesForm::TTreeTablesForm(VTabSet& set, const MemIniFile& dbPart, QWidget
     rows_ = new QStringListModel(this);
     LB_SelTabs = new QListView(this);
     LB_SelTabs->setObjectName("LB_SelTabs");
-    LB_SelTabs->setAccessibleName(QString::fromUtf8("Отобранные таблицы"));
+    LB_SelTabs->setAccessibleName(U("Отобранные таблицы"));
     LB_SelTabs->setModel(rows_);
     LB_SelTabs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LB_SelTabs->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -96,23 +96,23 @@ TTreeTablesForm::TTreeTablesForm(VTabSet& set, const MemIniFile& dbPart, QWidget
         i->setIcon(0, icons[std::clamp(Choice.Tree.Nodes[static_cast<size_t>(n)].Image, 0, 2)]);
     });
 
-    LB_Keys = new QLabel(QString::fromUtf8("Нестандартный набор признаков"), this);
+    LB_Keys = new QLabel(U("Нестандартный набор признаков"), this);
     LB_Keys->setObjectName("LB_Keys");
     BT_Keys = MakeButton(this, "BT_Keys", "...");
-    BT_Keys->setToolTip(QString::fromUtf8("Уточнить набор признаков"));
+    BT_Keys->setToolTip(U("Уточнить набор признаков"));
     BT_Keys->setFixedWidth(32);
-    SB_OK = MakeSpeedButton(this, "SB_OK", "Включить в отобранные ");
-    SB_Del = MakeSpeedButton(this, "SB_Del", "Исключить из отобранных");
-    SB_Clear = MakeSpeedButton(this, "SB_Clear", "Очистить отобранное");
-    SB_ColSel = MakeSpeedButton(this, "SB_ColSel", "Выбрать колонки");
-    SB_StrSel = MakeSpeedButton(this, "SB_StrSel", "Задать условия отбора строк");
+    SB_OK = MakeSpeedButton(this, "SB_OK", QT_TRID_NOOP("Включить в отобранные "));
+    SB_Del = MakeSpeedButton(this, "SB_Del", QT_TRID_NOOP("Исключить из отобранных"));
+    SB_Clear = MakeSpeedButton(this, "SB_Clear", QT_TRID_NOOP("Очистить отобранное"));
+    SB_ColSel = MakeSpeedButton(this, "SB_ColSel", QT_TRID_NOOP("Выбрать колонки"));
+    SB_StrSel = MakeSpeedButton(this, "SB_StrSel", QT_TRID_NOOP("Задать условия отбора строк"));
     LB_Sel = new QLabel(QStringLiteral("0"), this);
     LB_Sel->setObjectName("LB_Sel");
     LB_Chs = new QLabel(QStringLiteral("0"), this);
     LB_Chs->setObjectName("LB_Chs");
     const SDialogButtons dialogButtons = AddDialogButtons(this, nullptr, {.ok = "BB_OK"});
     BB_OK = dialogButtons.ok;
-    BB_OK->setToolTip(QString::fromUtf8("Ваполнить выборку"));
+    BB_OK->setToolTip(U("Ваполнить выборку"));
     BT_Cancel = dialogButtons.cancel;
     BT_Help = dialogButtons.help;
 
@@ -120,19 +120,19 @@ TTreeTablesForm::TTreeTablesForm(VTabSet& set, const MemIniFile& dbPart, QWidget
     keys->addWidget(LB_Keys, 1);
     keys->addWidget(BT_Keys);
     auto* counters = new QHBoxLayout;
-    counters->addWidget(new QLabel(QString::fromUtf8("Выделено"), this));
+    counters->addWidget(new QLabel(U("Выделено"), this));
     counters->addWidget(LB_Sel);
     counters->addStretch();
-    counters->addWidget(new QLabel(QString::fromUtf8("Отобрано"), this));
+    counters->addWidget(new QLabel(U("Отобрано"), this));
     counters->addWidget(LB_Chs);
     QBoxLayout* buttons = dialogButtons.row;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(keys);
-    layout->addWidget(new QLabel(QString::fromUtf8("Дерево таблиц"), this));
+    layout->addWidget(new QLabel(U("Дерево таблиц"), this));
     layout->addWidget(TV_Tree, 3);
     layout->addWidget(SB_OK);
     layout->addLayout(counters);
-    layout->addWidget(new QLabel(QString::fromUtf8("Отобранные таблицы"), this));
+    layout->addWidget(new QLabel(U("Отобранные таблицы"), this));
     layout->addWidget(LB_SelTabs, 2);
     auto* rowsButtons = new QHBoxLayout;
     rowsButtons->addWidget(SB_Del);

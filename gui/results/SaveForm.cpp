@@ -320,7 +320,7 @@ void TSaveForm::SaveClicked() {
                 return ReplaceAnswer::Cancel;
         }
     };
-    TProgressForm progress(this, QString::fromUtf8("Сохранение результатов"), env_.ProgressDelayMs);
+    TProgressForm progress(this, U("Сохранение результатов"), env_.ProgressDelayMs);
     request.Progress = &progress;
     const int rc = env_.Save(request, written_);
     if (env_.DirSet) env_.DirSet(typed);

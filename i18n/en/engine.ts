@@ -8,5 +8,10 @@
         <source></source>
         <translation>Trovik - Tabular data viewer</translation>
     </message>
+    <message id="Без размерности">
+        <location filename="../../charts/VChartModel.cpp" line="325"/>
+        <source></source>
+        <translation>no unit</translation>
+    </message>
 </context>
 </TS>

@@ -298,6 +298,15 @@ TEST(ChartModel, LegendOfAUnitlessTable) {
     VChartModel m(Copy(t, "L \"x\" 1:1 \"  \"", 2, W("Осадки")));
     ASSERT_EQ(m.Legend().size(), 1u);
     EXPECT_EQ(ToUtf8(m.Legend()[0].Label), "(0) - Осадки (Без размерности)");
+    // The parts a window shows, the unit translated there when it is the program's own.
+    EXPECT_EQ(ToUtf8(m.Legend()[0].Name), "(0) - Осадки");
+    EXPECT_EQ(ToUtf8(m.Legend()[0].Unit), "Без размерности");
+    EXPECT_TRUE(m.Legend()[0].Unitless);
+    VChartModel mm(Copy(t, W("L \"x\" 1:1 \" мм \""), 2, W("Осадки")));
+    ASSERT_EQ(mm.Legend().size(), 1u);
+    EXPECT_EQ(ToUtf8(mm.Legend()[0].Label), "(0) - Осадки (мм)");
+    EXPECT_EQ(ToUtf8(mm.Legend()[0].Unit), "мм");
+    EXPECT_FALSE(mm.Legend()[0].Unitless);
 }
 
 TEST(ChartModel, ThousandsOfRowsAndOneRow) {

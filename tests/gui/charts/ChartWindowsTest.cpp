@@ -26,6 +26,7 @@
 
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
+#include "gui/ShownTexts.h"
 #include "gui/charts/ChartForm.h"
 #include "gui/charts/LineLegend.h"
 #include "gui/charts/NewTabForm.h"
@@ -556,6 +557,90 @@ TEST_F(ChartWindowTest, AddedTablesTheLegendAndTheUnitsNeitherAxisHolds) {
     f->TB_Tab2->trigger();
     EXPECT_EQ(f->Model().AddedCount(), 3);
     EXPECT_TRUE(f->TB_Legend->isEnabled());
+}
+
+// The chart window with an added table and its legend, the added tables' dialog and the
+// save dialog's title, made under English and then in Russian again: no Cyrillic letter of
+// their own under English (the tables' names, key headers and units are data), the Russian
+// captions without it.
+TEST_F(ChartWindowTest, OwnTextsAreEnglishUnderEnglishAndRussianWithout) {
+    const VTabMemFile main = Table(2, {{"001", "1", "2"}, {"002", "3", "4"}});
+    struct SSeen {
+        QStringList cyrillic;
+        QString drawAll, legend, legendTitle, picture, unitless, tables, saveAs;
+    };
+    const auto look = [&] {
+        SSeen seen;
+        // A main table without a unit: its legend row says so in the program's words.
+        SChartSource src = Source(main, "L \"Month\" 1:2 \"\"", 2, "Main");
+        src.Others = [&] {
+            return std::vector<SChartTable>{
+                CopyChartTable(main, 3, "Second unit", "L \"Month\" 1:2 \"cm\"")};
+        };
+        TChartForm* f = OpenChartWindow(&mdi, std::move(src));
+        EXPECT_NE(f, nullptr);
+        if (!f) return seen;
+        f->AskTables = [](const std::vector<std::string>&) {
+            return std::optional<std::vector<int>>(std::vector<int>{0});
+        };
+        f->TB_Tab2->trigger();
+        f->TB_Legend->trigger();
+        seen.cyrillic << test::CyrillicOwnTexts(*f->parentWidget());
+        seen.drawAll = f->TB_PaintAll->text();
+        seen.legend = f->TB_Legend->toolTip();
+        if (TLineLegendForm* legend = f->Legend()) {
+            // Its row labels are the tables' names and units.
+            seen.cyrillic << test::CyrillicOwnTexts(*legend, [legend](const QObject& o) {
+                return std::find(legend->Labels.begin(), legend->Labels.end(), &o) !=
+                       legend->Labels.end();
+            });
+            seen.legendTitle = legend->windowTitle();
+            EXPECT_EQ(legend->Labels.size(), 2u);
+            if (!legend->Labels.empty()) seen.unitless = legend->Labels[0]->text();
+            if (legend->Labels.size() > 1)
+                EXPECT_EQ(legend->Labels[1]->text(), "(1) - Second unit (cm)");
+            for (QLabel* l : legend->findChildren<QLabel*>())
+                if (l->text().trimmed() == "Symbol" ||
+                    l->text().trimmed() == QString::fromUtf8("Изображение"))
+                    seen.picture = l->text();
+        }
+        TNewTabForm d({"a", "b"}, &err);
+        seen.cyrillic << test::CyrillicOwnTexts(d);
+        seen.tables = d.windowTitle();
+        test::WhenModal([&](QDialog* d) {
+            seen.saveAs = d->windowTitle();
+            d->reject();
+        });
+        f->TB_Save->trigger();
+        test::DropModalWatchers();
+        delete f->parentWidget();
+        return seen;
+    };
+    SSeen en;
+    {
+        test::EnglishScope english;
+        en = look();
+    }
+    EXPECT_TRUE(en.cyrillic.isEmpty()) << en.cyrillic.join("\n").toStdString();
+    EXPECT_EQ(en.drawAll, "Draw all");
+    EXPECT_EQ(en.legend, "Legend");
+    EXPECT_EQ(en.legendTitle, "Legend");
+    EXPECT_EQ(en.picture, "Symbol");
+    EXPECT_EQ(en.unitless, "(0) - Main (no unit)");
+    EXPECT_EQ(en.tables, " Choose more tables for charts and diagrams  (at most 5)");
+    EXPECT_EQ(en.saveAs, "Save the chart as a BMP file");
+
+    const SSeen ru = look();
+    EXPECT_FALSE(ru.cyrillic.isEmpty());
+    EXPECT_EQ(ru.drawAll, QString::fromUtf8("Нарисовать все"));
+    EXPECT_EQ(ru.legend, QString::fromUtf8("Обозначения"));
+    EXPECT_EQ(ru.legendTitle, QString::fromUtf8("Легенда"));
+    EXPECT_EQ(ru.picture, QString::fromUtf8("Изображение"));
+    EXPECT_EQ(ru.unitless, QString::fromUtf8("(0) - Main (Без размерности)"));
+    EXPECT_EQ(ru.tables,
+              QString::fromUtf8(
+                  " Выберите ещё таблицу(ы) для построения графиков, диаграмм  (не более 5-и)"));
+    EXPECT_EQ(ru.saveAs, QString::fromUtf8("Сохранить график в виде BMP-файла"));
 }
 
 TEST(NewTabForm, ASixthChoiceIsReportedAndFiveStay) {

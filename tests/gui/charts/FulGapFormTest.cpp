@@ -24,6 +24,7 @@
 
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
+#include "gui/ShownTexts.h"
 #include "charts/FulGapPicture.h"
 #include "charts/FulGapStats.h"
 #include "gui/charts/ColLegend.h"
@@ -87,6 +88,72 @@ TEST(FulGapFormTest, ControlsAreNamedAndCaptioned) {
     }
     EXPECT_EQ(w->Legend()->windowTitle(), QStringLiteral("Цветовая легенда"));
     EXPECT_EQ(w->OptsForm()->windowTitle(), QStringLiteral("Настройка"));
+}
+
+// The diagram window with its colour legend and options, the stations dialog and the save
+// dialog's own captions, made under English and then in Russian again: no Cyrillic letter
+// under English, the Russian captions without it.
+TEST(FulGapFormTest, OwnTextsAreEnglishUnderEnglishAndRussianWithout) {
+    struct SSeen {
+        QStringList cyrillic;
+        QString colours, kept, stations, percent, saveAs, bmp;
+    };
+    const auto look = [] {
+        SSeen seen;
+        VConfig cfg;
+        auto w = MakeForm(cfg);
+        w->setWindowTitle(QString());  // the caller's caption, the result table's
+        w->KeepStations(50);
+        for (QWidget* window : {static_cast<QWidget*>(w.get()),
+                                static_cast<QWidget*>(w->Legend()),
+                                static_cast<QWidget*>(w->OptsForm())})
+            seen.cyrillic << test::CyrillicOwnTexts(*window);
+        seen.colours = w->GetColLeg->text();
+        seen.kept = w->LB_Kept->text();
+        test::WhenModal([&](QDialog* d) {
+            seen.cyrillic << test::CyrillicOwnTexts(*d);
+            seen.stations = d->windowTitle();
+            if (auto* l = d->findChild<QLabel*>()) seen.percent = l->text();
+            d->reject();
+        });
+        w->SelStationsExecute();
+        test::WhenModal([&](QDialog* d) {
+            if (auto* fd = qobject_cast<QFileDialog*>(d)) {
+                for (auto label : {QFileDialog::LookIn, QFileDialog::FileName,
+                                   QFileDialog::FileType, QFileDialog::Accept,
+                                   QFileDialog::Reject})
+                    if (test::HasCyrillic(fd->labelText(label)))
+                        seen.cyrillic << fd->labelText(label);
+                seen.saveAs = fd->windowTitle();
+                seen.bmp = fd->nameFilters().value(0);
+            }
+            d->reject();
+        });
+        w->SaveExecute();
+        test::DropModalWatchers();
+        return seen;
+    };
+    SSeen en;
+    {
+        test::EnglishScope english;
+        en = look();
+    }
+    EXPECT_TRUE(en.cyrillic.isEmpty()) << en.cyrillic.join("\n").toStdString();
+    EXPECT_EQ(en.colours, "Show the colour legend");
+    EXPECT_EQ(en.kept.left(16), "Stations chosen:");
+    EXPECT_EQ(en.stations, "Choose stations");
+    EXPECT_EQ(en.percent, "Data completeness at least, %");
+    EXPECT_EQ(en.saveAs, "Save");
+    EXPECT_EQ(en.bmp, "24-bit bitmap (*.bmp)");
+
+    const SSeen ru = look();
+    EXPECT_FALSE(ru.cyrillic.isEmpty());
+    EXPECT_EQ(ru.colours, QString::fromUtf8("Показать цветовую легенду"));
+    EXPECT_EQ(ru.kept.left(16), QString::fromUtf8("Отобрано станций"));
+    EXPECT_EQ(ru.stations, QString::fromUtf8("Отобрать станции"));
+    EXPECT_EQ(ru.percent, QString::fromUtf8("Полнота данных не менее, %"));
+    EXPECT_EQ(ru.saveAs, QString::fromUtf8("Сохранить"));
+    EXPECT_EQ(ru.bmp, QString::fromUtf8("24-разрядный рисунок (*.bmp)"));
 }
 
 TEST(FulGapFormTest, ScrollingMovesTheDiagramUnderFrozenHeaders) {

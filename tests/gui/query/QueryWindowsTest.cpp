@@ -21,6 +21,8 @@
 #include <memory>
 
 #include "TestUtil.h"
+#include "WindowTestUtil.h"
+#include "gui/ShownTexts.h"
 #include "gui/query/Items.h"
 #include "gui/query/NablForm.h"
 #include "gui/query/TreeTablesForm.h"
@@ -287,6 +289,68 @@ TEST_F(QueryWindowTest, TreeFormChecksIncludesAndCounts) {
     EXPECT_EQ(shown, (std::vector<int>{2351, 2351}));
     EXPECT_TRUE(f->isVisible());
     EXPECT_TRUE(opened.empty());
+}
+
+// The list form with its elements dialog and the tree form, in English and then in Russian
+// again: under English their own texts hold no Cyrillic letter (the tables' captions on the
+// rows are the section's and stay), without it they are as before.
+TEST_F(QueryWindowTest, OwnTextsAreEnglishUnderEnglishAndRussianWithout) {
+    struct SSeen {
+        QStringList cyrillic;
+        QString list, all, run, status, items, itemsOk, tree, include;
+    };
+    const auto tableRow = [](const QObject& o) { return o.objectName().startsWith("CK_Tab"); };
+    const auto look = [&] {
+        SSeen seen;
+        Open("meteo/DB_Part.ini");
+        auto* nabl = dynamic_cast<TNablForm*>(Form());
+        EXPECT_NE(nabl, nullptr);
+        if (!nabl) return seen;
+        seen.cyrillic << test::CyrillicOwnTexts(*nabl, tableRow);
+        seen.list = nabl->windowTitle();
+        seen.all = nabl->CK_AllTab->text();
+        seen.run = nabl->BB_OK->toolTip();
+        seen.status = status;
+        seen.items = nabl->Items->windowTitle();
+        seen.itemsOk = nabl->Items->SB_OK->text();
+        DropQueryWindow(&parent);  // before its table set goes with the next section
+        Open("hydro/DB_Part.ini");
+        auto* tree = dynamic_cast<TTreeTablesForm*>(Form());
+        EXPECT_NE(tree, nullptr);
+        if (!tree) return seen;
+        // The conditions dialog it holds is the tables folder's, checked there.
+        seen.cyrillic << test::CyrillicOwnTexts(
+            *tree, [](const QObject& o) { return o.objectName() == "TCondForm"; });
+        seen.tree = tree->windowTitle();
+        seen.include = tree->SB_OK->text();
+        DropQueryWindow(&parent);
+        return seen;
+    };
+    SSeen en;
+    {
+        test::EnglishScope english;
+        en = look();
+    }
+    EXPECT_TRUE(en.cyrillic.isEmpty()) << en.cyrillic.join("\n").toStdString();
+    EXPECT_EQ(en.list, "Prepare query");
+    EXPECT_EQ(en.all, "All tables");
+    EXPECT_EQ(en.run, "Run selection");
+    EXPECT_EQ(en.status, "Tables in the database: 6");
+    EXPECT_EQ(en.items, "Elements in the query");
+    EXPECT_EQ(en.itemsOk, "Include in the query");
+    EXPECT_EQ(en.tree, "Table selection");
+    EXPECT_EQ(en.include, "Add to the chosen ");
+
+    const SSeen ru = look();
+    EXPECT_FALSE(ru.cyrillic.isEmpty());
+    EXPECT_EQ(ru.list, QString::fromUtf8("Подготовка запроса"));
+    EXPECT_EQ(ru.all, QString::fromUtf8("Все таблицы"));
+    EXPECT_EQ(ru.run, QString::fromUtf8("Ваполнить выборку"));
+    EXPECT_EQ(ru.status, QString::fromUtf8("Число таблиц в базе данных: 6"));
+    EXPECT_EQ(ru.items, QString::fromUtf8("Включение элементов в запрос"));
+    EXPECT_EQ(ru.itemsOk, QString::fromUtf8("Включить в запрос"));
+    EXPECT_EQ(ru.tree, QString::fromUtf8("Выбор таблиц"));
+    EXPECT_EQ(ru.include, QString::fromUtf8("Включить в отобранные "));
 }
 
 // Esc and the title bar's close end either form as "Отмена" does: the tables ticked or

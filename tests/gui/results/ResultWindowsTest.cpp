@@ -27,6 +27,7 @@
 
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
+#include "gui/ShownTexts.h"
 #include "gui/messages/MsgYNC.h"
 #include "gui/results/SaveForm.h"
 #include "gui/results/ViewRes.h"
@@ -653,6 +654,76 @@ TEST_F(ResultWindowTest, TheWindowSavesTheSameBytesUnderEnglish) {
         }
         EXPECT_EQ(b.size(), a.size());
     }
+}
+
+// The result windows and the save window made under English, then in Russian again: under
+// English their own texts hold no Cyrillic letter (the tables' titles, header cells, lines
+// and the section's name of its objects are data and stay), without it they are as before.
+TEST_F(ResultWindowTest, OwnTextsAreEnglishUnderEnglishAndRussianWithout) {
+    struct SSeen {
+        QStringList cyrillic;
+        QString requested, found, save, all, text, ok;
+    };
+    const auto data = [](const QObject& o) {
+        return o.objectName() == "PN_Head" || o.objectName() == "SB_Panel1" ||
+               o.objectName().startsWith("LB_Tab");
+    };
+    const auto look = [&] {
+        SSeen seen;
+        // A main window of its own for each language, as each start of the program has: the
+        // save window is kept from one use to the next.
+        w.reset();
+        w = test::OpenMainWindow(dir.Engine("home") + "/", [&](int code, const std::string&) {
+            messages.push_back(std::to_string(code));
+        });
+        w->UpdateActions();
+        Manual();
+        ChooseRows({0, 1});
+        EXPECT_EQ(w->Context().ChooseTable(2), 0);
+        EXPECT_EQ(w->Context().ChooseTable(5), 0);
+        EXPECT_EQ(w->ChsExeExecute(), 0);
+        const std::vector<TViewResForm*> windows = Windows();
+        EXPECT_EQ(windows.size(), 2u);
+        for (TViewResForm* f : windows) seen.cyrillic << test::CyrillicOwnTexts(*f, data);
+        if (windows.empty()) return seen;
+        seen.requested = windows[0]->SB_Panels[1]->text();
+        seen.found = windows[0]->SB_Panels[2]->text();
+        CloseModalSoon(false, [&](QDialog* d) {
+            auto* f = dynamic_cast<TSaveForm*>(d);
+            ASSERT_NE(f, nullptr);
+            seen.cyrillic << test::CyrillicOwnTexts(*f, data);
+            seen.save = f->windowTitle();
+            seen.all = f->CK_All->text();
+            seen.text = f->RB_Text->text();
+            seen.ok = f->BT_Save->text();
+        });
+        w->SaveResExecute();
+        return seen;
+    };
+    SSeen en;
+    {
+        test::EnglishScope english;
+        en = look();
+    }
+    EXPECT_TRUE(en.cyrillic.isEmpty()) << en.cyrillic.join("\n").toStdString();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(en.requested.startsWith("Requested ")) << en.requested.toStdString();
+    EXPECT_TRUE(en.found.startsWith("Found: ")) << en.found.toStdString();
+    EXPECT_EQ(en.save, "Saving results");
+    EXPECT_EQ(en.all, "  All tables");
+    EXPECT_EQ(en.text, "As text");
+    EXPECT_EQ(en.ok, "Save");
+
+    const SSeen ru = look();
+    EXPECT_FALSE(ru.cyrillic.isEmpty());
+    EXPECT_TRUE(ru.requested.startsWith(QString::fromUtf8("Запрошено ")))
+        << ru.requested.toStdString();
+    EXPECT_EQ(ru.found.section(' ', 1), en.found.section(' ', 1));  // the same count
+    EXPECT_EQ(ru.found.section(' ', 0, 0), QString::fromUtf8("Найдено:"));
+    EXPECT_EQ(ru.save, QString::fromUtf8("Сохранение результатов"));
+    EXPECT_EQ(ru.all, QString::fromUtf8("  Все таблицы"));
+    EXPECT_EQ(ru.text, QString::fromUtf8("В текстовом формате"));
+    EXPECT_EQ(ru.ok, QString::fromUtf8("Сохранить"));
 }
 
 TEST_F(ResultWindowTest, TheWindowsGeoPackageHoldsWhatTheCommandLinesHolds) {
