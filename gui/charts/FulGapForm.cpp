@@ -95,13 +95,11 @@ TFulGapForm::TFulGapForm(SFulGapTable periods, SFulGapTable gaps, std::string di
         connect(a, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
         return a;
     };
-    GetColLeg = act("GetColLeg", U("Показать цветовую легенду"),
-                    &TFulGapForm::GetColLegExecute);
+    GetColLeg = act("GetColLeg", U("Показать цветовую легенду"), &TFulGapForm::GetColLegExecute);
     Opts = act("Opts", U("Настройка"), &TFulGapForm::OptsExecute);
     Save = act("Save", U("Сохранить"), &TFulGapForm::SaveExecute);
     TB_Main->addSeparator();
-    SelStations =
-        act("SelStations", U("Отобрать станции..."), &TFulGapForm::SelStationsExecute);
+    SelStations = act("SelStations", U("Отобрать станции..."), &TFulGapForm::SelStationsExecute);
     LB_Kept = new QLabel(this);
     LB_Kept->setObjectName("LB_Kept");
     LB_Kept->setContentsMargins(8, 0, 8, 0);
@@ -189,8 +187,7 @@ TFulGapForm::~TFulGapForm() = default;
 
 void TFulGapForm::Build(bool first) {
     {
-        TProgressForm progress(window(), U("Диаграмма полноты данных"),
-                               progressDelay_);
+        TProgressForm progress(window(), U("Диаграмма полноты данных"), progressDelay_);
         fg_->Build(opts_->Opts(), &progress);
     }
     Layout(first);
@@ -346,8 +343,8 @@ void TFulGapForm::SelStationsExecute() {
     label->setBuddy(ed);
     grid->addWidget(ed, 0, 1);
     const VFulGap& g = *fg_;
-    auto* years = new QLabel(
-        g.Years() > 0 ? U("в %1–%2 годах").arg(g.Y0()).arg(g.Y1()) : QString(), &d);
+    auto* years =
+        new QLabel(g.Years() > 0 ? U("в %1–%2 годах").arg(g.Y0()).arg(g.Y1()) : QString(), &d);
     grid->addWidget(years, 1, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), &d);

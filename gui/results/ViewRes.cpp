@@ -334,8 +334,7 @@ TViewResForm::TViewResForm(VTabMemFile& table, const SVieParm& view, SResView in
         sb->addWidget(SB_Panels[i], i == 3 ? 1 : 0);
     }
     SB_Panels[0]->setText("- : -");
-    SB_Panels[1]->setText(
-        U("Запрошено %1: %2").arg(ToQString(info_.Objects)).arg(info_.Requested));
+    SB_Panels[1]->setText(U("Запрошено %1: %2").arg(ToQString(info_.Objects)).arg(info_.Requested));
     SB_Panels[2]->setText(U("Найдено: %1").arg(info_.Found));
     for (int i = 0; i < 3; ++i)
         SB_Panels[i]->setMinimumWidth(SB_Panels[i]->sizeHint().width() + 16);

@@ -24,9 +24,9 @@
 
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
-#include "gui/ShownTexts.h"
 #include "charts/FulGapPicture.h"
 #include "charts/FulGapStats.h"
+#include "gui/ShownTexts.h"
 #include "gui/charts/ColLegend.h"
 #include "gui/charts/FulGapForm.h"
 #include "gui/charts/OptsFG.h"
@@ -104,8 +104,7 @@ TEST(FulGapFormTest, OwnTextsAreEnglishUnderEnglishAndRussianWithout) {
         auto w = MakeForm(cfg);
         w->setWindowTitle(QString());  // the caller's caption, the result table's
         w->KeepStations(50);
-        for (QWidget* window : {static_cast<QWidget*>(w.get()),
-                                static_cast<QWidget*>(w->Legend()),
+        for (QWidget* window : {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(w->Legend()),
                                 static_cast<QWidget*>(w->OptsForm())})
             seen.cyrillic << test::CyrillicOwnTexts(*window);
         seen.colours = w->GetColLeg->text();
@@ -120,8 +119,7 @@ TEST(FulGapFormTest, OwnTextsAreEnglishUnderEnglishAndRussianWithout) {
         test::WhenModal([&](QDialog* d) {
             if (auto* fd = qobject_cast<QFileDialog*>(d)) {
                 for (auto label : {QFileDialog::LookIn, QFileDialog::FileName,
-                                   QFileDialog::FileType, QFileDialog::Accept,
-                                   QFileDialog::Reject})
+                                   QFileDialog::FileType, QFileDialog::Accept, QFileDialog::Reject})
                     if (test::HasCyrillic(fd->labelText(label)))
                         seen.cyrillic << fd->labelText(label);
                 seen.saveAs = fd->windowTitle();
