@@ -128,8 +128,9 @@ bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma,
         return PutFormatted(
             put, table.Lines.Count(), BlockLines(table, 2), threads,
             [&](size_t b, size_t e, std::string& out) {
+                std::string line;
                 for (size_t i = b; i < e; ++i) {
-                    AppendCsvRow(out, table, table.Lines[i], decimalComma);
+                    AppendCsvRow(out, table, table.Lines.Line(i, line), decimalComma);
                     out += "\r\n";
                 }
             },

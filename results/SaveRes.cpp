@@ -165,7 +165,7 @@ bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool
                 put, n, BlockLines(table, 1), threads,
                 [&](size_t b, size_t e, std::string& out) {
                     for (size_t i = b; i < e; ++i) {
-                        out.append(table.Lines[i]);
+                        table.Lines.AppendLine(i, out);
                         out += "\r\n";
                     }
                 },

@@ -289,9 +289,12 @@ void VTabMemFile::HtmlRows(bool merge, size_t from, size_t to, std::string& out,
     // Line j (with a blank after it) continues the group of the line before when both are
     // at least p long and share their first p characters; the lines of a group all share
     // them, so this is the same as comparing with the group's first line.
+    // The lines are read through Line: a joined result being saved is made from its
+    // pieces (VLines::Prefix).
+    std::string bufA, bufB;
     auto continues = [&](size_t j) {
         if (!merging || j == 0) return false;
-        const std::string_view a = Lines[j - 1], b = Lines[j];
+        const std::string_view a = Lines.Line(j - 1, bufA), b = Lines.Line(j, bufB);
         if (a.size() + 1 < p || b.size() + 1 < p) return false;
         for (size_t k = 0; k < p; ++k) {
             const char x = k < a.size() ? a[k] : ' ', y = k < b.size() ? b[k] : ' ';
@@ -313,7 +316,8 @@ void VTabMemFile::HtmlRows(bool merge, size_t from, size_t to, std::string& out,
     while (i < to) {
         size_t g = 1;
         while (i + g < nl && continues(i + g)) ++g;
-        line.assign(Lines[i]);
+        line.clear();
+        Lines.AppendLine(i, line);
         line += ' ';
         out += "    <TR>";
         for (const SHeadCell& c : HeadCells) {
@@ -328,7 +332,8 @@ void VTabMemFile::HtmlRows(bool merge, size_t from, size_t to, std::string& out,
         }
         out += eol;
         for (size_t k = 1; k < g; ++k) {
-            line.assign(Lines[i + k]);
+            line.clear();
+            Lines.AppendLine(i + k, line);
             line += ' ';
             out += "    <TR>";
             for (const SHeadCell& c : HeadCells) {
