@@ -119,8 +119,8 @@ class FileLock {
 // killed outright are removed by a later save of the same name (RemoveStaleTemps).
 class AtomicFile {
   public:
-    AtomicFile() = default;
-    ~AtomicFile() { Abandon(); }
+    AtomicFile();
+    ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
@@ -157,6 +157,11 @@ class AtomicFile {
     uint64_t written_ = 0;   // bytes written since Open
     uint64_t flushed_ = 0;   // bytes whose write-back to the disk was started
     std::filesystem::path target_, temp_;
+    // The thread that starts the disk's write-back of what was written, behind the writer.
+    struct SWriteBack;
+    std::unique_ptr<SWriteBack> writeBack_;
+    void StartWriteBack();
+    void StopWriteBack();
     void Drop();
 };
 
