@@ -525,6 +525,9 @@ int RemoveStaleTemps(std::string_view enginePath) {
 // for the last of it instead of the disk writing everything after the last byte. Starting
 // it takes the kernel a while per step (it finds and submits the pages), so on Linux a
 // thread of the file's own does it behind the writer; without a thread the writer does.
+// The same thread first drops a large old target's pages from the page cache: the kernel
+// has to drop them when the old file goes at the commit, and here that runs beside the
+// writing instead of after it (the old file itself stays as it is).
 struct AtomicFile::SWriteBack {
     std::mutex M;
     std::condition_variable Cv;
@@ -537,34 +540,53 @@ AtomicFile::AtomicFile() = default;
 
 AtomicFile::~AtomicFile() { Abandon(); }
 
-void AtomicFile::StartWriteBack() {
+bool AtomicFile::StartWriteBack(int oldTarget) {
 #if defined(__linux__)
-    if (!writeBack_) {
-        auto wb = std::make_unique<SWriteBack>();
-        const int fd = static_cast<int>(handle_);
-        SWriteBack* w = wb.get();
-        try {
-            wb->Thread = std::thread([w, fd] {
-                std::unique_lock<std::mutex> lock(w->M);
-                for (;;) {
-                    w->Cv.wait(lock, [w] { return w->Stop || w->Wanted > w->Started; });
-                    if (w->Stop) return;
-                    const uint64_t from = w->Started, to = w->Wanted;
-                    lock.unlock();
-                    (void)::sync_file_range(fd, static_cast<off_t>(from),
-                                            static_cast<off_t>(to - from), SYNC_FILE_RANGE_WRITE);
-                    lock.lock();
-                    w->Started = to;
-                }
-            });
-            writeBack_ = std::move(wb);
-        } catch (const std::system_error&) {
-            // No thread to be had: started here.
-            (void)::sync_file_range(fd, static_cast<off_t>(flushed_),
-                                    static_cast<off_t>(written_ - flushed_), SYNC_FILE_RANGE_WRITE);
-            flushed_ = written_;
-            return;
-        }
+    if (writeBack_) {
+        if (oldTarget >= 0) ::close(oldTarget);
+        return true;
+    }
+    auto wb = std::make_unique<SWriteBack>();
+    const int fd = static_cast<int>(handle_);
+    SWriteBack* w = wb.get();
+    try {
+        wb->Thread = std::thread([w, fd, oldTarget] {
+            if (oldTarget >= 0) {
+                (void)::posix_fadvise(oldTarget, 0, 0, POSIX_FADV_DONTNEED);
+                ::close(oldTarget);
+            }
+            std::unique_lock<std::mutex> lock(w->M);
+            for (;;) {
+                w->Cv.wait(lock, [w] { return w->Stop || w->Wanted > w->Started; });
+                if (w->Stop) return;
+                const uint64_t from = w->Started, to = w->Wanted;
+                lock.unlock();
+                (void)::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from),
+                                        SYNC_FILE_RANGE_WRITE);
+                lock.lock();
+                w->Started = to;
+            }
+        });
+    } catch (const std::system_error&) {
+        if (oldTarget >= 0) ::close(oldTarget);
+        return false;
+    }
+    writeBack_ = std::move(wb);
+    return true;
+#else
+    (void)oldTarget;  // only Linux hands one over
+    return false;
+#endif
+}
+
+void AtomicFile::AskWriteBack() {
+#if defined(__linux__)
+    if (!writeBack_ && !StartWriteBack(-1)) {
+        // No thread to be had: started here.
+        (void)::sync_file_range(static_cast<int>(handle_), static_cast<off_t>(flushed_),
+                                static_cast<off_t>(written_ - flushed_), SYNC_FILE_RANGE_WRITE);
+        flushed_ = written_;
+        return;
     }
     {
         const std::lock_guard<std::mutex> lock(writeBack_->M);
@@ -621,11 +643,18 @@ bool AtomicFile::Open(std::string_view enginePath) {
             slot_ = RegisterTemp(temp);
             // An existing target keeps its permissions; a new one gets those of any new file.
             struct stat st {};
-            if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-                (void)::fchmod(fd, st.st_mode & 07777);
-            }
+            const bool replaces = ::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+            if (replaces) (void)::fchmod(fd, st.st_mode & 07777);
             handle_ = fd;
             temp_ = std::move(temp);
+#if defined(__linux__)
+            constexpr off_t kLargeOld = off_t{8} << 20;
+            if (replaces && st.st_size >= kLargeOld) {
+                const int old =
+                    ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                if (old >= 0) (void)StartWriteBack(old);
+            }
+#endif
             return true;
         }
         if (errno != EEXIST && errno != EINTR) return false;
@@ -643,7 +672,7 @@ bool AtomicFile::Write(std::string_view data) {
 #if defined(__linux__)
     constexpr uint64_t kFlushStep = uint64_t{8} << 20;
     written_ += data.size();
-    if (ok && written_ - flushed_ >= kFlushStep) StartWriteBack();
+    if (ok && written_ - flushed_ >= kFlushStep) AskWriteBack();
 #endif
 #endif
     if (!ok) failed_ = true;

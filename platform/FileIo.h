@@ -157,10 +157,13 @@ class AtomicFile {
     uint64_t written_ = 0;   // bytes written since Open
     uint64_t flushed_ = 0;   // bytes whose write-back to the disk was started
     std::filesystem::path target_, temp_;
-    // The thread that starts the disk's write-back of what was written, behind the writer.
+    // The thread that starts the disk's write-back of what was written, behind the writer
+    // (and first drops a large old target's pages from the page cache).
     struct SWriteBack;
     std::unique_ptr<SWriteBack> writeBack_;
-    void StartWriteBack();
+    // Takes oldTarget (a descriptor to close, or -1); false when no thread could be had.
+    bool StartWriteBack(int oldTarget);
+    void AskWriteBack();
     void StopWriteBack();
     void Drop();
 };
