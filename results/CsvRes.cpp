@@ -108,7 +108,7 @@ void AppendCsvRow(std::string& row, const VTabMemFile& t, std::string_view line,
             plain = plain && static_cast<unsigned char>(ch) < 0x80 && !special;
         }
         if (plain) {
-            std::memcpy(p, v.data(), v.size());
+            if (!v.empty()) std::memcpy(p, v.data(), v.size());  // an empty one may have no data
             p += v.size();
             continue;
         }
