@@ -44,12 +44,15 @@ int RunSelect(const SelectArgs& a, Env& env) {
     if (const int rc = ChooseTables(a, *ctx, env, "select"); rc != 0) return rc;
     if (const int rc = PrepareQuery(a, *ctx, env, "select"); rc != 0) return rc;
 
-    if (ctx->Run(keys.Keys, a.noHideKey) != 0) return kFailed;
-    std::vector<SSavedResult> saved;
     const ResFormat format = a.format == "html"   ? ResFormat::Html
                              : a.format == "csv"  ? ResFormat::Csv
                              : a.format == "gpkg" ? ResFormat::Gpkg
                                                   : ResFormat::Text;
+    // The results only go to files: the text, CSV and HTML writers make the joined lines
+    // from their pieces, so the joined text is never written into memory first.
+    ctx->TabSet().JoinTextWhenRead = format != ResFormat::Gpkg;
+    if (ctx->Run(keys.Keys, a.noHideKey) != 0) return kFailed;
+    std::vector<SSavedResult> saved;
     if (ctx->SaveResults(folder, format, !a.repeatKeys, a.decimalComma, saved) != 0) return kFailed;
     for (const auto& f : saved) {
         const SResTab& r = ctx->ResTabs[static_cast<size_t>(f.Slot)];

@@ -3,12 +3,15 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #ifdef _WIN32
 #define NOMINMAX
@@ -517,6 +520,94 @@ int RemoveStaleTemps(std::string_view enginePath) {
 
 // ---- AtomicFile
 
+// Finish flushes the whole file to the disk; the write-back of what is written is started
+// every few megabytes while the file is still being written, so that the flush waits only
+// for the last of it instead of the disk writing everything after the last byte. Starting
+// it takes the kernel a while per step (it finds and submits the pages), so on Linux a
+// thread of the file's own does it behind the writer; without a thread the writer does.
+// The same thread first drops a large old target's pages from the page cache: the kernel
+// has to drop them when the old file goes at the commit, and here that runs beside the
+// writing instead of after it (the old file itself stays as it is).
+struct AtomicFile::SWriteBack {
+    std::mutex M;
+    std::condition_variable Cv;
+    uint64_t Started = 0, Wanted = 0;  // write-back started up to; asked up to
+    bool Stop = false;
+    std::thread Thread;
+};
+
+AtomicFile::AtomicFile() = default;
+
+AtomicFile::~AtomicFile() { Abandon(); }
+
+bool AtomicFile::StartWriteBack(int oldTarget) {
+#if defined(__linux__)
+    if (writeBack_) {
+        if (oldTarget >= 0) ::close(oldTarget);
+        return true;
+    }
+    auto wb = std::make_unique<SWriteBack>();
+    const int fd = static_cast<int>(handle_);
+    SWriteBack* w = wb.get();
+    try {
+        wb->Thread = std::thread([w, fd, oldTarget] {
+            if (oldTarget >= 0) {
+                (void)::posix_fadvise(oldTarget, 0, 0, POSIX_FADV_DONTNEED);
+                ::close(oldTarget);
+            }
+            std::unique_lock<std::mutex> lock(w->M);
+            for (;;) {
+                w->Cv.wait(lock, [w] { return w->Stop || w->Wanted > w->Started; });
+                if (w->Stop) return;
+                const uint64_t from = w->Started, to = w->Wanted;
+                lock.unlock();
+                (void)::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from),
+                                        SYNC_FILE_RANGE_WRITE);
+                lock.lock();
+                w->Started = to;
+            }
+        });
+    } catch (const std::system_error&) {
+        if (oldTarget >= 0) ::close(oldTarget);
+        return false;
+    }
+    writeBack_ = std::move(wb);
+    return true;
+#else
+    (void)oldTarget;  // only Linux hands one over
+    return false;
+#endif
+}
+
+void AtomicFile::AskWriteBack() {
+#if defined(__linux__)
+    if (!writeBack_ && !StartWriteBack(-1)) {
+        // No thread to be had: started here.
+        (void)::sync_file_range(static_cast<int>(handle_), static_cast<off_t>(flushed_),
+                                static_cast<off_t>(written_ - flushed_), SYNC_FILE_RANGE_WRITE);
+        flushed_ = written_;
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(writeBack_->M);
+        writeBack_->Wanted = written_;
+    }
+    writeBack_->Cv.notify_one();
+    flushed_ = written_;
+#endif
+}
+
+void AtomicFile::StopWriteBack() {
+    if (!writeBack_) return;
+    {
+        const std::lock_guard<std::mutex> lock(writeBack_->M);
+        writeBack_->Stop = true;  // what it did not start yet the flush writes
+    }
+    writeBack_->Cv.notify_one();
+    writeBack_->Thread.join();
+    writeBack_.reset();
+}
+
 bool AtomicFile::Open(std::string_view enginePath) {
     Abandon();
     failed_ = false;
@@ -552,11 +643,18 @@ bool AtomicFile::Open(std::string_view enginePath) {
             slot_ = RegisterTemp(temp);
             // An existing target keeps its permissions; a new one gets those of any new file.
             struct stat st {};
-            if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-                (void)::fchmod(fd, st.st_mode & 07777);
-            }
+            const bool replaces = ::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+            if (replaces) (void)::fchmod(fd, st.st_mode & 07777);
             handle_ = fd;
             temp_ = std::move(temp);
+#if defined(__linux__)
+            constexpr off_t kLargeOld = off_t{8} << 20;
+            if (replaces && st.st_size >= kLargeOld) {
+                const int old =
+                    ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+                if (old >= 0) (void)StartWriteBack(old);
+            }
+#endif
             return true;
         }
         if (errno != EEXIST && errno != EINTR) return false;
@@ -572,16 +670,9 @@ bool AtomicFile::Write(std::string_view data) {
 #else
     const bool ok = WriteAllFd(static_cast<int>(handle_), data.data(), data.size(), nullptr);
 #if defined(__linux__)
-    // Finish flushes the whole file; its write-back is started every few megabytes while
-    // the file is still being written, so that the flush at the end waits only for the
-    // last of it instead of the disk writing everything after the last byte.
     constexpr uint64_t kFlushStep = uint64_t{8} << 20;
     written_ += data.size();
-    if (ok && written_ - flushed_ >= kFlushStep) {
-        (void)::sync_file_range(static_cast<int>(handle_), static_cast<off_t>(flushed_),
-                                static_cast<off_t>(written_ - flushed_), SYNC_FILE_RANGE_WRITE);
-        flushed_ = written_;
-    }
+    if (ok && written_ - flushed_ >= kFlushStep) AskWriteBack();
 #endif
 #endif
     if (!ok) failed_ = true;
@@ -602,6 +693,7 @@ void AtomicFile::Drop() {
 bool AtomicFile::Finish() {
     if (finished_) return true;  // adopted whole
     if (!IsOpen()) return false;
+    StopWriteBack();
     bool ok = !failed_;
 #ifdef _WIN32
     if (ok) ok = ::FlushFileBuffers(H(handle_)) != 0;
@@ -665,6 +757,7 @@ bool AtomicFile::Commit() { return Finish() && Place(); }
 
 bool AtomicFile::Adopt(const fs::path& ready) {
     if (!IsOpen() || failed_) return false;
+    StopWriteBack();
     CloseRaw(handle_);
     std::error_code ec;
     fs::rename(ready, temp_, ec);
@@ -679,6 +772,7 @@ bool AtomicFile::Adopt(const fs::path& ready) {
 }
 
 void AtomicFile::Abandon() {
+    StopWriteBack();
     if (IsOpen()) {
         CloseRaw(handle_);
     }

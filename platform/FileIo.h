@@ -119,8 +119,8 @@ class FileLock {
 // killed outright are removed by a later save of the same name (RemoveStaleTemps).
 class AtomicFile {
   public:
-    AtomicFile() = default;
-    ~AtomicFile() { Abandon(); }
+    AtomicFile();
+    ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
@@ -157,6 +157,14 @@ class AtomicFile {
     uint64_t written_ = 0;   // bytes written since Open
     uint64_t flushed_ = 0;   // bytes whose write-back to the disk was started
     std::filesystem::path target_, temp_;
+    // The thread that starts the disk's write-back of what was written, behind the writer
+    // (and first drops a large old target's pages from the page cache).
+    struct SWriteBack;
+    std::unique_ptr<SWriteBack> writeBack_;
+    // Takes oldTarget (a descriptor to close, or -1); false when no thread could be had.
+    bool StartWriteBack(int oldTarget);
+    void AskWriteBack();
+    void StopWriteBack();
     void Drop();
 };
 

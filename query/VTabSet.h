@@ -72,6 +72,9 @@ class VTabSet {
     std::vector<std::string> Items;  // "Полный список элементов": full names after the keys
     std::vector<int> SelItems;  // "Элементы, включенные в запрос": rows of Items
     SScanParm ScanParm;         // how the run scans the chosen tables' files
+    // The run's joined lines get their text only when first read (VTabMemFile::JoinLeft):
+    // for results that only go to files, which are written from the lines' pieces.
+    bool JoinTextWhenRead = false;
     // Per slot the rows of the condition dialog that made its row conditions; a fresh
     // query has none.
     std::map<int, std::vector<SCondRow>> CondRows;

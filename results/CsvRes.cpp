@@ -1,5 +1,8 @@
 #include "results/CsvRes.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/Cp1251.h"
 #include "platform/NativeFile.h"
 #include "platform/VProgress.h"
@@ -80,32 +83,55 @@ std::string CsvRow(const VTabMemFile& t, std::string_view line, bool decimalComm
 
 void AppendCsvRow(std::string& row, const VTabMemFile& t, std::string_view line,
                   bool decimalComma) {
+    // The row is written in place into room for its longest form (a character takes at most
+    // four bytes in UTF-8, a value two quotes, a column its separator), which is then cut to
+    // what was written: appending value by value cost more than the values themselves.
+    size_t most = 0;
+    for (const STabFld& f : t.Flds) most += 4 * static_cast<size_t>(std::max(f.W, 0)) + 3;
+    const size_t start = row.size();
+    row.resize(start + most);
+    char* const first = row.data() + start;
+    char* p = first;
     for (int c = 0; c < t.NFld(); ++c) {
-        if (c > 0) row += ';';
+        if (c > 0) *p++ = ';';
         const STabFld& f = t.Flds[static_cast<size_t>(c)];
         const size_t at = static_cast<size_t>(f.O) + (t.Separated ? static_cast<size_t>(c) : 0);
-        const std::string_view v = at < line.size()
+        const std::string_view v = at < line.size() && f.W > 0
                                        ? Trimmed(line.substr(at, static_cast<size_t>(f.W)))
                                        : std::string_view();
         const bool comma = decimalComma && f.T >= 0 && f.T <= 2;
         // Most values are plain ASCII without a character CSV must quote: as they are.
-        bool plain = !comma;
-        for (size_t i = 0; plain && i < v.size(); ++i) {
-            const char ch = v[i];
-            plain = static_cast<unsigned char>(ch) < 0x80 && ch != ';' && ch != '"' && ch != '\r' &&
-                    ch != '\n';
+        bool plain = !comma, quote = false;
+        for (const char ch : v) {
+            const bool special = ch == ';' || ch == '"' || ch == '\r' || ch == '\n';
+            quote = quote || special;
+            plain = plain && static_cast<unsigned char>(ch) < 0x80 && !special;
         }
         if (plain) {
-            row.append(v);
+            if (!v.empty()) std::memcpy(p, v.data(), v.size());  // an empty one may have no data
+            p += v.size();
             continue;
         }
-        std::string u = ToUtf8(v);
-        if (comma) {
-            for (char& ch : u)
-                if (ch == '.') ch = ',';
+        // In UTF-8, a decimal point made a comma, quoted when it holds a separator, a quote
+        // or a line end (the quotes in it doubled).
+        if (quote) *p++ = '"';
+        for (const char ch : v) {
+            const char32_t u = Cp1251ToUnicode(static_cast<unsigned char>(ch));
+            if (u < 0x80) {
+                if (ch == '"') *p++ = '"';
+                *p++ = comma && ch == '.' ? ',' : ch;
+            } else if (u < 0x800) {
+                *p++ = static_cast<char>(0xC0 | (u >> 6));
+                *p++ = static_cast<char>(0x80 | (u & 0x3F));
+            } else {
+                *p++ = static_cast<char>(0xE0 | (u >> 12));
+                *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                *p++ = static_cast<char>(0x80 | (u & 0x3F));
+            }
         }
-        row += CsvField(u);
+        if (quote) *p++ = '"';
     }
+    row.resize(start + static_cast<size_t>(p - first));
 }
 
 std::string CsvHeader(const VTabMemFile& t) {
@@ -128,8 +154,9 @@ bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma,
         return PutFormatted(
             put, table.Lines.Count(), BlockLines(table, 2), threads,
             [&](size_t b, size_t e, std::string& out) {
+                std::string line;
                 for (size_t i = b; i < e; ++i) {
-                    AppendCsvRow(out, table, table.Lines[i], decimalComma);
+                    AppendCsvRow(out, table, table.Lines.Line(i, line), decimalComma);
                     out += "\r\n";
                 }
             },

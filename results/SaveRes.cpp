@@ -120,7 +120,7 @@ bool PutFormatted(const FilePut& put, size_t n, size_t blockLines, unsigned thre
 
 size_t BlockLines(const VTabMemFile& table, size_t bytesPerChar) {
     const size_t line = static_cast<size_t>(std::max(table.LineLen, 0)) + 2;
-    return std::max<size_t>(64, (size_t{1} << 18) / (line * std::max<size_t>(bytesPerChar, 1)));
+    return std::max<size_t>(64, (size_t{1} << 20) / (line * std::max<size_t>(bytesPerChar, 1)));
 }
 
 std::string WritingText(std::string_view file) {
@@ -131,7 +131,7 @@ std::string WritingText(std::string_view file) {
 
 bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys,
                 AtomicFileSet* set, VProgress* progress) {
-    // Written in parts of about a quarter of a megabyte, formatted side by side on the table's
+    // Written in parts of about a megabyte, formatted side by side on the table's
     // threads, so that a large result never stands in memory twice (as its lines and as the file's
     // text, or its HTML). Progress is asked once a part: a stop leaves the temporary file, never
     // the target.
@@ -147,7 +147,7 @@ bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool
                 put, n, BlockLines(table, 1), threads,
                 [&](size_t b, size_t e, std::string& out) {
                     for (size_t i = b; i < e; ++i) {
-                        out.append(table.Lines[i]);
+                        table.Lines.AppendLine(i, out);
                         out += "\r\n";
                     }
                 },

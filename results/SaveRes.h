@@ -23,8 +23,9 @@ std::string ProposedFileName(std::string_view dataPath, bool html);
 bool PutFormatted(const std::function<bool(std::string_view)>& put, size_t n, size_t blockLines,
                   unsigned threads, const std::function<void(size_t, size_t, std::string&)>& format,
                   const std::function<bool(size_t)>& done = nullptr);
-// Lines to a block of about a quarter of a megabyte of output, when a line gives bytesPerChar bytes
-// for each of its characters.
+// Lines to a block of about a megabyte of output, when a line gives bytesPerChar bytes for each
+// of its characters (each block costs the writer and a formatting thread a hand-over, so the
+// blocks are not smaller).
 size_t BlockLines(const VTabMemFile& table, size_t bytesPerChar);
 
 // Writes the table's lines (text) or its HTML (FormHeadDsc must have run), replacing an

@@ -104,7 +104,7 @@ int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
         if (!q->WholeLine) t->CorrDscs(q->OutCols);
         t->SortDataForLst(0, listOrder, n, t->NKey, t->Separated ? 1 : 0);
         if (!noHideKey && t->HideCol >= 0) t->DelHideKey();
-        r.found = s <= 1 ? n : t->JoinLeft(*set.Tabs[0]);
+        r.found = s <= 1 ? n : t->JoinLeft(*set.Tabs[0], set.JoinTextWhenRead);
         r.table = t;
         set.MarkResult(s);
     }

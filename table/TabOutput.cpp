@@ -1,6 +1,8 @@
 // The output of a table: header cell geometry (shared by the result window and printing),
 // the body as centred text lines, and HTML.
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "platform/Cp1251.h"
 #include "platform/Text.h"
@@ -289,9 +291,12 @@ void VTabMemFile::HtmlRows(bool merge, size_t from, size_t to, std::string& out,
     // Line j (with a blank after it) continues the group of the line before when both are
     // at least p long and share their first p characters; the lines of a group all share
     // them, so this is the same as comparing with the group's first line.
+    // The lines are read through Line: a joined result being saved is made from its
+    // pieces (VLines::Prefix).
+    std::string bufA, bufB;
     auto continues = [&](size_t j) {
         if (!merging || j == 0) return false;
-        const std::string_view a = Lines[j - 1], b = Lines[j];
+        const std::string_view a = Lines.Line(j - 1, bufA), b = Lines.Line(j, bufB);
         if (a.size() + 1 < p || b.size() + 1 < p) return false;
         for (size_t k = 0; k < p; ++k) {
             const char x = k < a.size() ? a[k] : ' ', y = k < b.size() ? b[k] : ' ';
@@ -302,42 +307,64 @@ void VTabMemFile::HtmlRows(bool merge, size_t from, size_t to, std::string& out,
     // The groups that begin in from .. to - 1 (the last one may run past to).
     size_t i = from;
     while (i < to && continues(i)) ++i;
+    // A row is written in place into room for its longest form (each cell "<TD rowspan=",
+    // its count and ">", every character of the value escaped as "&amp;"), then cut to what
+    // was written: appending piece by piece cost more than the values themselves.
+    size_t most = 8 + eol.size();
+    for (const SHeadCell& c : HeadCells) {
+        if (c.Fl >= 0 && c.Fl < NFld())
+            most += 40 + 5 * static_cast<size_t>(std::max(Flds[static_cast<size_t>(c.Fl)].W, 0));
+    }
     std::string line;
-    auto cellText = [&](int col) {
-        const std::string_view v = Field(line, col);
-        if (Trim(v).empty())
-            out += "&nbsp";
-        else
-            AppendHtml(out, v);
+    auto put = [](char*& at, std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    };
+    // Line li as a row; the first line of a group of g lines has the leading key cells,
+    // spanning the group, the others not.
+    auto row = [&](size_t li, size_t g, bool first) {
+        line.clear();
+        Lines.AppendLine(li, line);
+        line += ' ';
+        const size_t start = out.size();
+        out.resize(start + most);
+        char* const begin = out.data() + start;
+        char* at = begin;
+        put(at, "    <TR>");
+        for (const SHeadCell& c : HeadCells) {
+            if (c.Fl < 0 || c.Fl >= NFld()) continue;
+            const bool lead = c.Fl < NKey - 1;
+            if (lead && !first) continue;
+            put(at, "<TD");
+            if (lead && g > 1) {
+                put(at, " rowspan=");
+                at = std::to_chars(at, at + 20, g).ptr;
+            }
+            *at++ = '>';
+            const std::string_view v = Field(line, c.Fl);
+            if (Trim(v).empty()) {
+                put(at, "&nbsp");
+                continue;
+            }
+            for (const char ch : v) {
+                if (ch == '&')
+                    put(at, "&amp;");
+                else if (ch == '<')
+                    put(at, "&lt;");
+                else if (ch == '>')
+                    put(at, "&gt;");
+                else
+                    *at++ = ch;
+            }
+        }
+        put(at, eol);
+        out.resize(start + static_cast<size_t>(at - begin));
     };
     while (i < to) {
         size_t g = 1;
         while (i + g < nl && continues(i + g)) ++g;
-        line.assign(Lines[i]);
-        line += ' ';
-        out += "    <TR>";
-        for (const SHeadCell& c : HeadCells) {
-            if (c.Fl < 0 || c.Fl >= NFld()) continue;
-            out += "<TD";
-            if (g > 1 && c.Fl < NKey - 1) {
-                out += " rowspan=";
-                out += std::to_string(g);
-            }
-            out += '>';
-            cellText(c.Fl);
-        }
-        out += eol;
-        for (size_t k = 1; k < g; ++k) {
-            line.assign(Lines[i + k]);
-            line += ' ';
-            out += "    <TR>";
-            for (const SHeadCell& c : HeadCells) {
-                if (c.Fl < 0 || c.Fl >= NFld() || c.Fl < NKey - 1) continue;
-                out += "<TD>";
-                cellText(c.Fl);
-            }
-            out += eol;
-        }
+        row(i, g, true);
+        for (size_t k = 1; k < g; ++k) row(i + k, g, false);
         i += g;
     }
 }

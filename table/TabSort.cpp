@@ -222,7 +222,7 @@ void VTabMemFile::JoinLayout(const VTabMemFile& K) {
     Heads = std::move(nh);
 }
 
-int VTabMemFile::JoinLeft(const VTabMemFile& K) {
+int VTabMemFile::JoinLeft(const VTabMemFile& K, bool textWhenRead) {
     if (K.NFld() <= 1 || NFld() < 1) return 0;
     const std::string s = Separated ? " " : "";
     const size_t kw = static_cast<size_t>(K.Flds[0].W);
@@ -284,39 +284,29 @@ int VTabMemFile::JoinLeft(const VTabMemFile& K) {
     std::vector<uint8_t>().swap(changes);
     // One group per object when the table has further key columns, else one per line.
     const int groups = static_cast<int>(NKey > 1 ? changed : n);
-    // The catalogue line of line i; a chunk's lines come in rising order, so the run of
-    // the line before (hint, one per thread) is tried first.
-    auto catOf = [&](uint32_t i, size_t& run) {
-        if (!(runs[run].first <= i && (run + 1 == runs.size() || i < runs[run + 1].first))) {
-            const auto it = std::upper_bound(runs.begin(), runs.end(), i,
-                                             [](uint32_t v, const SRun& x) { return v < x.first; });
-            run = static_cast<size_t>(it - runs.begin()) - 1;
-        }
-        return runs[run].cat;
-    };
 
     // The prefix of a catalogue line is made once for all its lines; every prefix has the
-    // catalogue's width, and each line keeps at most r characters after its key.
-    const std::string blank = prefixOf({});
-    const size_t pw = blank.size();
-    std::vector<std::string> prefixes(K.Lines.Count());
+    // catalogue's width (the last one is the blank one), and each line keeps at most r
+    // characters after its key.
+    std::vector<std::string> prefixes;
+    std::vector<uint32_t> prefixOfCat(K.Lines.Count(), kNone);
+    std::vector<VLines::SPrefixRun> prefixRuns;
+    prefixRuns.reserve(runs.size());
     for (const SRun& x : runs) {
-        if (x.cat != kNone && prefixes[x.cat].empty()) prefixes[x.cat] = prefixOf(K.Lines[x.cat]);
+        if (x.cat != kNone && prefixOfCat[x.cat] == kNone) {
+            prefixOfCat[x.cat] = static_cast<uint32_t>(prefixes.size());
+            prefixes.push_back(prefixOf(K.Lines[x.cat]));
+        }
+        prefixRuns.push_back({x.first, x.cat});
     }
-    auto tail = [&](size_t len) { return from < len ? std::min(r, len - from) : 0; };
-    // The joined text replaces the kept text chunk by chunk: the two are never held whole.
-    thread_local size_t hint = 0;
-    hint = 0;
-    Lines.Rewrite([&](uint32_t i) { return pw + tail(Lines[i].size()); },
-                  [&](uint32_t i, std::string_view old, char* dst) {
-                      if (hint >= runs.size()) hint = 0;
-                      const uint32_t c = runs.empty() ? kNone : catOf(i, hint);
-                      const std::string* p = c != kNone ? &prefixes[c] : &blank;
-                      std::memcpy(dst, p->data(), pw);
-                      const size_t t = tail(old.size());
-                      if (t) std::memcpy(dst + pw, old.data() + from, t);
-                  },
-                  threads);
+    const auto blank = static_cast<uint32_t>(prefixes.size());
+    prefixes.push_back(prefixOf({}));
+    for (auto& x : prefixRuns) x.Prefix = x.Prefix != kNone ? prefixOfCat[x.Prefix] : blank;
+    std::vector<SRun>().swap(runs);
+    // The joined text replaces the kept text chunk by chunk, the two never held whole; a
+    // result that only goes to a file is written from the pieces and never gets that text.
+    Lines.Prefix(std::move(prefixes), std::move(prefixRuns), from, r, threads);
+    if (!textWhenRead) Lines.WriteText();
     VLines joined = std::move(Lines);
     JoinLayout(K);
     SetLines(std::move(joined));

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "messages/MsgCodes.h"
@@ -172,7 +174,101 @@ void VLines::Load() const {
     indexed_ = false;
 }
 
-size_t VLines::FirstLength() const { return src_ ? src_->FirstLen : First().size(); }
+size_t VLines::FirstLength() const {
+    if (src_) return src_->FirstLen;
+    if (Pending()) return off_.empty() ? 0 : Length(0);
+    return First().size();
+}
+
+VLines::VLines(const VLines& o) {
+    if (o.prefixed_) o.WriteText();
+    src_ = o.src_;
+    block_ = o.block_;
+    buf_ = o.buf_;
+    chunks_ = o.chunks_;
+    off_ = o.off_;
+    len_ = o.len_;
+    indexed_ = o.indexed_;
+    loadFault_ = o.loadFault_;
+}
+
+VLines& VLines::operator=(const VLines& o) {
+    if (this != &o) *this = VLines(o);
+    return *this;
+}
+
+size_t VLines::Length(size_t i) const {
+    Ensure();
+    if (!Pending()) return len_[i];
+    const SPrefixed& p = *prefixed_;
+    const size_t len = len_[i];
+    return p.Width + (p.From < len ? std::min(p.Max, len - p.From) : 0);
+}
+
+void VLines::AppendPrefixed(size_t i, std::string& out) const {
+    const SPrefixed& p = *prefixed_;
+    const auto run = std::upper_bound(p.Runs.begin(), p.Runs.end(), i,
+                                      [](size_t v, const SPrefixRun& r) { return v < r.First; });
+    out.append(p.Prefixes[(run - 1)->Prefix]);
+    const size_t len = len_[i];
+    if (p.From < len) out.append(At(off_[i]) + p.From, std::min(p.Max, len - p.From));
+}
+
+void VLines::Prefix(std::vector<std::string> prefixes, std::vector<SPrefixRun> runs,
+                    size_t tailFrom, size_t tailMax, unsigned threads) {
+    Settle();
+    const size_t n = off_.size();
+    if (n == 0) return;
+    if (prefixes.empty() || runs.empty() || runs.front().First != 0)
+        throw std::invalid_argument("VLines::Prefix: the lines have no prefix");
+    for (size_t k = 0; k < runs.size(); ++k) {
+        if (runs[k].Prefix >= prefixes.size() || (k > 0 && runs[k].First <= runs[k - 1].First))
+            throw std::invalid_argument("VLines::Prefix: a run names no prefix or is out of order");
+    }
+    for (const auto& x : prefixes) {
+        if (x.size() != prefixes.front().size())
+            throw std::invalid_argument("VLines::Prefix: prefixes of different widths");
+    }
+    auto p = std::make_unique<SPrefixed>();
+    p->Width = prefixes.front().size();
+    p->Prefixes = std::move(prefixes);
+    p->Runs = std::move(runs);
+    p->From = tailFrom;
+    p->Max = tailMax;
+    p->Threads = std::max(threads, 1u);
+    prefixed_ = std::move(p);
+}
+
+void VLines::WritePrefixed() const {
+    SPrefixed& p = *prefixed_;
+    std::call_once(p.Once, [&] {
+        // Each chunk's lines come in rising order: the run of the line before (one hint per
+        // thread) is tried first.
+        thread_local size_t hint = 0;
+        hint = 0;
+        auto runOf = [&](uint32_t i) -> const SPrefixRun& {
+            if (hint >= p.Runs.size() ||
+                !(p.Runs[hint].First <= i &&
+                  (hint + 1 == p.Runs.size() || i < p.Runs[hint + 1].First))) {
+                const auto it =
+                    std::upper_bound(p.Runs.begin(), p.Runs.end(), i,
+                                     [](uint32_t v, const SPrefixRun& r) { return v < r.First; });
+                hint = static_cast<size_t>(it - p.Runs.begin()) - 1;
+            }
+            return p.Runs[hint];
+        };
+        auto tail = [&](size_t len) { return p.From < len ? std::min(p.Max, len - p.From) : 0; };
+        RewriteChunks([&](uint32_t i) { return p.Width + tail(len_[i]); },
+                      [&](uint32_t i, std::string_view old, char* dst) {
+                          const std::string& x = p.Prefixes[runOf(i).Prefix];
+                          std::memcpy(dst, x.data(), p.Width);
+                          const size_t t = tail(old.size());
+                          if (t) std::memcpy(dst + p.Width, old.data() + p.From, t);
+                      },
+                      p.Threads);
+        p.Written.store(true, std::memory_order_release);
+    });
+}
 
 size_t VLines::TextBytes() const {
     size_t n = block_ ? block_->size() : buf_.size();
@@ -194,8 +290,8 @@ size_t VLines::Bytes() const {
 }
 
 void VLines::Append(VLines&& more) {
-    Ensure();
-    more.Ensure();
+    Settle();
+    more.Settle();
     if (more.off_.empty()) return;
     if (off_.empty() && off_.capacity() < more.off_.size()) {
         *this = std::move(more);  // no room reserved for the index: take over more's
@@ -223,7 +319,7 @@ void VLines::Append(VLines&& more) {
 }
 
 void VLines::Add(std::string_view line) {
-    Ensure();
+    Settle();
     if (block_) {
         // Lines read from a file are copied out once before the list grows.
         buf_.assign(block_->data(), block_->size());
@@ -235,7 +331,7 @@ void VLines::Add(std::string_view line) {
 }
 
 void VLines::Reserve(size_t lines, size_t bytes) {
-    Ensure();
+    Settle();
     off_.reserve(lines);
     len_.reserve(lines);
     buf_.reserve(bytes);
@@ -254,6 +350,7 @@ void VLines::GiveBackFreed() {
 }
 
 void VLines::Clear() {
+    prefixed_.reset();
     src_.reset();
     loadFault_ = 0;
     chunks_.clear();
@@ -268,7 +365,7 @@ void VLines::Clear() {
 }
 
 void VLines::Permute(const std::vector<uint32_t>& order, unsigned threads) {
-    Ensure();
+    Settle();
     const size_t have = off_.size();
     for (uint32_t k : order) {
         if (k >= have) throw std::out_of_range("VLines::Permute: no such line");

@@ -6,8 +6,10 @@
 // run scans it instead (VTabScan).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,12 @@ size_t NextLineEnd(const char* p, size_t i, size_t n);
 class VLines {
   public:
     VLines() = default;
+    VLines(VLines&&) noexcept = default;
+    VLines& operator=(VLines&&) noexcept = default;
+    // A copy has the text of every line written (prefixed lines are written first).
+    VLines(const VLines& o);
+    VLines& operator=(const VLines& o);
+    ~VLines() = default;
     // Takes a file's bytes; lines end at CR, LF or CR LF. A DOS end-of-file mark (0x1A)
     // at the very end is not part of the text.
     static VLines FromBytes(std::string data);
@@ -56,7 +64,7 @@ class VLines {
         return indexed_ ? off_.empty() : Text().empty();
     }
     std::string_view operator[](size_t i) const {
-        Ensure();
+        EnsureText();
         return std::string_view(At(off_[i]), len_[i]);
     }
     // The first line, without building the index.
@@ -72,6 +80,45 @@ class VLines {
     // many threads, each time for another line).
     template <class Len, class Put>
     void Rewrite(Len&& newLen, Put&& put, unsigned threads = 1);
+
+    // Lines that begin with one of a few prefixes, all of one width, each followed by at
+    // most tailMax bytes of the line from tailFrom (nothing when the line is shorter): the
+    // lines of runs[k].First up to the next run's first take prefixes[runs[k].Prefix]; the
+    // first run begins at line 0. The new text is written (as Rewrite does, on threads)
+    // only when a line is first read through operator[], First, ForEach or a change, so
+    // that a result written straight to a file never holds it whole: a writer reads the
+    // lines through Line or AppendLine, which make each line from its pieces meanwhile.
+    // While the text is not written, Line and AppendLine must not run beside a reader that
+    // writes it (the result writers read only through them).
+    struct SPrefixRun {
+        uint32_t First = 0, Prefix = 0;
+    };
+    void Prefix(std::vector<std::string> prefixes, std::vector<SPrefixRun> runs, size_t tailFrom,
+                size_t tailMax, unsigned threads = 1);
+    // Writes the text of prefixed lines now (nothing when it is written already).
+    void WriteText() const {
+        Ensure();
+        if (Pending()) WritePrefixed();
+    }
+    // The text of line i: a view into the lines' text, or, while the prefixed text is not
+    // written, the line made in buf.
+    std::string_view Line(size_t i, std::string& buf) const {
+        Ensure();
+        if (!Pending()) return std::string_view(At(off_[i]), len_[i]);
+        buf.clear();
+        AppendPrefixed(i, buf);
+        return buf;
+    }
+    // Appends the text of line i to out.
+    void AppendLine(size_t i, std::string& out) const {
+        Ensure();
+        if (!Pending())
+            out.append(At(off_[i]), len_[i]);
+        else
+            AppendPrefixed(i, out);
+    }
+    // The length of line i.
+    size_t Length(size_t i) const;
 
     // Appends a line (the views handed out before may move).
     void Add(std::string_view line);
@@ -110,12 +157,40 @@ class VLines {
         const uint64_t c = off >> kChunkShift;
         return c == 0 ? Base() + off : chunks_[c - 1].data() + (off & kPosMask);
     }
+    // Prefixed lines whose text is not written yet.
+    struct SPrefixed {
+        std::vector<std::string> Prefixes;
+        std::vector<SPrefixRun> Runs;
+        size_t From = 0, Max = 0, Width = 0;
+        unsigned Threads = 1;
+        std::once_flag Once;
+        std::atomic<bool> Written{false};
+    };
+
     // The text of an unindexed block, without a final end-of-file mark.
     std::string_view Text() const;
+    // The index (the count and the lines' places); EnsureText also the text of every line.
     void Ensure() const {
         Materialize();
         if (!indexed_) BuildIndex();
     }
+    void EnsureText() const {
+        Ensure();
+        if (Pending()) WritePrefixed();
+    }
+    bool Pending() const {
+        return prefixed_ && !prefixed_->Written.load(std::memory_order_acquire);
+    }
+    // The text of prefixed lines written, once, whichever thread reads first.
+    void WritePrefixed() const;
+    void AppendPrefixed(size_t i, std::string& out) const;
+    // Before a change: every line's text written, nothing pending any more.
+    void Settle() {
+        EnsureText();
+        prefixed_.reset();
+    }
+    template <class Len, class Put>
+    void RewriteChunks(Len&& newLen, Put&& put, unsigned threads) const;
     // Reads a deferred file.
     void Materialize() const {
         if (src_) Load();
@@ -125,8 +200,10 @@ class VLines {
 
     mutable std::shared_ptr<const Source> src_;       // the file not read yet
     mutable std::shared_ptr<const ByteBlock> block_;  // lines read from a file
-    std::string buf_;                                 // lines added one by one
-    std::vector<std::string> chunks_;                 // text of lists appended
+    mutable std::string buf_;                         // lines added one by one
+    mutable std::vector<std::string> chunks_;         // text of lists appended
+    // Held by one list only: a copy writes the text first.
+    std::unique_ptr<SPrefixed> prefixed_;
     mutable std::vector<uint64_t> off_;
     mutable std::vector<uint32_t> len_;
     mutable bool indexed_ = true;
@@ -136,6 +213,7 @@ class VLines {
 template <class F>
 size_t VLines::ForEach(F&& f) const {
     Materialize();
+    if (indexed_) EnsureText();
     if (indexed_) {
         for (size_t i = 0; i < off_.size(); ++i) f(std::string_view(At(off_[i]), len_[i]));
         return off_.size();
@@ -156,7 +234,12 @@ size_t VLines::ForEach(F&& f) const {
 
 template <class Len, class Put>
 void VLines::Rewrite(Len&& newLen, Put&& put, unsigned threads) {
-    Ensure();
+    Settle();
+    RewriteChunks(newLen, put, threads);
+}
+
+template <class Len, class Put>
+void VLines::RewriteChunks(Len&& newLen, Put&& put, unsigned threads) const {
     const size_t n = off_.size();
     const size_t chunks = chunks_.size() + 1;
     // The lines of each chunk in list order: a counting sort by chunk, since after a sort

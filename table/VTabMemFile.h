@@ -95,8 +95,10 @@ class VTabMemFile {
     // Removes the hidden key column from the layout and the lines.
     void DelHideKey();
     // Puts the catalogue's columns of each line's object in front of the line; both tables
-    // are in object-list order. Returns the number of line groups joined.
-    int JoinLeft(const VTabMemFile& cat);
+    // are in object-list order. Returns the number of line groups joined. textWhenRead:
+    // the joined text is written only when a line is first read through Lines[] (see
+    // VLines::Prefix); the result writers make the lines from their pieces meanwhile.
+    int JoinLeft(const VTabMemFile& cat, bool textWhenRead = false);
     // Merges with the catalogue by key (both in ascending key order).
     int JoinSort(const VTabMemFile& cat);
 

@@ -221,13 +221,22 @@ void VTabMemQuery::Output(std::string_view line, std::string& dest) const {
         dest.assign(line.substr(0, static_cast<size_t>(std::max(Tab->LineLen, 0))));
         return;
     }
+    // Every output line has the same length: the columns' widths (and separators). It is
+    // filled with blanks at once, so that a short line keeps the columns' places, and each
+    // value is copied into its place.
+    const size_t sep = Tab->Separated ? 1 : 0;
+    size_t len = 0;
     for (int col : OutCols) {
         if (col < 0 || col >= Tab->NFld()) continue;
-        const size_t w = static_cast<size_t>(Tab->Flds[static_cast<size_t>(col)].W);
+        len += static_cast<size_t>(std::max(Tab->Flds[static_cast<size_t>(col)].W, 0)) + sep;
+    }
+    dest.assign(len, ' ');
+    char* at = dest.data();
+    for (int col : OutCols) {
+        if (col < 0 || col >= Tab->NFld()) continue;
         const std::string_view v = Tab->Field(line, col);
-        dest.append(v);
-        dest.append(w - std::min(w, v.size()), ' ');  // a short line keeps the columns' places
-        if (Tab->Separated) dest += ' ';
+        if (!v.empty()) std::memcpy(at, v.data(), v.size());
+        at += static_cast<size_t>(std::max(Tab->Flds[static_cast<size_t>(col)].W, 0)) + sep;
     }
 }
 

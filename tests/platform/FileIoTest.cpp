@@ -214,6 +214,46 @@ TEST(AtomicFile, ALargeFileWrittenInUnevenPartsArrivesWholeAndInOrder) {
     EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"big.txt"});
 }
 
+// A file given up while the write-back of its first steps runs behind the writer: abandoned,
+// opened anew for another target, or dropped with its object. Nothing is left of it, the
+// target keeps its old text (large enough that its cached pages are dropped meanwhile),
+// and the file opened anew arrives whole.
+TEST(AtomicFile, AFileGivenUpWhileItsWriteBackRunsLeavesNothing) {
+    test::TempDir dir;
+    std::string oldText(size_t{9} << 20, 'o');
+    for (size_t i = 0; i < oldText.size(); i += 4097) oldText[i] = static_cast<char>('0' + i % 7);
+    test::WriteAll(dir.Path() / "old.txt", oldText);
+    const std::string step(size_t{9} << 20, 'x');
+    enum class End { Abandon, OpenAnew, Destroy };
+    for (const End end : {End::Abandon, End::OpenAnew, End::Destroy}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        {
+            AtomicFile f;
+            ASSERT_TRUE(f.Open(dir.Engine("old.txt")));
+            for (int i = 0; i < 3; ++i) ASSERT_TRUE(f.Write(step));
+            if (end == End::Abandon) f.Abandon();
+            if (end == End::OpenAnew) {
+                ASSERT_TRUE(f.Open(dir.Engine("new.txt")));
+                ASSERT_TRUE(f.Write(step));
+                ASSERT_TRUE(f.Write("end"));
+                ASSERT_TRUE(f.Commit());
+                EXPECT_TRUE(test::ReadAll(dir.Path() / "new.txt") == step + "end");
+                fs::remove(dir.Path() / "new.txt");
+            }
+        }
+        EXPECT_TRUE(test::ReadAll(dir.Path() / "old.txt") == oldText);
+        EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"old.txt"});
+    }
+    // Committed over the large old file: the new text whole.
+    AtomicFile f;
+    ASSERT_TRUE(f.Open(dir.Engine("old.txt")));
+    ASSERT_TRUE(f.Write(step));
+    ASSERT_TRUE(f.Write("new"));
+    ASSERT_TRUE(f.Commit());
+    EXPECT_TRUE(test::ReadAll(dir.Path() / "old.txt") == step + "new");
+    EXPECT_EQ(test::FolderNames(dir.Path()), std::vector<std::string>{"old.txt"});
+}
+
 TEST(AtomicFile, PlantedLinksAreNeverFollowed) {
     test::TempDir dir;
     test::WriteAll(dir.Path() / "victim", "precious");

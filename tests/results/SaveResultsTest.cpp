@@ -102,10 +102,17 @@ TEST(Csv, RowsOfATableOfCases) {
         {"quotes doubled", "004 say \"hi\"   2.0 ", false, "004;\"say \"\"hi\"\"\";2.0"},
         {"blank cells", "005              ", false, "005;;"},
         {"short line", "006", false, "006;;"},
+        {"cyrillic quoted", "007 Мос;ква    7.0  ", false, "007;\"Мос;ква\";7.0"},
+        {"three-byte letter and quotes", "008 №ay \"hi\"   2.0 ", true,
+         "008;\"№ay \"\"hi\"\"\";2,0"},
     };
     for (const auto& c : cases) {
         VTabMemFile t = Small({c.utf8Line});
         EXPECT_EQ(CsvRow(t, t.Lines[0], c.comma), c.row) << c.name;
+        // Appended after what the block holds already.
+        std::string block = "x;y\r\n";
+        AppendCsvRow(block, t, t.Lines[0], c.comma);
+        EXPECT_EQ(block, std::string("x;y\r\n") + c.row) << c.name;
     }
 }
 

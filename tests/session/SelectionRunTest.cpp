@@ -480,19 +480,21 @@ TEST_F(RunTest, EveryLineKeptInAShuffledOrderIsTheSameOnEveryThreadCount) {
         std::vector<std::string> t, h;
         std::string text, csv, html;
     };
-    auto run = [&](unsigned threads) {
+    // textWhenRead: the joined text is written only when the lines are read, after the
+    // files were written from the lines' pieces (as korvat-cli select runs).
+    auto run = [&](unsigned threads, bool textWhenRead) {
         VTabSet set(sec.get(), &err);
         set.ScanParm = SScanParm{threads, 4096, 100000};
+        set.JoinTextWhenRead = textWhenRead;
         EXPECT_EQ(set.Choose(2), 0);
         EXPECT_EQ(set.Choose(3), 0);
         std::vector<SResTab> res;
         EXPECT_EQ(RunSelection(set, keys, false, res), 0) << buf;
         SFiles f;
         if (res.size() < 4) return f;
-        f.t = LinesOf(res[2].table);
-        f.h = LinesOf(res[3].table);
         VTabMemFile& tab = *res[2].table;
-        const auto path = dir.Path() / ("r" + std::to_string(threads));
+        const size_t text = tab.Lines.TextBytes();
+        const auto path = dir.Path() / ("r" + std::to_string(threads) + (textWhenRead ? "w" : ""));
         EXPECT_TRUE(SaveResult(tab, path.string() + ".txt", false, true));
         EXPECT_TRUE(SaveCsv(tab, path.string() + ".csv", false));
         tab.FormHeadDsc(VCellMetrics());
@@ -500,7 +502,12 @@ TEST_F(RunTest, EveryLineKeptInAShuffledOrderIsTheSameOnEveryThreadCount) {
         f.text = test::ReadAll(path.string() + ".txt");
         f.csv = test::ReadAll(path.string() + ".csv");
         f.html = test::ReadAll(path.string() + ".htm");
-        if (threads == 1) {
+        // Saving wrote no joined text into memory; reading the lines does.
+        EXPECT_EQ(tab.Lines.TextBytes(), text);
+        f.t = LinesOf(res[2].table);
+        f.h = LinesOf(res[3].table);
+        if (textWhenRead) EXPECT_GT(tab.Lines.TextBytes(), text);
+        if (threads == 1 && !textWhenRead) {
             // The files hold the lines as a single pass over them makes them.
             std::string text, csv = "\xEF\xBB\xBF" + CsvHeader(tab) + "\r\n", html;
             for (const auto& l : f.t) {
@@ -516,18 +523,22 @@ TEST_F(RunTest, EveryLineKeptInAShuffledOrderIsTheSameOnEveryThreadCount) {
         }
         return f;
     };
-    const SFiles one = run(1);
+    const SFiles one = run(1, false);
     ASSERT_EQ(one.t.size(), t.size());
     EXPECT_TRUE(one.t == wantT);
     EXPECT_TRUE(one.h == wantH);
-    for (unsigned threads : {2u, 3u, 8u, 0u}) {
-        SCOPED_TRACE("threads " + std::to_string(threads));
-        const SFiles f = run(threads);
-        EXPECT_TRUE(f.t == one.t);
-        EXPECT_TRUE(f.h == one.h);
-        EXPECT_TRUE(f.text == one.text);
-        EXPECT_TRUE(f.csv == one.csv);
-        EXPECT_TRUE(f.html == one.html);
+    for (unsigned threads : {1u, 2u, 3u, 8u, 0u}) {
+        for (bool textWhenRead : {false, true}) {
+            if (threads == 1 && !textWhenRead) continue;
+            SCOPED_TRACE("threads " + std::to_string(threads) +
+                         (textWhenRead ? ", text when read" : ""));
+            const SFiles f = run(threads, textWhenRead);
+            EXPECT_TRUE(f.t == one.t);
+            EXPECT_TRUE(f.h == one.h);
+            EXPECT_TRUE(f.text == one.text);
+            EXPECT_TRUE(f.csv == one.csv);
+            EXPECT_TRUE(f.html == one.html);
+        }
     }
 }
 

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <thread>
 
 #include "TestUtil.h"
 #include "platform/NativeFile.h"
@@ -471,6 +474,116 @@ TEST(VLinesRewrite, NewTextForEveryLineInItsOrderWhateverChunkItIsIn) {
     VLines none;
     none.Rewrite([](uint32_t) { return size_t{1}; }, [](uint32_t, std::string_view, char*) {});
     EXPECT_EQ(none.Count(), 0u);
+}
+
+// Prefixed lines read from their pieces before their text is written are the lines that the
+// text holds once written, whichever reader writes it (a copy, a change, many threads at
+// once); until then only the old text is held.
+TEST(VLinesPrefix, PiecesReadBeforeTheTextIsWrittenAreTheLinesWrittenLater) {
+    const std::string A(90, 'a'), B(40, 'b'), C(130, 'c'), D(70, 'd'), E(5, 'e');
+    // Chunk 0 read from a file, two appended, then interleaved; one line empty, one
+    // shorter than the place its tail begins, one longer than the tail kept.
+    auto make = [&] {
+        VLines l = VLines::FromBytes(A + "\r\n" + B + "\n" + C + "\r\n");
+        VLines b, c;
+        b.Add(D);
+        b.Add("");
+        c.Add(E);
+        l.Append(std::move(b));
+        l.Append(std::move(c));
+        l.Permute({5, 0, 3, 1, 4, 2});  // E A D B "" C
+        l.Prefix({"one  ", "two  ", "     "}, {{0, 2}, {2, 0}, {3, 1}, {5, 2}}, 6, 100, 3);
+        return l;
+    };
+    const std::vector<std::string> before = {E, A, D, B, "", C};
+    const std::vector<std::string> prefix = {"     ", "     ", "one  ", "two  ", "two  ", "     "};
+    std::vector<std::string> want;
+    size_t joined = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const std::string& l = before[i];
+        want.push_back(prefix[i] + (l.size() > 6 ? l.substr(6, 100) : ""));
+        joined += want.back().size();
+    }
+    auto all = [](const VLines& l) {
+        std::vector<std::string> got;
+        for (size_t i = 0; i < l.Count(); ++i) got.emplace_back(l[i]);
+        return got;
+    };
+
+    VLines l = make();
+    const size_t held = l.TextBytes();
+    ASSERT_EQ(l.Count(), want.size());
+    EXPECT_EQ(l.FirstLength(), want[0].size());
+    std::string buf, appended;
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(l.Length(i), want[i].size()) << i;
+        EXPECT_EQ(l.Line(i, buf), want[i]) << i;
+        l.AppendLine(i, appended);
+    }
+    EXPECT_EQ(appended, want[0] + want[1] + want[2] + want[3] + want[4] + want[5]);
+    EXPECT_EQ(l.TextBytes(), held);  // the old text only: the joined one is not written
+    EXPECT_EQ(all(l), want);         // written by this first read
+    EXPECT_EQ(l.TextBytes(), joined);
+    EXPECT_EQ(l.Line(1, buf), want[1]);
+
+    struct SCase {
+        const char* name;
+        std::function<void(VLines&)> change;
+        std::function<std::vector<std::string>()> result;
+    };
+    const std::vector<SCase> cases = {
+        {"copied", [](VLines& x) { x = VLines(VLines(x)); }, [&] { return want; }},
+        {"a line added", [](VLines& x) { x.Add("tail"); },
+         [&] {
+             auto w = want;
+             w.push_back("tail");
+             return w;
+         }},
+        {"reordered",
+         [](VLines& x) {
+             x.Permute({4, 0});
+         },
+         [&] {
+             return std::vector<std::string>{want[4], want[0]};
+         }},
+        {"read through ForEach",
+         [](VLines& x) {
+             size_t n = 0;
+             x.ForEach([&](std::string_view) { ++n; });
+             EXPECT_EQ(n, 6u);
+         },
+         [&] { return want; }},
+        {"read by eight threads at once",
+         [&](VLines& x) {
+             std::vector<std::thread> readers;
+             std::atomic<int> wrong{0};
+             for (int t = 0; t < 8; ++t) {
+                 readers.emplace_back([&, t] {
+                     for (size_t i = 0; i < want.size(); ++i)
+                         if (x[(i + static_cast<size_t>(t)) % want.size()] !=
+                             want[(i + static_cast<size_t>(t)) % want.size()])
+                             ++wrong;
+                 });
+             }
+             for (auto& r : readers) r.join();
+             EXPECT_EQ(wrong.load(), 0);
+         },
+         [&] { return want; }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VLines x = make();
+        c.change(x);
+        EXPECT_EQ(all(x), c.result());
+    }
+
+    // Runs that leave a line without a prefix, name none, or prefixes of unequal widths.
+    VLines bad = make();
+    EXPECT_THROW(bad.Prefix({"ab"}, {{1, 0}}, 0, 10), std::invalid_argument);
+    EXPECT_THROW(bad.Prefix({"ab"}, {{0, 1}}, 0, 10), std::invalid_argument);
+    EXPECT_THROW(bad.Prefix({"ab"}, {{0, 0}, {0, 0}}, 0, 10), std::invalid_argument);
+    EXPECT_THROW(bad.Prefix({"ab", "c"}, {{0, 0}}, 0, 10), std::invalid_argument);
+    EXPECT_EQ(all(bad), want);  // a refused prefix leaves the lines as they were
 }
 
 }  // namespace
