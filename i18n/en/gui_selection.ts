@@ -179,12 +179,12 @@
     <message id="Сортировать по возрастанию значений в колонке">
         <location filename="../../gui/selection/SelObjCat.cpp" line="203"/>
         <source></source>
-        <translation>Sort by the column's values, ascending</translation>
+        <translation>Sort by the column&apos;s values, ascending</translation>
     </message>
     <message id="Сортировать по убыванию значений в колонке">
         <location filename="../../gui/selection/SelObjCat.cpp" line="204"/>
         <source></source>
-        <translation>Sort by the column's values, descending</translation>
+        <translation>Sort by the column&apos;s values, descending</translation>
     </message>
     <message id="Текстовые файлы (*.txt);;Все файлы (*)">
         <location filename="../../gui/selection/SelObjCat.cpp" line="212"/>
