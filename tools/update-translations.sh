@@ -18,12 +18,13 @@ else
   done
 fi
 # lupdate of Qt 6.4 writes a message id as it is, so an id with "&" (an accelerator) or "<"
-# would make the file unreadable for lrelease: escape them.
+# would make the file unreadable for lrelease, and a line break inside an id would be read
+# back as a blank (so that text would never be found): escape them.
 python3 - i18n/en/*.ts <<'PY'
 import re, sys
 entity = re.compile(r"&(?!(amp|lt|gt|quot|apos|#[0-9]+|#x[0-9a-fA-F]+);)")
 def fix(m):
-    text = entity.sub("&amp;", m.group(2)).replace("<", "&lt;").replace(">", "&gt;")
+    text = entity.sub("&amp;", m.group(2)).replace("<", "&lt;").replace(">", "&gt;").replace("\n", "&#10;")
     return m.group(1) + text + m.group(3)
 for name in sys.argv[1:]:
     with open(name, encoding="utf-8") as f:

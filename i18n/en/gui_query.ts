@@ -23,12 +23,12 @@
     <message id="Выделить все">
         <location filename="../../gui/query/Items.cpp" line="48"/>
         <source></source>
-        <translation>Select all</translation>
+        <translation>Mark all</translation>
     </message>
     <message id="Отменить выделение">
         <location filename="../../gui/query/Items.cpp" line="49"/>
         <source></source>
-        <translation>Clear selection</translation>
+        <translation>Unmark all</translation>
     </message>
     <message id="Включить в запрос">
         <location filename="../../gui/query/Items.cpp" line="50"/>

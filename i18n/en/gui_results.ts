@@ -7,7 +7,7 @@
         <location filename="../../gui/results/SaveForm.cpp" line="53"/>
         <location filename="../../gui/results/SaveForm.cpp" line="323"/>
         <source></source>
-        <translation>Saving results</translation>
+        <translation>Save results</translation>
     </message>
     <message id="Сохранить в папке">
         <location filename="../../gui/results/SaveForm.cpp" line="60"/>

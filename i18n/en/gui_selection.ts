@@ -11,7 +11,7 @@
     <message id="Ваполнить выборку">
         <location filename="../../gui/selection/SelObj.cpp" line="102"/>
         <source></source>
-        <translation>Run the selection</translation>
+        <translation>Run selection</translation>
     </message>
     <message id="Район">
         <location filename="../../gui/selection/SelObj.cpp" line="235"/>

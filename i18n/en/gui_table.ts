@@ -43,7 +43,7 @@
     <message id="Включить в запрос">
         <location filename="../../gui/table/CondForm.cpp" line="89"/>
         <source></source>
-        <translation>Add to the query</translation>
+        <translation>Include in the query</translation>
     </message>
     <message id="Исключить из выбранных">
         <location filename="../../gui/table/CondForm.cpp" line="90"/>

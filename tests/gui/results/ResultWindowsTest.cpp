@@ -709,7 +709,7 @@ TEST_F(ResultWindowTest, OwnTextsAreEnglishUnderEnglishAndRussianWithout) {
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_TRUE(en.requested.startsWith("Requested ")) << en.requested.toStdString();
     EXPECT_TRUE(en.found.startsWith("Found: ")) << en.found.toStdString();
-    EXPECT_EQ(en.save, "Saving results");
+    EXPECT_EQ(en.save, "Save results");
     EXPECT_EQ(en.all, "  All tables");
     EXPECT_EQ(en.text, "As text");
     EXPECT_EQ(en.ok, "Save");

@@ -731,7 +731,7 @@ TEST_F(SelFormsTest, DialogsShowTheirOwnTextsInEnglishUnderEnglish) {
         EXPECT_EQ(form->GB_Raion->title(), "Region");
         EXPECT_EQ(form->GB_Dates->title(), parm.FCONDDATE ? "Period" : "Time");
         EXPECT_EQ(form->BB_Cancel->text(), "Cancel");
-        EXPECT_EQ(form->BB_OK->toolTip(), "Run the selection");
+        EXPECT_EQ(form->BB_OK->toolTip(), "Run selection");
         EXPECT_EQ(Item("MI_SortA")->text(), "Sort by the column's values, ascending");
         if (auto* map = form->findChild<TMF_MapFrame*>("TMF_MapFrame"))
             EXPECT_EQ(map->SB_Zoom->toolTip(), "Show the region");
@@ -762,7 +762,7 @@ TEST_F(SelFormsTest, ConditionDialogIsEnglishUnderEnglishAndRussianWithout) {
         TCondForm* cond = open();
         ASSERT_NE(cond, nullptr);
         EXPECT_EQ(cond->windowTitle(), "Row selection conditions");
-        EXPECT_EQ(cond->SB_OK->text(), "Add to the query");
+        EXPECT_EQ(cond->SB_OK->text(), "Include in the query");
         EXPECT_EQ(cond->BT_Cancel->text(), "Cancel");
         EXPECT_EQ(headers(cond), (QStringList{"     Column name", "     Condition", " &/|"}));
         const QStringList russian = test::CyrillicOwnTexts(cond);
