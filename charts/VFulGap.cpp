@@ -1,5 +1,6 @@
 #include "charts/VFulGap.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -256,7 +257,7 @@ std::vector<int> VFulGap::Build(const SFulGapOpts& opts, VProgress* progress) {
         return codes;
     };
     if (progress)
-        progress->Begin(W1251("Построение диаграммы"),
+        progress->Begin(W1251(QT_TRID_NOOP("Построение диаграммы")),
                         static_cast<int64_t>(rows_) + static_cast<int64_t>(gLines_.size()));
     // 7. The period bars, cut at the limits.
     for (int r = 0; r < rows_; ++r) {

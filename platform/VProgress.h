@@ -17,8 +17,11 @@ class VProgress {
     virtual ~VProgress() = default;
 
     // A new stage of the job: what it does (CP1251) and how many steps it has (0: unknown).
-    virtual void Begin(const std::string& what, int64_t total) {
+    // what is an engine text marked for the windows' translation; when it names something
+    // (a file), it holds "%1" and name is what stands there, shown as it is.
+    virtual void Begin(const std::string& what, int64_t total, const std::string& name = {}) {
         (void)what;
+        (void)name;
         total_ = total;
         done_ = 0;
     }

@@ -147,7 +147,7 @@ std::string CsvHeader(const VTabMemFile& t) {
 bool SaveCsv(const VTabMemFile& table, std::string_view file, bool decimalComma, AtomicFileSet* set,
              VProgress* progress) {
     const unsigned threads = table.ThreadsToUse();
-    if (progress) progress->Begin(WritingText(file), table.NLines());
+    if (progress) progress->Begin(W(kWritingText), table.NLines(), WritingName(file));
     const auto produce = [&](const FilePut& put) {
         if (!put("\xEF\xBB\xBF" + CsvHeader(table) + "\r\n")) return false;
         // Cyrillic letters take two bytes in UTF-8.

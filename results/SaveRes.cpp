@@ -123,10 +123,9 @@ size_t BlockLines(const VTabMemFile& table, size_t bytesPerChar) {
     return std::max<size_t>(64, (size_t{1} << 20) / (line * std::max<size_t>(bytesPerChar, 1)));
 }
 
-std::string WritingText(std::string_view file) {
+std::string WritingName(std::string_view file) {
     const size_t slash = file.find_last_of("\\/");
-    return W("Запись ") +
-           std::string(slash == std::string_view::npos ? file : file.substr(slash + 1));
+    return std::string(slash == std::string_view::npos ? file : file.substr(slash + 1));
 }
 
 bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys,
@@ -137,7 +136,7 @@ bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool
     // the target.
     const unsigned threads = table.ThreadsToUse();
     const size_t n = table.Lines.Count();
-    if (progress) progress->Begin(WritingText(file), static_cast<int64_t>(n));
+    if (progress) progress->Begin(W(kWritingText), static_cast<int64_t>(n), WritingName(file));
     const auto done = [progress](size_t lines) {
         return StepAndGoOn(progress, static_cast<int64_t>(lines));
     };

@@ -1,6 +1,7 @@
 // Saving result tables: the proposed file names and the text and HTML files.
 #pragma once
 
+#include <QtGlobal>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,9 @@ size_t BlockLines(const VTabMemFile& table, size_t bytesPerChar);
 // temporary file waits for the set's Commit.
 bool SaveResult(const VTabMemFile& table, std::string_view file, bool html, bool mergeKeys,
                 AtomicFileSet* set = nullptr, VProgress* progress = nullptr);
-// What the progress of writing a file says: "Запись " and the file's name (CP1251).
-std::string WritingText(std::string_view file);
+// What the progress of writing a file says, "Запись %1" (CP1251, translated in the windows),
+// and the file's name without its folder that stands for %1.
+inline constexpr const char* kWritingText = QT_TRID_NOOP("Запись %1");
+std::string WritingName(std::string_view file);
 
 }  // namespace korvat

@@ -28,8 +28,10 @@ VMainSel::~VMainSel() = default;
 
 int VMainSel::ListCount() const { return model_->UpperTotal(); }
 
+std::string VMainSel::ObjectsWord() const { return parm_ ? parm_->TXT1 : std::string(); }
+
 std::string VMainSel::StatusText() const {
-    return W("Число ") + (parm_ ? parm_->TXT1 : std::string()) + W(" в списке: ") +
+    return W("Число ") + ObjectsWord() + W(" в списке: ") +
            std::to_string(ListCount());
 }
 

@@ -39,6 +39,8 @@ class VMainSel {
     // navigation dialog lists the rows of the file level it shows; above that level its
     // list is the whole catalogue that the walk chooses from.
     int ListCount() const;
+    // The section's word for its objects in the list's status (TXT1; empty without one).
+    std::string ObjectsWord() const;
     // "Число " + TXT1 + " в списке: " + ListCount().
     std::string StatusText() const;
 

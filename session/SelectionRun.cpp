@@ -1,5 +1,6 @@
 #include "session/SelectionRun.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -86,7 +87,7 @@ int Run(VTabSet& set, const std::vector<std::string>& keys, bool noHideKey,
     // From here the tables take their results: no stop half way.
     if (progress) {
         progress->SetCancellable(false);
-        progress->Begin(W("Подготовка результатов"), set.NumTabs);
+        progress->Begin(W(QT_TRID_NOOP("Подготовка результатов")), set.NumTabs);
     }
     for (int s = 0; s < set.NumTabs; ++s) {
         SResTab& r = res[static_cast<size_t>(s)];

@@ -1,5 +1,6 @@
 #include "table/VPrint.h"
 
+#include <QtGlobal>
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -398,7 +399,7 @@ int PrintTables(QPagedPaintDevice& device, const SPrintParm& parm,
     int64_t rows = 0;
     for (const SPrintItem& it : items)
         if (it.Table) rows += it.Table->NLines();
-    if (progress) progress->Begin(W("Печать страниц"), rows);
+    if (progress) progress->Begin(W(QT_TRID_NOOP("Печать страниц")), rows);
     job.Progress = progress;
     int y = 0;
     for (const SPrintItem& it : items) {

@@ -1,5 +1,6 @@
 #include "table/VTabScan.h"
 
+#include <QtGlobal>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
@@ -175,7 +176,7 @@ void ScanTables(std::vector<SScanJob>& jobs, const SScanParm& parm, VProgress* p
         if (progress) {
             uint64_t total = 0;
             for (const SRange& r : ranges) total += r.end - r.begin;
-            progress->Begin(W("Чтение таблиц"), static_cast<int64_t>(total));
+            progress->Begin(W(QT_TRID_NOOP("Чтение таблиц")), static_cast<int64_t>(total));
         }
         // watch: this thread, which tells the progress after each of its ranges.
         auto work = [&](char* buf, bool watch) {

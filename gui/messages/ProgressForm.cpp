@@ -62,10 +62,10 @@ TProgressForm::TProgressForm(QWidget* owner, const QString& caption, int showAft
 
 TProgressForm::~TProgressForm() { delete dlg_.data(); }
 
-void TProgressForm::Begin(const std::string& what, int64_t total) {
-    VProgress::Begin(what, total);
+void TProgressForm::Begin(const std::string& what, int64_t total, const std::string& name) {
+    VProgress::Begin(what, total, name);
     if (!dlg_) return;
-    LB_What->setText(ToQString(what));
+    LB_What->setText(name.empty() ? UE(what) : UE(what).arg(ToQString(name)));
     // A stage of unknown length shows a moving bar.
     PB_Progress->setRange(0, total > 0 ? kBarSteps : 0);
     PB_Progress->setValue(0);

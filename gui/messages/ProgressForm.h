@@ -26,7 +26,7 @@ class TProgressForm : public VProgress {
     TProgressForm(const TProgressForm&) = delete;
     TProgressForm& operator=(const TProgressForm&) = delete;
 
-    void Begin(const std::string& what, int64_t total) override;
+    void Begin(const std::string& what, int64_t total, const std::string& name = {}) override;
     void Step(int64_t done) override;
     void SetCancellable(bool can) override;
 

@@ -6,6 +6,7 @@
 #include "gui/messages/WaitMsg.h"
 #include "gui/selection/SelObjCat.h"
 #include "gui/selection/SelObjNav.h"
+#include "platform/QtText.h"
 #include "platform/Ui.h"
 #include "selection/SelObjParm.h"
 #include "selection/VDbSection.h"
@@ -31,6 +32,12 @@ TDM_MainSel::TDM_MainSel(QWidget* owner, VDbSection& section, VError* err, std::
 }
 
 TDM_MainSel::~TDM_MainSel() { delete form_.data(); }
+
+QString TDM_MainSel::ShownStatusText() const {
+    // Built here as one text with its numbers, not from the engine's glued Russian pieces, so
+    // that it can be translated; in Russian it reads exactly as StatusText().
+    return U("Число %1 в списке: %2").arg(ToQString(sel_->ObjectsWord())).arg(sel_->ListCount());
+}
 
 void TDM_MainSel::SetHelp(std::function<void(int)> help) {
     if (form_) form_->Help = std::move(help);

@@ -36,6 +36,9 @@ class TDM_MainSel : public QObject {
     std::vector<std::string> ChosenKeys() const { return sel_->ChosenKeys(); }
     // "Число " + TXT1 + " в списке: " + the dialog's own list count.
     std::string StatusText() const { return sel_->StatusText(); }
+    // The same status as the main window shows it, in the window's language (the section's
+    // word for its objects stays as the section gives it).
+    QString ShownStatusText() const;
     bool LastOk() const { return sel_->LastOk; }
     // The help of the dialog (the main window's help file at a topic).
     void SetHelp(std::function<void(int)> help);

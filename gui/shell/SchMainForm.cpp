@@ -535,7 +535,7 @@ int TSchMainForm::OpenSection(const std::string& name) {
         close();
         QApplication::exit(1);
     });
-    STB_Panels[0]->setText(ToQString(sel_->StatusText()));
+    STB_Panels[0]->setText(sel_->ShownStatusText());
     Suspend();
     Resume();
     return 0;
@@ -552,7 +552,7 @@ SQueryHooks TSchMainForm::QueryHooks() {
 int TSchMainForm::DataExecute() {
     if (!sel_) return QDialog::Rejected;
     const int r = Modal([&] { return ShowSelectionDialog(*sel_); });
-    STB_Panels[0]->setText(ToQString(sel_->StatusText()));
+    STB_Panels[0]->setText(sel_->ShownStatusText());
     return r;
 }
 
@@ -862,7 +862,7 @@ int TSchMainForm::ChsExeExecute() {
         DelAllExecute();
         OpenDB->setEnabled(false);
         const int r = ShowSelectionDialog(*sel_);
-        STB_Panels[0]->setText(ToQString(sel_->StatusText()));
+        STB_Panels[0]->setText(sel_->ShownStatusText());
         if (r == QDialog::Accepted) {
             // The query window reloads the tables first.
             InvalidateResults();

@@ -207,5 +207,10 @@
         <source></source>
         <translation>Number of %1: %2 / %3</translation>
     </message>
+    <message id="Число %1 в списке: %2">
+        <location filename="../../gui/selection/SelObjModule.cpp" line="39"/>
+        <source></source>
+        <translation>Number of %1 in the list: %2</translation>
+    </message>
 </context>
 </TS>

@@ -234,12 +234,18 @@ TEST_F(SaveTargetsTest, AFullDiskLeavesEveryOldResultAsItWasAndNamesTheTable) {
 // Asks to stop once it has been told this many lines.
 struct StopAt : VProgress {
     explicit StopAt(int64_t at) : at(at) {}
+    void Begin(const std::string& what, int64_t total, const std::string& name = {}) override {
+        VProgress::Begin(what, total, name);
+        stage = what;
+        named = name;
+    }
     void Step(int64_t done) override {
         VProgress::Step(done);
         last = done;
         if (done >= at) Cancel();
     }
     int64_t at, last = 0;
+    std::string stage, named;
 };
 
 TEST_F(SaveTargetsTest, ACancelledSaveWritesNothingOfTheFileItStoppedIn) {
@@ -275,6 +281,9 @@ TEST_F(SaveTargetsTest, ACancelledSaveWritesNothingOfTheFileItStoppedIn) {
                   0);
         EXPECT_GE(never.Total(), 140000);  // HTML has its head and table lines too
         EXPECT_EQ(never.last, never.Total());
+        // The window is told the file's name apart from its words, to put it in its language.
+        EXPECT_EQ(never.stage, W("Запись %1"));
+        EXPECT_EQ(never.named, "new.txt");
         EXPECT_GT(fs::file_size(d.Path() / "new.txt"), 1900000u);
     }
 }

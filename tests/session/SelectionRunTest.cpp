@@ -577,8 +577,8 @@ TEST_F(RunTest, AFileChangingDuringTheRunFailsIt) {
 // A progress that records its stages and asks to stop at its first step when told to.
 struct RunProgress : VProgress {
     explicit RunProgress(bool stop) : stop(stop) {}
-    void Begin(const std::string& what, int64_t total) override {
-        VProgress::Begin(what, total);
+    void Begin(const std::string& what, int64_t total, const std::string& name = {}) override {
+        VProgress::Begin(what, total, name);
         stages.push_back(what);
         cancellable.push_back(Cancellable());
     }

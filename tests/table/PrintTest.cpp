@@ -359,8 +359,8 @@ TEST_F(PrintTest, AFailedTrialLeavesAnExistingFileWhole) {
 // A progress that records what it was told and asks to stop after a number of steps.
 struct StopAfter : VProgress {
     explicit StopAfter(int steps) : left(steps) {}
-    void Begin(const std::string& what, int64_t total) override {
-        VProgress::Begin(what, total);
+    void Begin(const std::string& what, int64_t total, const std::string& name = {}) override {
+        VProgress::Begin(what, total, name);
         totals.push_back(total);
     }
     void Step(int64_t done) override {

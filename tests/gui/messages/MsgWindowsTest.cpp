@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 #include "WindowTestUtil.h"
 #include "gui/messages/MsgErrForm.h"
 #include "gui/messages/MsgYNC.h"
@@ -151,6 +153,34 @@ TEST(ProgressWindow, ShowsItselfAfterAMomentAndStopsTheJobOnCancelOrEsc) {
     dlg.SetCancellable(true);
     dlg.Cancel();
     EXPECT_TRUE(dlg.Cancelled());
+}
+
+// The engine's stages are shown in the window's language; a name in them (a file's) as it is,
+// even when it looks like a placeholder itself.
+TEST(ProgressWindow, TheEnginesStagesAreShownInTheWindowsLanguage) {
+    struct Case {
+        const char *what, *name, *russian, *english;
+    };
+    const Case cases[] = {
+        {"Печать страниц", "", "Печать страниц", "Printing pages"},
+        {"Чтение таблиц", "", "Чтение таблиц", "Reading the tables"},
+        {"Подготовка результатов", "", "Подготовка результатов", "Preparing the results"},
+        {"Построение диаграммы", "", "Построение диаграммы", "Building the diagram"},
+        {"Запись %1", "осадки.txt", "Запись осадки.txt", "Writing осадки.txt"},
+        {"Запись %1", "a%1b %2.htm", "Запись a%1b %2.htm", "Writing a%1b %2.htm"},
+        // A stage that is not marked for translation is shown as the engine wrote it.
+        {"Своя стадия", "", "Своя стадия", "Своя стадия"},
+    };
+    QWidget owner;
+    for (const bool english : {false, true}) {
+        std::optional<test::EnglishScope> scope;
+        if (english) scope.emplace();
+        for (const Case& c : cases) {
+            TProgressForm p(&owner, QStringLiteral("Job"), 0);
+            p.Begin(W(c.what), 10, W(c.name));
+            EXPECT_EQ(p.LB_What->text().toStdString(), english ? c.english : c.russian) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ TEST_F(MainWindowTest, MenusToolBarAndCaptions) {
     EXPECT_EQ(w->ChsExe->text(), QString::fromUtf8("Выборка из таблиц ..."));
     EXPECT_EQ(w->windowTitle(),
               QString::fromUtf8("Trovik - Просмотр табличных данных (демонстрация)"));
+    // The count of the list reads as the engine's Russian status, byte for byte.
+    EXPECT_EQ(w->STB_Panels[0]->text(), QString::fromUtf8("Число станций в списке: 300"));
+    EXPECT_EQ(w->STB_Panels[0]->text(), ToQString(w->Selection()->StatusText()));
 }
 
 // Under English the menus, their items, the tool bar's tips and the status tips are
@@ -140,6 +143,10 @@ TEST_F(MainWindowTest, MenusAndToolTipsAreEnglishUnderEnglish) {
     EXPECT_EQ(w->TB_Main->windowTitle(), "Toolbar");
     EXPECT_EQ(w->windowTitle(),
               QString::fromUtf8("Trovik - Просмотр табличных данных (демонстрация)"));
+    // The count of the list: the window's words in English, the section's noun as it gives it.
+    EXPECT_EQ(w->STB_Panels[0]->text(), QString::fromUtf8("Number of станций in the list: 300"));
+    ASSERT_EQ(w->OpenSection(W("Суточные наблюдения")), 0);
+    EXPECT_TRUE(w->STB_Panels[0]->text().startsWith("Number of ")) << w->STB_Panels[0]->text().toStdString();
 }
 
 // Every tool bar button shows its own picture from the program's resources: one that
