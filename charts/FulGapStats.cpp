@@ -29,11 +29,11 @@ int64_t FgExpected(int t, int year, int month) {
 }
 
 std::string FgUnitPlural(int t) {
-    return FromUtf8(t < 0 ? "годы" : t == 0 ? "месяцы" : t == 1 ? "дни" : "сроки");
+    return VFulGap::RussianHintWords().Plural[t < 0 ? 0 : t == 0 ? 1 : t == 1 ? 2 : 3];
 }
 
 std::string FgUnitGenitive(int t) {
-    return FromUtf8(t < 0 ? "годов" : t == 0 ? "месяцев" : t == 1 ? "дней" : "сроков");
+    return VFulGap::RussianHintWords().Genitive[t < 0 ? 0 : t == 0 ? 1 : t == 1 ? 2 : 3];
 }
 
 std::vector<SFgCompleteness> FulGapCompleteness(const VFulGap& g) {

@@ -509,24 +509,62 @@ bool VFulGap::WalkGaps(F&& paint, VProgress* progress, int64_t before) const {
     return true;
 }
 
-std::string VFulGap::Hint(int x, int y) const {
+const VFulGap::SHintWords& VFulGap::RussianHintWords() {
+    static const SHintWords words = [] {
+        SHintWords w;
+        w.Year = FromUtf8(QT_TRID_NOOP("Год %1"));
+        w.Month = FromUtf8(QT_TRID_NOOP(", Месяц %1"));
+        w.Present = FromUtf8(QT_TRID_NOOP("Данные имеются"));
+        w.Absent = FromUtf8(QT_TRID_NOOP("Данные отсутствуют"));
+        w.NoneMissing = FromUtf8(QT_TRID_NOOP("Нет отсутствующих %1"));
+        w.Surplus = FromUtf8(QT_TRID_NOOP("Лишние %1 из-за дублей"));
+        w.Missing = FromUtf8(QT_TRID_NOOP("Отсутствующих %1:"));
+        const char* plural[4] = {QT_TRID_NOOP("годы"), QT_TRID_NOOP("месяцы"), QT_TRID_NOOP("дни"),
+                                 QT_TRID_NOOP("сроки")};
+        const char* genitive[4] = {QT_TRID_NOOP("годов"), QT_TRID_NOOP("месяцев"),
+                                   QT_TRID_NOOP("дней"), QT_TRID_NOOP("сроков")};
+        for (int i = 0; i < 4; ++i) {
+            w.Plural[i] = FromUtf8(plural[i]);
+            w.Genitive[i] = FromUtf8(genitive[i]);
+        }
+        return w;
+    }();
+    return words;
+}
+
+namespace {
+
+// The word with its %1 replaced by arg (the first %1 only: arg is never looked into).
+std::string Fill(const std::string& word, const std::string& arg) {
+    const size_t at = word.find("%1");
+    if (at == std::string::npos) return word;
+    return word.substr(0, at) + arg + word.substr(at + 2);
+}
+
+int UnitIndex(int t) { return t < 0 ? 0 : t == 0 ? 1 : t == 1 ? 2 : 3; }
+
+}  // namespace
+
+std::string VFulGap::Hint(int x, int y, const SHintWords& words) const {
     const int32_t colour = VFulGapPicture(*this).Pixel(x, y);
     if (colour == kFgWhite || colour == 0) return {};
     const int row = (y - 2) / m_.H;
     const int yw = 12 * d_ + 1;
     const int year = y0_ + x / yw;
     const int f = std::clamp((x % yw - 1) / d_, 0, 11);
-    return HintText(row, year, f, colour);
+    return HintText(row, year, f, colour, words);
 }
 
-std::string VFulGap::HintText(int row, int year, int f, int32_t colour) const {
-    std::string s = W1251("Год ") + std::to_string(year);
-    if (t_ >= 0) s += W1251(", Месяц ") + std::to_string(f + 1);
-    const std::string gen = FgUnitGenitive(t_);
-    const std::string present =
-        t_ < 0 ? W1251("\nДанные имеются") : W1251("\nНет отсутствующих ") + gen;
+std::string VFulGap::HintText(int row, int year, int f, int32_t colour,
+                              const SHintWords& w) const {
+    std::string s = Fill(w.Year, std::to_string(year));
+    if (t_ >= 0) s += Fill(w.Month, std::to_string(f + 1));
+    const std::string gen = w.Genitive[UnitIndex(t_)];
+    const std::string noneMissing = "\n" + Fill(w.NoneMissing, gen);
+    const std::string missing = "\n" + Fill(w.Missing, gen);
+    const std::string present = t_ < 0 ? "\n" + w.Present : noneMissing;
     if (colour == kFgPresent) return s + present;
-    const std::string surplus = W1251("\nЛишние ") + FgUnitPlural(t_) + W1251(" из-за дублей");
+    const std::string surplus = "\n" + Fill(w.Surplus, w.Plural[UnitIndex(t_)]);
     if (colour == kFgSurplus) return s + surplus;
     if (!gapsShown_ || row < 0 || row >= rows_) return s + present;
     const std::string_view objKey =
@@ -546,17 +584,17 @@ std::string VFulGap::HintText(int row, int year, int f, int32_t colour) const {
             }
         }
         if (found < 0) return s + present;
-        if (t_ < 0) return s + W1251("\nДанные отсутствуют");
+        if (t_ < 0) return s + "\n" + w.Absent;
         const std::string_view l = gLines_[static_cast<size_t>(found)];
         const std::string_view fld = Fld(l, G_ + 4 + sG_ + (3 + sG_) * f, 3);
         int v = 0;
         const bool dup = fld == "\x7F\x7F\x7F";
         if (!dup && !FieldInt(fld, v)) return s + present;
         if (dup || v < 0) return s + surplus;
-        if (v == 0) return s + W1251("\nНет отсутствующих ") + gen;
+        if (v == 0) return s + noneMissing;
         const int64_t e = FgExpected(t_, year, f);
         const int64_t pc = std::clamp<int64_t>(static_cast<int64_t>(v) * 100 / e, 1, 100);
-        return s + W1251("\nОтсутствующих ") + gen + ":" + std::string(fld) + " (" +
+        return s + missing + std::string(fld) + " (" +
                std::to_string(pc) + "%)";
     }
 
@@ -590,7 +628,7 @@ std::string VFulGap::HintText(int row, int year, int f, int32_t colour) const {
                 if (last || nextYear > year || nm > f + 1) break;
             }
         }
-        return s + W1251("\nОтсутствующих ") + gen + ":" + std::to_string(e) + " (100%)\n" + desc;
+        return s + missing + std::to_string(e) + " (100%)\n" + desc;
     }
     int64_t total = 0;
     std::string lines;
@@ -610,7 +648,7 @@ std::string VFulGap::HintText(int row, int year, int f, int32_t colour) const {
             lines += "\n" + std::string(Fld(gLines_[static_cast<size_t>(k)], M_, 100));
         i = next;
     }
-    return s + W1251("\nОтсутствующих ") + gen + ":" + std::to_string(total) + " (" +
+    return s + missing + std::to_string(total) + " (" +
            std::to_string(total * 100 / e) + "%)" + lines;
 }
 

@@ -78,8 +78,18 @@ class VFulGap {
     int DiagHeight() const { return diagH_; }
     int YearWidth() const { return 12 * d_ + 1; }
 
+    // The words the hint is made of (CP1251). The defaults are the Russian ones that
+    // korvat-cli prints; they are marked for the windows' translation, and a window shows the
+    // hint with each of them in its own language. %1 stands for a unit word or a number.
+    struct SHintWords {
+        std::string Year, Month, Present, Absent, NoneMissing, Surplus, Missing;
+        // By the diagram's step: years, months, days, observation times.
+        std::string Plural[4], Genitive[4];
+    };
+    static const SHintWords& RussianHintWords();
     // The hint at a pixel of the diagram (CP1251); empty: no hint.
-    std::string Hint(int x, int y) const;
+    std::string Hint(int x, int y) const { return Hint(x, y, RussianHintWords()); }
+    std::string Hint(int x, int y, const SHintWords& words) const;
     // Whether the row's object was marked complete (see MarkComplete).
     bool RowMarked(int row) const;
 
@@ -134,7 +144,7 @@ class VFulGap {
     // Spreads the group of count lines starting at line i over its months; the index after
     // the group.
     size_t Spread(size_t i, int year, int m0, int m1, double a[12], bool* counted = nullptr) const;
-    std::string HintText(int row, int year, int f, int32_t colour) const;
+    std::string HintText(int row, int year, int f, int32_t colour, const SHintWords& w) const;
     // What is missing in each cell and whether it has surplus, as the picture paints them.
     void CellShares(std::vector<float>& miss, std::vector<uint8_t>& dup) const;
     bool InBar(int row, int yearIdx, int month) const;

@@ -257,8 +257,24 @@ void TFulGapForm::Scrolled() {
 }
 
 QString TFulGapForm::HintAt(QPoint local) {
+    // The engine's hint words in the window's language (the gap file's descriptions in the
+    // hint stay as the file has them).
+    const VFulGap::SHintWords& ru = VFulGap::RussianHintWords();
+    const auto tr = [](const std::string& word) { return FromQString(UE(word)); };
+    VFulGap::SHintWords shown;
+    shown.Year = tr(ru.Year);
+    shown.Month = tr(ru.Month);
+    shown.Present = tr(ru.Present);
+    shown.Absent = tr(ru.Absent);
+    shown.NoneMissing = tr(ru.NoneMissing);
+    shown.Surplus = tr(ru.Surplus);
+    shown.Missing = tr(ru.Missing);
+    for (int i = 0; i < 4; ++i) {
+        shown.Plural[i] = tr(ru.Plural[i]);
+        shown.Genitive[i] = tr(ru.Genitive[i]);
+    }
     const QPoint at = local + IM_FulGap->Offset();
-    hint_ = ToQString(fg_->Hint(at.x(), at.y()));
+    hint_ = ToQString(fg_->Hint(at.x(), at.y(), shown));
     return hint_;
 }
 

@@ -18,6 +18,81 @@
         <source></source>
         <translation>Building the diagram</translation>
     </message>
+    <message id="Год %1">
+        <location filename="../../charts/VFulGap.cpp" line="515"/>
+        <source></source>
+        <translation>Year %1</translation>
+    </message>
+    <message id=", Месяц %1">
+        <location filename="../../charts/VFulGap.cpp" line="516"/>
+        <source></source>
+        <translation>, Month %1</translation>
+    </message>
+    <message id="Данные имеются">
+        <location filename="../../charts/VFulGap.cpp" line="517"/>
+        <source></source>
+        <translation>Data present</translation>
+    </message>
+    <message id="Данные отсутствуют">
+        <location filename="../../charts/VFulGap.cpp" line="518"/>
+        <source></source>
+        <translation>Data missing</translation>
+    </message>
+    <message id="Нет отсутствующих %1">
+        <location filename="../../charts/VFulGap.cpp" line="519"/>
+        <source></source>
+        <translation>No missing %1</translation>
+    </message>
+    <message id="Лишние %1 из-за дублей">
+        <location filename="../../charts/VFulGap.cpp" line="520"/>
+        <source></source>
+        <translation>Surplus %1 from duplicates</translation>
+    </message>
+    <message id="Отсутствующих %1:">
+        <location filename="../../charts/VFulGap.cpp" line="521"/>
+        <source></source>
+        <translation>Missing %1:</translation>
+    </message>
+    <message id="годы">
+        <location filename="../../charts/VFulGap.cpp" line="522"/>
+        <source></source>
+        <translation>years</translation>
+    </message>
+    <message id="месяцы">
+        <location filename="../../charts/VFulGap.cpp" line="522"/>
+        <source></source>
+        <translation>months</translation>
+    </message>
+    <message id="дни">
+        <location filename="../../charts/VFulGap.cpp" line="522"/>
+        <source></source>
+        <translation>days</translation>
+    </message>
+    <message id="сроки">
+        <location filename="../../charts/VFulGap.cpp" line="523"/>
+        <source></source>
+        <translation>observation times</translation>
+    </message>
+    <message id="годов">
+        <location filename="../../charts/VFulGap.cpp" line="524"/>
+        <source></source>
+        <translation>years</translation>
+    </message>
+    <message id="месяцев">
+        <location filename="../../charts/VFulGap.cpp" line="524"/>
+        <source></source>
+        <translation>months</translation>
+    </message>
+    <message id="дней">
+        <location filename="../../charts/VFulGap.cpp" line="525"/>
+        <source></source>
+        <translation>days</translation>
+    </message>
+    <message id="сроков">
+        <location filename="../../charts/VFulGap.cpp" line="525"/>
+        <source></source>
+        <translation>observation times</translation>
+    </message>
     <message id="Запись %1">
         <location filename="../../results/SaveRes.h" line="40"/>
         <source></source>

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 
 #include "TestUtil.h"
@@ -260,18 +262,26 @@ TEST(FulGapFormTest, EveryBuildPutsTheWindowFourPixelsFromTheLeft) {
     delete sub;
 }
 
+// The hint in the window's language; in Russian it reads as the engine's hint that korvat-cli
+// prints.
 TEST(FulGapFormTest, HintReadsTheCellUnderTheMouse) {
-    VConfig cfg;
-    auto w = MakeForm(cfg);
-    w->show();
-    const VFulGap& g = w->Diagram();
-    // January 1950 of the first row: 31 days missing.
-    const int x = 50 * g.YearWidth() + 2;
-    w->SB_H->setValue(50 * g.YearWidth());
-    const int rowH = (g.DiagHeight() - 6) / g.Rows();
-    const QString h = w->HintAt(QPoint(x - w->SB_H->value(), 2 + rowH / 2));
-    EXPECT_EQ(h, QStringLiteral("Год 1950, Месяц 1\nОтсутствующих дней: 31 (100%)"));
-    EXPECT_TRUE(w->HintAt(QPoint(0, 2 + rowH / 2)).isEmpty());  // a year line
+    for (const bool english : {false, true}) {
+        std::optional<test::EnglishScope> scope;
+        if (english) scope.emplace();
+        VConfig cfg;
+        auto w = MakeForm(cfg);
+        w->show();
+        const VFulGap& g = w->Diagram();
+        // January 1950 of the first row: 31 days missing.
+        const int x = 50 * g.YearWidth() + 2;
+        w->SB_H->setValue(50 * g.YearWidth());
+        const int rowH = (g.DiagHeight() - 6) / g.Rows();
+        const QPoint at(x - w->SB_H->value(), 2 + rowH / 2);
+        const QString h = w->HintAt(at);
+        EXPECT_EQ(h, english ? QStringLiteral("Year 1950, Month 1\nMissing days: 31 (100%)")
+                             : QStringLiteral("Год 1950, Месяц 1\nОтсутствующих дней: 31 (100%)"));
+        EXPECT_TRUE(w->HintAt(QPoint(0, 2 + rowH / 2)).isEmpty());  // a year line
+    }
 }
 
 TEST(FulGapFormTest, OptionsWriteDMesAndBuildAgain) {
