@@ -26,7 +26,7 @@
 
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
-#include "gui/ShownTexts.h"
+#include "gui/OwnTexts.h"
 #include "gui/charts/ChartForm.h"
 #include "gui/charts/LineLegend.h"
 #include "gui/charts/NewTabForm.h"

@@ -28,7 +28,7 @@
 #include "WindowTestUtil.h"
 #include "charts/FulGapPicture.h"
 #include "charts/FulGapStats.h"
-#include "gui/ShownTexts.h"
+#include "gui/OwnTexts.h"
 #include "gui/charts/ColLegend.h"
 #include "gui/charts/FulGapForm.h"
 #include "gui/charts/OptsFG.h"

@@ -22,7 +22,7 @@
 
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
-#include "gui/ShownTexts.h"
+#include "gui/OwnTexts.h"
 #include "gui/query/Items.h"
 #include "gui/query/NablForm.h"
 #include "gui/query/TreeTablesForm.h"

@@ -27,7 +27,7 @@
 
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
-#include "gui/ShownTexts.h"
+#include "gui/OwnTexts.h"
 #include "gui/messages/MsgYNC.h"
 #include "gui/results/SaveForm.h"
 #include "gui/results/ViewRes.h"

@@ -15,7 +15,7 @@
 #include <QTest>
 #include <tuple>
 
-#include "OwnTexts.h"
+#include "gui/OwnTexts.h"
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
 #include "gui/shell/About.h"
@@ -706,7 +706,7 @@ TEST(ShellDialogs, EnglishUnderEnglishRussianWithout) {
     for (const auto& [w, skip] : en.All()) {
         const QStringList texts = test::OwnTexts(*w, skip);
         EXPECT_GE(texts.size(), 4) << w->objectName().toStdString();
-        EXPECT_EQ(test::RussianTexts(*w, skip).join('\n').toStdString(), "")
+        EXPECT_EQ(test::CyrillicOwnTexts(*w, skip).join('\n').toStdString(), "")
             << w->objectName().toStdString();
     }
     EXPECT_EQ(en.printParm.windowTitle(), "Print parameters");

@@ -20,7 +20,7 @@
 
 #include <filesystem>
 
-#include "OwnTexts.h"
+#include "gui/OwnTexts.h"
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
 #include "gui/map/MapFrame.h"
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, MenusAndToolTipsAreEnglishUnderEnglish) {
     // dialogs are drawn by the selection windows).
     const QStringList texts = test::OwnTexts(*w->menuBar()) + test::OwnTexts(*w->TB_Main);
     EXPECT_GE(texts.size(), 60);
-    const QStringList russian = test::RussianTexts(*w->menuBar()) + test::RussianTexts(*w->TB_Main);
+    const QStringList russian = test::CyrillicOwnTexts(*w->menuBar()) + test::CyrillicOwnTexts(*w->TB_Main);
     EXPECT_EQ(russian.join('\n').toStdString(), "");
     QStringList menus;
     for (QAction* a : w->menuBar()->actions()) menus << a->text();
