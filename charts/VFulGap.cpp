@@ -555,8 +555,7 @@ std::string VFulGap::Hint(int x, int y, const SHintWords& words) const {
     return HintText(row, year, f, colour, words);
 }
 
-std::string VFulGap::HintText(int row, int year, int f, int32_t colour,
-                              const SHintWords& w) const {
+std::string VFulGap::HintText(int row, int year, int f, int32_t colour, const SHintWords& w) const {
     std::string s = Fill(w.Year, std::to_string(year));
     if (t_ >= 0) s += Fill(w.Month, std::to_string(f + 1));
     const std::string gen = w.Genitive[UnitIndex(t_)];
@@ -594,8 +593,7 @@ std::string VFulGap::HintText(int row, int year, int f, int32_t colour,
         if (v == 0) return s + noneMissing;
         const int64_t e = FgExpected(t_, year, f);
         const int64_t pc = std::clamp<int64_t>(static_cast<int64_t>(v) * 100 / e, 1, 100);
-        return s + missing + std::string(fld) + " (" +
-               std::to_string(pc) + "%)";
+        return s + missing + std::string(fld) + " (" + std::to_string(pc) + "%)";
     }
 
     // Gap-list form.
@@ -648,8 +646,8 @@ std::string VFulGap::HintText(int row, int year, int f, int32_t colour,
             lines += "\n" + std::string(Fld(gLines_[static_cast<size_t>(k)], M_, 100));
         i = next;
     }
-    return s + missing + std::to_string(total) + " (" +
-           std::to_string(total * 100 / e) + "%)" + lines;
+    return s + missing + std::to_string(total) + " (" + std::to_string(total * 100 / e) + "%)" +
+           lines;
 }
 
 // Per cell of every row: what is missing and whether there is surplus; later paintings

@@ -31,8 +31,7 @@ int VMainSel::ListCount() const { return model_->UpperTotal(); }
 std::string VMainSel::ObjectsWord() const { return parm_ ? parm_->TXT1 : std::string(); }
 
 std::string VMainSel::StatusText() const {
-    return W("Число ") + ObjectsWord() + W(" в списке: ") +
-           std::to_string(ListCount());
+    return W("Число ") + ObjectsWord() + W(" в списке: ") + std::to_string(ListCount());
 }
 
 }  // namespace korvat

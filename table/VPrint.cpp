@@ -1,12 +1,12 @@
 #include "table/VPrint.h"
 
-#include <QtGlobal>
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cerrno>

@@ -1,10 +1,10 @@
 #include "table/VTabScan.h"
 
-#include <QtGlobal>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <atomic>

@@ -15,7 +15,7 @@
     </message>
     <message id="Настройка">
         <location filename="../../gui/charts/ChartForm.cpp" line="288"/>
-        <location filename="../../gui/charts/FulGapForm.cpp" line="100"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="99"/>
         <location filename="../../gui/charts/OptsFG.cpp" line="23"/>
         <source></source>
         <translation>Settings</translation>
@@ -27,9 +27,9 @@
     </message>
     <message id="Сохранить">
         <location filename="../../gui/charts/ChartForm.cpp" line="290"/>
-        <location filename="../../gui/charts/FulGapForm.cpp" line="101"/>
-        <location filename="../../gui/charts/FulGapForm.cpp" line="282"/>
-        <location filename="../../gui/charts/FulGapForm.cpp" line="290"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="100"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="295"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="303"/>
         <source></source>
         <translation>Save</translation>
     </message>
@@ -79,59 +79,59 @@
         <translation>Show the colour legend</translation>
     </message>
     <message id="Отобрать станции...">
-        <location filename="../../gui/charts/FulGapForm.cpp" line="104"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="102"/>
         <source></source>
         <translation>Choose stations...</translation>
     </message>
     <message id="Диаграмма полноты данных">
-        <location filename="../../gui/charts/FulGapForm.cpp" line="192"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="190"/>
         <source></source>
         <translation>Data completeness diagram</translation>
     </message>
     <message id="24-разрядный рисунок (*.bmp)">
-        <location filename="../../gui/charts/FulGapForm.cpp" line="279"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="292"/>
         <source></source>
         <translation>24-bit bitmap (*.bmp)</translation>
     </message>
     <message id="Папка:">
-        <location filename="../../gui/charts/FulGapForm.cpp" line="287"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="300"/>
         <source></source>
         <translation>Look in:</translation>
     </message>
     <message id="Имя файла:">
-        <location filename="../../gui/charts/FulGapForm.cpp" line="288"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="301"/>
         <source></source>
         <translation>File name:</translation>
     </message>
     <message id="Тип файла:">
-        <location filename="../../gui/charts/FulGapForm.cpp" line="289"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="302"/>
         <source></source>
         <translation>File type:</translation>
     </message>
     <message id="Отмена">
-        <location filename="../../gui/charts/FulGapForm.cpp" line="291"/>
-        <location filename="../../gui/charts/FulGapForm.cpp" line="356"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="304"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="369"/>
         <location filename="../../gui/charts/OptsFG.cpp" line="49"/>
         <source></source>
         <translation>Cancel</translation>
     </message>
     <message id="Отобрать станции">
-        <location filename="../../gui/charts/FulGapForm.cpp" line="338"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="351"/>
         <source></source>
         <translation>Choose stations</translation>
     </message>
     <message id="Полнота данных не менее, %">
-        <location filename="../../gui/charts/FulGapForm.cpp" line="340"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="353"/>
         <source></source>
         <translation>Data completeness at least, %</translation>
     </message>
     <message id="в %1–%2 годах">
-        <location filename="../../gui/charts/FulGapForm.cpp" line="350"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="363"/>
         <source></source>
         <translation>in the years %1–%2</translation>
     </message>
     <message id="Отобрано станций: %1 (не менее %2%)">
-        <location filename="../../gui/charts/FulGapForm.cpp" line="374"/>
+        <location filename="../../gui/charts/FulGapForm.cpp" line="387"/>
         <source></source>
         <translation>Stations chosen: %1 (at least %2%)</translation>
     </message>

@@ -70,12 +70,12 @@
         <translation>Choose the folder to save in</translation>
     </message>
     <message id="Запрошено %1: %2">
-        <location filename="../../gui/results/ViewRes.cpp" line="338"/>
+        <location filename="../../gui/results/ViewRes.cpp" line="337"/>
         <source></source>
         <translation>Requested %1: %2</translation>
     </message>
     <message id="Найдено: %1">
-        <location filename="../../gui/results/ViewRes.cpp" line="339"/>
+        <location filename="../../gui/results/ViewRes.cpp" line="338"/>
         <source></source>
         <translation>Found: %1</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name></name>
     <message id="OK">
-        <location filename="../../gui/widgets/Controls.cpp" line="37"/>
+        <location filename="../../gui/widgets/Controls.h" line="39"/>
         <source></source>
         <translation>OK</translation>
     </message>

@@ -15,9 +15,9 @@
 #include <QTest>
 #include <tuple>
 
-#include "gui/OwnTexts.h"
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
+#include "gui/OwnTexts.h"
 #include "gui/shell/About.h"
 #include "gui/shell/CommandLine.h"
 #include "gui/shell/FontDialog.h"

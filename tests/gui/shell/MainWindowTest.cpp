@@ -20,9 +20,9 @@
 
 #include <filesystem>
 
-#include "gui/OwnTexts.h"
 #include "TestUtil.h"
 #include "WindowTestUtil.h"
+#include "gui/OwnTexts.h"
 #include "gui/map/MapFrame.h"
 #include "gui/selection/SelObjCat.h"
 #include "gui/selection/SelObjModule.h"
@@ -128,7 +128,8 @@ TEST_F(MainWindowTest, MenusAndToolTipsAreEnglishUnderEnglish) {
     // dialogs are drawn by the selection windows).
     const QStringList texts = test::OwnTexts(*w->menuBar()) + test::OwnTexts(*w->TB_Main);
     EXPECT_GE(texts.size(), 60);
-    const QStringList russian = test::CyrillicOwnTexts(*w->menuBar()) + test::CyrillicOwnTexts(*w->TB_Main);
+    const QStringList russian =
+        test::CyrillicOwnTexts(*w->menuBar()) + test::CyrillicOwnTexts(*w->TB_Main);
     EXPECT_EQ(russian.join('\n').toStdString(), "");
     QStringList menus;
     for (QAction* a : w->menuBar()->actions()) menus << a->text();
@@ -146,7 +147,8 @@ TEST_F(MainWindowTest, MenusAndToolTipsAreEnglishUnderEnglish) {
     // The count of the list: the window's words in English, the section's noun as it gives it.
     EXPECT_EQ(w->STB_Panels[0]->text(), QString::fromUtf8("Number of станций in the list: 300"));
     ASSERT_EQ(w->OpenSection(W("Суточные наблюдения")), 0);
-    EXPECT_TRUE(w->STB_Panels[0]->text().startsWith("Number of ")) << w->STB_Panels[0]->text().toStdString();
+    EXPECT_TRUE(w->STB_Panels[0]->text().startsWith("Number of "))
+        << w->STB_Panels[0]->text().toStdString();
 }
 
 // Every tool bar button shows its own picture from the program's resources: one that
