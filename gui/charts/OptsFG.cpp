@@ -76,7 +76,8 @@ void TOptsFGForm::BT_OkClick() {
     o.Limit = CK_Limit->isChecked();
     if (o.Limit) {
         QLineEdit* eds[2] = {ED_First, ED_Last};
-        const char* names[2] = {"Начало", "Конец"};
+        // The fields' names as their labels read: this message goes to the window only.
+        const char* names[2] = {QT_TRID_NOOP("Начало"), QT_TRID_NOOP("Конец")};
         int v[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
             const std::string text = FromQString(eds[i]->text());
@@ -84,7 +85,8 @@ void TOptsFGForm::BT_OkClick() {
             const auto n = Trim(text).empty() ? std::optional<int>(0) : StrToInt(Trim(text));
             if (!n) {
                 if (err_)
-                    err_->PutErr(kMsgNotInteger, FromUtf8(names[i]) + err_->Separator() + text);
+                    err_->PutErr(kMsgNotInteger,
+                                 FromQString(U(names[i])) + err_->Separator() + text);
                 eds[i]->setFocus();
                 return;
             }

@@ -152,8 +152,14 @@
     </message>
     <message id="Конец">
         <location filename="../../gui/charts/OptsFG.cpp" line="43"/>
+        <location filename="../../gui/charts/OptsFG.cpp" line="80"/>
         <source></source>
         <translation>End</translation>
+    </message>
+    <message id="Начало">
+        <location filename="../../gui/charts/OptsFG.cpp" line="80"/>
+        <source></source>
+        <translation>Start</translation>
     </message>
 </context>
 </TS>

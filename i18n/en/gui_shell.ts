@@ -541,5 +541,26 @@ lines and text</translation>
         <source></source>
         <translation>Unexpected error</translation>
     </message>
+    <message id="Рисунок не задан">
+        <location filename="../../gui/shell/StartPicture.cpp" line="28"/>
+        <source></source>
+        <translation>No picture is given</translation>
+    </message>
+    <message id="Показываются только рисунки .jpg и .bmp: ">
+        <location filename="../../gui/shell/StartPicture.cpp" line="32"/>
+        <source></source>
+        <translation>Only .jpg and .bmp pictures are shown: </translation>
+    </message>
+    <message id="Не удается прочитать файл рисунка: ">
+        <location filename="../../gui/shell/StartPicture.cpp" line="35"/>
+        <source></source>
+        <translation>Cannot read the picture file: </translation>
+    </message>
+    <message id="Файл рисунка поврежден: ">
+        <location filename="../../gui/shell/StartPicture.cpp" line="40"/>
+        <location filename="../../gui/shell/StartPicture.cpp" line="47"/>
+        <source></source>
+        <translation>The picture file is damaged: </translation>
+    </message>
 </context>
 </TS>

@@ -327,6 +327,24 @@ TEST(FulGapFormTest, AYearThatIsNoIntegerIsReportedWithItsFieldAndText) {
     EXPECT_EQ(said[0], "2440 Значение поля \"Начало\" не является целым числом: \"19x0\"");
 }
 
+// Under English the message names the field as its label reads there.
+TEST(FulGapFormTest, UnderEnglishTheFieldIsNamedInEnglish) {
+    test::EnglishScope english;
+    VConfig cfg;
+    std::vector<std::string> said;
+    VError err("Pelnor.dll", kParmSep, [&](int code, const std::string& text, const MsgLibrary*) {
+        said.push_back(std::to_string(code) + " " + ToUtf8(text));
+    });
+    auto w = MakeForm(cfg, &err);
+    TOptsFGForm* o = w->OptsForm();
+    o->CK_Limit->setChecked(true);
+    o->ED_First->setText("1940");
+    o->ED_Last->setText("19x0");
+    o->BT_OkClick();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "2440 The value of the field \"End\" is not an integer: \"19x0\"");
+}
+
 TEST(FulGapFormTest, YearsTheWrongWayRoundAreRefusedAndAnEmptyDiagramKeepsItsToolBar) {
     VConfig cfg;
     std::vector<std::string> said;

@@ -631,6 +631,16 @@ TEST(PictForm, RefusesWhatItCannotShow) {
         EXPECT_NE(why.Why.find(c.path), std::string::npos) << c.path;
         EXPECT_TRUE(why.Image.isNull());
     }
+    // The reason goes to the message window only: under English it is English.
+    {
+        test::EnglishScope english;
+        SStartPicture png, cut;
+        TPictForm::Open(dir.Engine("pic.png"), &png);
+        TPictForm::Open(dir.Engine("cut.jpg"), &cut);
+        EXPECT_EQ(ToUtf8(png.Why),
+                  "Only .jpg and .bmp pictures are shown: " + dir.Engine("pic.png"));
+        EXPECT_EQ(ToUtf8(cut.Why), "The picture file is damaged: " + dir.Engine("cut.jpg"));
+    }
     // A folder named like a picture is not a picture file.
     std::filesystem::create_directory(dir.Path() / "folder.bmp");
     SStartPicture why;
