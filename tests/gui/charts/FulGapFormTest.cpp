@@ -311,7 +311,8 @@ TEST(FulGapFormTest, OptionsWriteDMesAndBuildAgain) {
     EXPECT_EQ(o->Opts().First, 1940);
 }
 
-TEST(FulGapFormTest, AYearThatIsNoIntegerIsReportedWithItsFieldAndText) {
+// What the options dialog says when OK is pressed with these two years.
+std::vector<std::string> SaidForYears(const char* first, const char* last) {
     VConfig cfg;
     std::vector<std::string> said;
     VError err("Pelnor.dll", kParmSep, [&](int code, const std::string& text, const MsgLibrary*) {
@@ -320,9 +321,14 @@ TEST(FulGapFormTest, AYearThatIsNoIntegerIsReportedWithItsFieldAndText) {
     auto w = MakeForm(cfg, &err);
     TOptsFGForm* o = w->OptsForm();
     o->CK_Limit->setChecked(true);
-    o->ED_First->setText("19x0");
-    o->ED_Last->setText("1960");
+    o->ED_First->setText(first);
+    o->ED_Last->setText(last);
     o->BT_OkClick();
+    return said;
+}
+
+TEST(FulGapFormTest, AYearThatIsNoIntegerIsReportedWithItsFieldAndText) {
+    const auto said = SaidForYears("19x0", "1960");
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0], "2440 Значение поля \"Начало\" не является целым числом: \"19x0\"");
 }
@@ -330,17 +336,7 @@ TEST(FulGapFormTest, AYearThatIsNoIntegerIsReportedWithItsFieldAndText) {
 // Under English the message names the field as its label reads there.
 TEST(FulGapFormTest, UnderEnglishTheFieldIsNamedInEnglish) {
     test::EnglishScope english;
-    VConfig cfg;
-    std::vector<std::string> said;
-    VError err("Pelnor.dll", kParmSep, [&](int code, const std::string& text, const MsgLibrary*) {
-        said.push_back(std::to_string(code) + " " + ToUtf8(text));
-    });
-    auto w = MakeForm(cfg, &err);
-    TOptsFGForm* o = w->OptsForm();
-    o->CK_Limit->setChecked(true);
-    o->ED_First->setText("1940");
-    o->ED_Last->setText("19x0");
-    o->BT_OkClick();
+    const auto said = SaidForYears("1940", "19x0");
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0], "2440 The value of the field \"End\" is not an integer: \"19x0\"");
 }
